@@ -1,0 +1,27 @@
+# One helper per kind of test, so adding a test file is one line.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+set(ZFS_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
+
+# zfs_add_gtest(name source...): a GoogleTest binary over the core library.
+function(zfs_add_gtest name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE zfs_core GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    ZFS_TEST_DATA_DIR="${ZFS_TEST_DATA_DIR}"
+    ZFS_REALDATA_DIR="${ZFS_REALDATA_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# zfs_add_qttest(name source...): a Qt Test binary over the window, run offscreen.
+function(zfs_add_qttest name)
+  add_executable(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE zfs_ui Qt6::Test)
+  target_compile_definitions(${name} PRIVATE
+    ZFS_TEST_DATA_DIR="${ZFS_TEST_DATA_DIR}"
+    ZFS_REALDATA_DIR="${ZFS_REALDATA_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

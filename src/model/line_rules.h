@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "model/monitor_line.h"
+
+// How the scan pass judges one line, given the file's previous time.
+struct ScanLineVerdict {
+  bool invalid = false;        // counts once as invalid
+  bool accepted = false;       // took part in the earliest/latest and error counts
+  bool newReading = false;     // started a new reading (the reading count rises)
+  bool statusError = false;    // accepted with a status other than 1
+  bool offerDataType = false;  // verification on: the type with tube suffix goes to the list
+};
+
+// Applies the scan's line rules in order: malformed; second count at or below 100000000
+// or below the previous time; acceptance; then, only with verification on, the numeric
+// checks of columns 4 to 7 and 9 to 42. A line that fails those checks is invalid but keeps
+// what acceptance counted. previousTime is updated when a new reading starts.
+ScanLineVerdict JudgeScanLine(const MonitorReading& line, bool verify, std::int64_t& previousTime);
+
+inline constexpr std::int64_t kScanEarliestValidSeconds = 100000000;
+
+// The save pass's validity: 42 fields and columns 1, 4 to 7 and 9 to 42 numeric.
+bool IsSaveLineValid(const MonitorReading& line);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr int kColumnCount = 42;
+
+// The previous line's date text and its Date2Seconds result, kept by the reader of one
+// file so that a date is converted only when the text changes. It starts at a text that
+// equals no date, so the first well-formed line always converts.
+struct DateMemo {
+  std::string text = "qwertyuiop";
+  std::int64_t seconds = 0;
+
+  std::int64_t Convert(std::string_view dateText);
+};
+
+// One parsed line of a monitor data file. Field texts are views into the line handed to
+// ParseMonitorLine: they stay valid only while that buffer does (the reader's block).
+// Columns are numbered from 1 in the file and from 0 in the arrays.
+struct MonitorReading {
+  std::int64_t LineNumber = 0;
+  bool Malformed = true;  // did not split into 42 fields; nothing below is set then
+  std::array<std::string_view, kColumnCount> Fields{};
+  std::string_view DateText;  // column 2 as read
+  std::string_view TimeText;  // column 3 as read
+  std::int64_t Seconds = 0;   // Date2Seconds(column 2) + 3600 h + 60 m + s
+  std::int64_t Status = 0;    // value of column 4
+  std::int64_t TubeNumber = 0;  // value of column 7; 0 when column 7 is not numeric
+  std::array<std::int64_t, kColumnCount> Values{};  // columns 2, 3 and 8 are 0
+  std::array<bool, kColumnCount> NumericOk{};
+
+  // Column 8 as a data type (see MonitorDataType), without or with the tube suffix.
+  std::string DataType(bool withTubeSuffix = false) const;
+};
+
+// Splits a line (without its line end) at tabs, or at commas when tabs do not give exactly
+// 42 fields, and fills every field of the reading. Seconds goes through the memo.
+// Any byte content is accepted; no allocation unless the memo's date text changes.
+void ParseMonitorLine(std::string_view line, std::int64_t lineNumber, DateMemo& memo,
+                      MonitorReading& out);
+MonitorReading ParseMonitorLine(std::string_view line, std::int64_t lineNumber, DateMemo& memo);
+
+// Seconds of a time text cut at ":" into hours, minutes and seconds (values as fields;
+// missing parts 0, no range check: "25:70:99" is 25 h 70 min 99 s, "8:5" is 8 h 5 min).
+std::int64_t TimeTextSeconds(std::string_view timeText);
+
+// Splits a line into its 42 fields by the tab-then-comma rule. Returns false when neither
+// separator gives exactly 42 fields (the line is malformed).
+bool SplitMonitorLine(std::string_view line, std::array<std::string_view, kColumnCount>& fields);

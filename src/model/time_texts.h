@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Second counts: signed 64-bit whole seconds from 1 Jan 2000 00:00:00 of the local wall
+// clock, on the plain Gregorian calendar (every day 86400 s, no time zone, no daylight
+// saving). 0 is 1 Jan 2000 00:00:00, -1 is 31 Dec 1999 23:59:59.
+
+// "No reading yet" for earliest readings in the scan, and "end of data" in the save pass.
+inline constexpr std::int64_t kNoReadingSeconds = 2147483647;
+
+// Second count of a date text at 00:00:00. The text is day, month abbreviation and
+// two-digit year, separated by blanks or "-" ("12 Mar 15", "12-Mar-15"). Never fails:
+// the day is clamped to 1..31, an unknown month reads as January, the year is clamped to
+// 0..68 (+2000). A day past the end of its month carries into the next month
+// (31 Feb 15 is 3 Mar 15), as day arithmetic from the 1st of the month gives.
+std::int64_t Date2Seconds(std::string_view dateText);
+
+// "12 Mar 15,01:01:01," : day without leading zero, month, two-digit year (more digits or a
+// minus sign outside 2000..2099), comma, hh:mm:ss, comma. Accepts any count.
+std::string Seconds2String(std::int64_t seconds);
+
+// The date part ("12 Mar 15") and time part ("01:01:01") of Seconds2String.
+struct DateTimeTexts {
+  std::string date;
+  std::string time;
+};
+DateTimeTexts SplitSeconds2String(std::int64_t seconds);
+
+// "20150312 010101": four-digit year, month, day, blank, hours, minutes, seconds.
+std::string LegacyDateTime(std::int64_t seconds);
+
+// Second count of the current local date and time, fractions dropped.
+std::int64_t GetTime();
