@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs, builds and runs every test: the full build, then the core again under
+# AddressSanitizer with UndefinedBehaviorSanitizer, and under ThreadSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+bash scripts/build.sh build
+ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+bash scripts/build.sh build-asan -DZFS_CORE_ONLY=ON -DZFS_BUILD_BENCH=OFF \
+  -DZFS_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+
+bash scripts/build.sh build-tsan -DZFS_CORE_ONLY=ON -DZFS_BUILD_BENCH=OFF \
+  -DZFS_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
+ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" -L concurrency
