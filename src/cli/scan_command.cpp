@@ -1,0 +1,9 @@
+#include <CLI/CLI.hpp>
+
+#include "cli/command.h"
+
+// Not built yet: the command exists so that main() can list it.
+CliCommand AddScanCommand(CLI::App& app) {
+  CLI::App* parser = app.add_subcommand("scan", "(not available yet)");
+  return {parser, [] { return kExitFailed; }};
+}
