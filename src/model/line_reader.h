@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-// Reads a text file line by line in large blocks. A line ends at CR, LF or CR LF; the last
+// Reads a text file line by line in large blocks (no allocation per line). A line ends at CR, LF or CR LF; the last
 // line needs no line end. Lines are views into a reused buffer, valid until the next call.
 // A line longer than kMaxLineBytes is cut to that length (the rest of it is skipped), so
 // that memory stays bounded on files without line ends.
@@ -41,6 +41,9 @@ class LineReader {
 
  private:
   bool Fill();
+  bool Settle();
+  std::size_t FindLineEnd(std::size_t from);
+  void ConsumeLineEnd(std::size_t at);
 
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
@@ -49,5 +52,12 @@ class LineReader {
   bool eof_ = false;
   bool failed_ = false;
   bool skipLeadingLf_ = false;  // the previous line ended in CR at a block boundary
+  bool skipRest_ = false;       // the current line was cut; drop bytes up to its end
+  // Where the next LF and CR were last found (end_ when none up to end_), so a file that
+  // uses only one of them is not searched to the block end for the other on every line.
+  std::size_t nextLf_ = kUnknown;
+  std::size_t nextCr_ = kUnknown;
   std::uint64_t bytesRead_ = 0;
+
+  static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "model/monitor_line.h"
 
@@ -23,3 +24,9 @@ inline constexpr std::int64_t kScanEarliestValidSeconds = 100000000;
 
 // The save pass's validity: 42 fields and columns 1, 4 to 7 and 9 to 42 numeric.
 bool IsSaveLineValid(const MonitorReading& line);
+
+// The save pass's reading rule: consecutive used lines whose date text and time text both
+// equal those of the line before, letter case ignored, are one reading. Texts, not second
+// counts, are compared ("8:5" and "08:05" start different readings).
+bool SameSaveReadingTexts(std::string_view dateA, std::string_view timeA, std::string_view dateB,
+                          std::string_view timeB);

@@ -12,10 +12,13 @@
 inline constexpr std::int64_t kNoReadingSeconds = 2147483647;
 
 // Second count of a date text at 00:00:00. The text is day, month abbreviation and
-// two-digit year, separated by blanks or "-" ("12 Mar 15", "12-Mar-15"). Never fails:
-// the day is clamped to 1..31, an unknown month reads as January, the year is clamped to
-// 0..68 (+2000). A day past the end of its month carries into the next month
-// (31 Feb 15 is 3 Mar 15), as day arithmetic from the 1st of the month gives.
+// two-digit year, separated by blanks or "-" ("12 Mar 15", "12-Mar-15"); every blank or "-"
+// cuts, so two in a row enclose an empty field. Never fails: the day (field value) is
+// clamped to 1..31; the month is (position + 2) / 3 of the first place where its text
+// occurs, letter case ignored, in "JanFebMar...Dec", clamped to 1..12, so an unknown month
+// reads as January; the year is clamped to 0..68 (+2000), so "2015" reads as 2068. A day
+// past the end of its month carries into the next month (31 Feb 15 is 3 Mar 15), as day
+// arithmetic from the 1st of the month gives.
 std::int64_t Date2Seconds(std::string_view dateText);
 
 // "12 Mar 15,01:01:01," : day without leading zero, month, two-digit year (more digits or a
@@ -32,5 +35,12 @@ DateTimeTexts SplitSeconds2String(std::int64_t seconds);
 // "20150312 010101": four-digit year, month, day, blank, hours, minutes, seconds.
 std::string LegacyDateTime(std::int64_t seconds);
 
-// Second count of the current local date and time, fractions dropped.
+// Second count of the current local date and time, fractions dropped. 0 when the clock
+// cannot be turned into a local date.
 std::int64_t GetTime();
+
+// Second count of a calendar date and time. The month is clamped to 1..12; a day, hour,
+// minute or second beyond its range carries (day 0 is the last day of the month before).
+// Callers keep the parts small enough not to overflow (a year within +-10^9 is safe).
+std::int64_t CivilSeconds(std::int64_t year, int month, int day, std::int64_t hours,
+                          std::int64_t minutes, std::int64_t seconds);

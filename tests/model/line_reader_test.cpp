@@ -1,0 +1,153 @@
+#include "model/line_reader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LineReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = fs::temp_directory_path() /
+            ("zfs-line-reader-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             ".txt");
+  }
+  void TearDown() override { fs::remove(path_); }
+
+  void Write(const std::string& content) {
+    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+    out << content;
+  }
+
+  // Every line of the file, as the scan reads it: read, then test the end.
+  std::vector<std::string> ReadAll() {
+    LineReader reader;
+    EXPECT_TRUE(reader.Open(path_));
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.ReadLine(line)) lines.emplace_back(line);
+    EXPECT_TRUE(line.empty());
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_FALSE(reader.Failed());
+    return lines;
+  }
+
+  fs::path path_;
+};
+
+struct ReaderRow {
+  const char* name;
+  std::string content;
+  std::vector<std::string> lines;
+};
+
+TEST_F(LineReaderTest, LinesEndAtCrLfOrCrLf) {
+  const ReaderRow rows[] = {
+      {"empty file has no line", "", {}},
+      {"one line with CR LF", "a\r\n", {"a"}},
+      {"no line end at all", "abc", {"abc"}},
+      {"last line without end", "a\r\nb", {"a", "b"}},
+      {"LF only", "a\nb\n", {"a", "b"}},
+      {"CR only", "a\rb\r", {"a", "b"}},
+      {"mixed ends", "a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+      {"CR CR LF is an empty line between", "a\r\r\nb", {"a", "", "b"}},
+      {"LF CR is two ends", "a\n\rb", {"a", "", "b"}},
+      {"empty lines", "\n\n", {"", ""}},
+      {"lone CR LF", "\r\n", {""}},
+      {"NUL and high bytes are data", std::string("a\0b\xff\r\nc", 7), {std::string("a\0b\xff", 4), "c"}},
+  };
+  for (const ReaderRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Write(row.content);
+    EXPECT_EQ(ReadAll(), row.lines);
+  }
+}
+
+TEST_F(LineReaderTest, AnEmptyFileIsAtEndBeforeAnyLine) {
+  Write("");
+  LineReader reader;
+  ASSERT_TRUE(reader.Open(path_));
+  EXPECT_TRUE(reader.AtEnd());
+  std::string_view line = "stale";
+  EXPECT_FALSE(reader.ReadLine(line));
+  EXPECT_TRUE(line.empty());
+  EXPECT_FALSE(reader.Failed());
+}
+
+TEST_F(LineReaderTest, AtEndTurnsTrueAfterTheLastLine) {
+  Write("a\r\nb\r\n");
+  LineReader reader;
+  ASSERT_TRUE(reader.Open(path_));
+  std::string_view line;
+  EXPECT_FALSE(reader.AtEnd());
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "a");
+  EXPECT_FALSE(reader.AtEnd());
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "b");
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_EQ(reader.BytesRead(), 6u);
+}
+
+TEST_F(LineReaderTest, LinesSpanningBlocksAreWhole) {
+  const std::size_t block = LineReader::kBlockBytes;
+  const std::string longA(block - 1, 'a');
+  const ReaderRow rows[] = {
+      {"CR at the block end, LF in the next block", longA + "\r\nb", {longA, "b"}},
+      {"CR at the block end, no LF after", longA + "\rb", {longA, "b"}},
+      {"CR as the file's last byte at a block end", longA + "\r", {longA}},
+      {"line across a block boundary", "x\r\n" + longA + "yz\r\nw", {"x", longA + "yz", "w"}},
+      {"multi-megabyte line", std::string(3 * block + 5, 'm') + "\nq", {std::string(3 * block + 5, 'm'), "q"}},
+  };
+  for (const ReaderRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Write(row.content);
+    const std::vector<std::string> lines = ReadAll();
+    ASSERT_EQ(lines.size(), row.lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i] == row.lines[i]) << "line " << i;
+  }
+}
+
+TEST_F(LineReaderTest, ALineBeyondTheLimitIsCutAndItsRestSkipped) {
+  const std::size_t tooLong = LineReader::kMaxLineBytes + LineReader::kBlockBytes + 3;
+  Write(std::string(tooLong, 'z') + "\r\nnext\r\n");
+  const std::vector<std::string> lines = ReadAll();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), LineReader::kMaxLineBytes);
+  EXPECT_EQ(lines[1], "next");
+}
+
+TEST_F(LineReaderTest, OpenFailsForAMissingFile) {
+  LineReader reader;
+  EXPECT_FALSE(reader.Open(path_.parent_path() / "zfs-no-such-folder" / "Monitor1.txt"));
+  std::string_view line;
+  EXPECT_FALSE(reader.ReadLine(line));
+  EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST_F(LineReaderTest, ReadingAFolderIsAFailure) {
+  LineReader reader;
+  ASSERT_TRUE(reader.Open(path_.parent_path()));
+  std::string_view line;
+  EXPECT_FALSE(reader.ReadLine(line));
+  EXPECT_TRUE(reader.Failed());
+}
+
+TEST_F(LineReaderTest, OpenAgainStartsAfresh) {
+  Write("a\r\nb");
+  LineReader reader;
+  std::string_view line;
+  ASSERT_TRUE(reader.Open(path_));
+  ASSERT_TRUE(reader.ReadLine(line));
+  ASSERT_TRUE(reader.Open(path_));
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line, "a");
+}
+
+}  // namespace

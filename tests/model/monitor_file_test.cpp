@@ -1,0 +1,53 @@
+#include "model/monitor_file.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MonitorFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("zfs-monitor-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  void Touch(const char* name) { std::ofstream(folder_ / name) << "x"; }
+
+  fs::path folder_;
+};
+
+TEST(MonitorBaseName, NumbersWithoutLeadingZerosAndTheLightController) {
+  EXPECT_EQ(MonitorBaseName(1), "Monitor1");
+  EXPECT_EQ(MonitorBaseName(12), "Monitor12");
+  EXPECT_EQ(MonitorBaseName(120), "Monitor120");
+  EXPECT_EQ(MonitorBaseName(kLightControllerMonitor), "MonitorLC");
+}
+
+TEST_F(MonitorFileTest, PrefersTxtOverCsv) {
+  Touch("Monitor7.txt");
+  Touch("Monitor7.csv");
+  Touch("Monitor12.csv");
+  Touch("MonitorLC.csv");
+  EXPECT_EQ(FindMonitorFile(folder_, 7), folder_ / "Monitor7.txt");
+  EXPECT_EQ(FindMonitorFile(folder_, 12), folder_ / "Monitor12.csv");
+  EXPECT_EQ(FindMonitorFile(folder_, 121), folder_ / "MonitorLC.csv");
+  EXPECT_EQ(FindMonitorFile(folder_, 3), std::nullopt);
+  Touch("Monitor03.txt");
+  EXPECT_EQ(FindMonitorFile(folder_, 3), std::nullopt);
+  Touch("MonitorLC.txt");
+  EXPECT_EQ(FindMonitorFile(folder_, 121), folder_ / "MonitorLC.txt");
+}
+
+TEST_F(MonitorFileTest, AMissingFolderFindsNothing) {
+  EXPECT_EQ(FindMonitorFile(folder_ / "absent", 1), std::nullopt);
+}
+
+}  // namespace
