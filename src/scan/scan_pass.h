@@ -2,8 +2,16 @@
 
 struct RunState;
 
+// How a scan pass ended; the status line and the last log line say the same.
+enum class ScanEnd {
+  kComplete,   // every candidate done: "Scan complete"
+  kCancelled,  // ThreadKill seen: "Scan cancel"
+  kError,      // no input folder, or a file that exists could not be opened or read: "Scan error"
+};
+
 // The scan pass over the run state: reads MonitorMin..MonitorMax and the light controller
-// from InputFolder, writes the log and scan status through the pending texts, and leaves
-// EarliestAll, LatestAll, OutputTypes and the proposed bin length row. Polls ThreadKill.
-// Ends with "Scan complete", "Scan cancel" or "Scan error"; never throws.
-void ScanPass(RunState& state);
+// from InputFolder (read anew at every lookup), writes the log and scan status through the
+// pending texts, and leaves EarliestAll, LatestAll, OutputTypes and the proposed bin length
+// row. Reads VerifyFlag for every line and polls ThreadKill after every line and every
+// candidate; leaves ThreadKill as it finds it. Runs on the calling thread; never throws.
+ScanEnd ScanPass(RunState& state);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <ostream>
+
+#include "control/pending_texts.h"
+
+struct RunState;
+
+// Takes every pending text of a pass that has run on this thread, writes the collected log
+// text to out exactly as the window's log would hold it (the run state's line end is the
+// batch program's "\n"), and returns the rest of what was pending.
+PendingSnapshot PrintPendingLog(RunState& state, std::ostream& out);

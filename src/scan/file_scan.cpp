@@ -1,0 +1,103 @@
+#include "scan/file_scan.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string_view>
+
+#include "control/bin_lengths.h"
+#include "control/run_state.h"
+#include "model/line_reader.h"
+#include "model/line_rules.h"
+#include "model/monitor_line.h"
+#include "scan/scan_type_list.h"
+
+namespace {
+
+// Adds what the verdict on one line counts to the file's totals.
+void CountLine(const ScanLineVerdict& verdict, const MonitorReading& reading, RunState& state,
+               FileScanTotals& totals) {
+  if (verdict.accepted) {
+    totals.earliest = std::min(totals.earliest, reading.Seconds);
+    totals.latest = std::max(totals.latest, reading.Seconds);
+    if (verdict.statusError) {
+      ++totals.errors;
+    }
+    if (verdict.newReading) {
+      ++totals.readings;
+      state.Pending.SetScanReadingCount(totals.readings);
+    }
+  }
+  if (verdict.invalid) {
+    ++totals.invalid;
+    if (totals.firstInvalidLine == 0) {
+      totals.firstInvalidLine = reading.LineNumber;
+    }
+  }
+}
+
+std::string DateAndTime(std::int64_t seconds) {
+  const DateTimeTexts texts = SplitSeconds2String(seconds);
+  return texts.date + "  " + texts.time;
+}
+
+}  // namespace
+
+FileScanEnd ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types,
+                            FileScanTotals& totals) {
+  LineReader reader;
+  if (!reader.Open(file)) {
+    return FileScanEnd::kFailed;
+  }
+  DateMemo memo;
+  MonitorReading reading;
+  std::int64_t previousTime = 0;
+  do {
+    std::string_view line;
+    if (!reader.ReadLine(line) && reader.Failed()) {
+      return FileScanEnd::kFailed;
+    }
+    ++totals.lines;
+    // Read for every line: a click on the check box applies to the lines still to come.
+    const bool verify = state.VerifyFlag.load(std::memory_order_relaxed);
+    ParseMonitorLine(line, totals.lines, memo, reading);
+    const ScanLineVerdict verdict = JudgeScanLine(reading, verify, previousTime);
+    CountLine(verdict, reading, state, totals);
+    if (verdict.offerDataType) {
+      types.Offer(reading.Fields[7], reading.TubeNumber);
+    }
+    if (state.Hooks.afterScanLine) {
+      state.Hooks.afterScanLine(totals.lines);
+    }
+    if (state.ThreadKill.load()) {
+      return FileScanEnd::kCancelled;
+    }
+  } while (!reader.AtEnd());
+  return reader.Failed() ? FileScanEnd::kFailed : FileScanEnd::kEndOfFile;
+}
+
+std::string FileSummaryText(const FileScanTotals& totals) {
+  std::string text;
+  if (totals.earliest > 0 && totals.latest > 0) {
+    text = DateAndTime(totals.earliest) + " ... " + DateAndTime(totals.latest);
+  } else {
+    text = "No date/time";
+  }
+  text += "   " + std::to_string(totals.errors) + " / " + std::to_string(totals.readings) + " / " +
+          std::to_string(totals.invalid);
+  if (totals.invalid > 0) {
+    text += " (Line " + std::to_string(totals.firstInvalidLine) + ")";
+  }
+  return text;
+}
+
+std::optional<int> SuggestedIntervalRow(const FileScanTotals& totals) {
+  if (totals.readings <= 1) {
+    return std::nullopt;
+  }
+  // Readings only count when their times do not go back, so latest >= earliest here and
+  // the rounding half away from zero is (2 span + gaps) / (2 gaps).
+  const std::int64_t span = std::max<std::int64_t>(totals.latest - totals.earliest, 0);
+  const std::int64_t gaps = totals.readings - 1;
+  const std::int64_t average = (2 * span + gaps) / (2 * gaps);
+  return IntervalRowOfLength(NearestBinLength(average));
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "model/time_texts.h"
+
+struct RunState;
+class ScanTypeList;
+
+// The working values of one scanned file.
+struct FileScanTotals {
+  std::int64_t earliest = kNoReadingSeconds;  // no reading yet
+  std::int64_t latest = 0;                    // no reading yet
+  std::int64_t readings = 0;
+  std::int64_t errors = 0;  // accepted lines whose status is not 1
+  std::int64_t invalid = 0;
+  std::int64_t firstInvalidLine = 0;  // 0 while no line was invalid
+  std::int64_t lines = 0;
+};
+
+enum class FileScanEnd {
+  kEndOfFile,  // every line was read
+  kCancelled,  // ThreadKill was seen after a line; the totals cover the lines read
+  kFailed,     // the file could not be opened or read; the totals are not to be reported
+};
+
+// Reads one monitor file line by line and judges every line by the scan's rules. Reads
+// VerifyFlag for every line, offers the data types of accepted lines to types while it is
+// set, writes the reading count each time it rises, calls Hooks.afterScanLine and then
+// polls ThreadKill after every line. The first line is read before the end of the file is
+// tested, so an empty file yields one empty (malformed) line. The file is closed on return.
+FileScanEnd ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types,
+                            FileScanTotals& totals);
+
+// The log text after the line head: "12 Mar 15  00:01:00 ... 19 Mar 15  00:00:00" or
+// "No date/time", then "   errors / readings / invalid" and " (Line n)" when a line was
+// invalid. No line end.
+std::string FileSummaryText(const FileScanTotals& totals);
+
+// The bin length row suggested by a file with more than one reading: the list length
+// nearest to the average spacing of its readings, rounded half away from zero. None for
+// a file with one reading or none.
+std::optional<int> SuggestedIntervalRow(const FileScanTotals& totals);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The comparison key of a data type text: its first 8 bytes followed by "12345678", cut to
+// 8 bytes ("Ct" keys as "Ct123456"). Two types with equal keys are one type.
+std::uint64_t ScanTypeKeyOfText(std::string_view typeText);
+
+// The key of a line's data type with the tube suffix, computed from column 8 and the tube
+// number without building the type text. Equals ScanTypeKeyOfText(MonitorDataType(column8,
+// tubeNumber, true)).
+std::uint64_t ScanTypeKey(std::string_view column8, std::int64_t tubeNumber);
+
+// The data types met by the scan, each once, in order of first appearance. Types are
+// appended to the list given (the run state's OutputTypes), which must outlive this object.
+// A type already present costs a key comparison per known type and no allocation.
+class ScanTypeList {
+ public:
+  explicit ScanTypeList(std::vector<std::string>& types) : types_(types) {}
+
+  // Adds the line's type (column 8 with the tube suffix) unless a type of the same key is
+  // already listed.
+  void Offer(std::string_view column8, std::int64_t tubeNumber);
+
+ private:
+  std::vector<std::string>& types_;
+  std::vector<std::uint64_t> keys_;
+};
