@@ -1,0 +1,71 @@
+// The pure pieces of the scan: the bin length proposal, the file summary and the type keys.
+#include <gtest/gtest.h>
+
+#include "model/data_type.h"
+#include "scan/file_scan.h"
+#include "scan/scan_type_list.h"
+
+namespace {
+
+TEST(ScanRules, ProposesTheNearestBinLengthRow) {
+  struct Row {
+    const char* name;
+    std::int64_t span;
+    std::int64_t readings;
+    int row;
+  };
+  const Row rows[] = {
+      {"60 s apart", 600, 11, 12},
+      {"300 s apart", 3000, 11, 16},
+      {"average 8 suggests 6", 80, 11, 5},
+      {"average 45 suggests 30, the shorter of two", 450, 11, 10},
+      {"above an hour", 100000, 3, 23},
+      {"3.5 rounds up to 4", 7, 3, 3},
+      {"2.5 rounds up to 3", 5, 3, 2},
+      {"2.4 rounds down to 2", 12, 6, 1},
+      {"two readings at one second", 0, 2, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FileScanTotals totals;
+    totals.earliest = 500000000;
+    totals.latest = totals.earliest + row.span;
+    totals.readings = row.readings;
+    EXPECT_EQ(SuggestedIntervalRow(totals), row.row);
+  }
+  FileScanTotals single;
+  single.earliest = single.latest = 500000000;
+  single.readings = 1;
+  EXPECT_EQ(SuggestedIntervalRow(single), std::nullopt);
+}
+
+TEST(ScanRules, SummaryShowsSpanCountsAndFirstInvalidLine) {
+  FileScanTotals totals;
+  EXPECT_EQ(FileSummaryText(totals), "No date/time   0 / 0 / 0");
+  totals = {479437261, 479523661, 1441, 7, 2, 4711, 5000};
+  EXPECT_EQ(FileSummaryText(totals), "12 Mar 15  01:01:01 ... 13 Mar 15  01:01:01   7 / 1441 / 2 (Line 4711)");
+}
+
+// The allocation-free key must agree with the type text the list stores.
+TEST(ScanRules, TypeKeyMatchesTheTypeText) {
+  struct Row {
+    const char* column8;
+    std::int64_t tube;
+  };
+  const Row rows[] = {{"0", 0},        {"0", 2},        {"Ct", 0},          {"Ct", 3},     {" 0", 0},
+                      {" Ct ", 0},     {" Ct ", 1},     {"", 0},            {"", 4},       {"   ", 5},
+                      {"LongType1", 0}, {"LongType2", 9}, {"ABCDEFGH", 0},   {"Pn\t", 0},   {"TA", 32},
+                      {"12345678", 0}, {"1", 0},         {"CtCt1234", 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string("'") + row.column8 + "' tube " + std::to_string(row.tube));
+    const std::string text = MonitorDataType(row.column8, row.tube, true);
+    EXPECT_EQ(ScanTypeKey(row.column8, row.tube), ScanTypeKeyOfText(text));
+  }
+  // "Ct" keys as "Ct123456", so a type written out that way is the same type.
+  EXPECT_EQ(ScanTypeKeyOfText("Ct"), ScanTypeKeyOfText("Ct123456"));
+  EXPECT_NE(ScanTypeKeyOfText("Ct"), ScanTypeKeyOfText("Ct tube"));
+  EXPECT_TRUE(SameMonitorDataType("LongType1", "LongType2"));
+  EXPECT_EQ(ScanTypeKeyOfText("LongType1"), ScanTypeKeyOfText("LongType2"));
+}
+
+}  // namespace

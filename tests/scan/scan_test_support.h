@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "control/run_state.h"
+#include "scan/scan_pass.h"
+
+inline std::filesystem::path ScanFixture(const std::string& name) {
+  return std::filesystem::path(ZFS_TEST_DATA_DIR) / name;
+}
+
+// What a scan pass left behind, taken after it returned.
+struct ScanRun {
+  ScanEnd end = ScanEnd::kError;
+  PendingSnapshot pending;
+  std::int64_t earliestAll = 0;
+  std::int64_t latestAll = 0;
+  std::vector<std::string> outputTypes;
+  bool threadKill = false;
+};
+
+struct ScanSetup {
+  std::filesystem::path folder;
+  std::int64_t monitorMin = 1;
+  std::int64_t monitorMax = 120;
+  bool verify = true;
+};
+
+// Runs after every scanned line, with the run state (to cancel or change settings).
+using AfterLine = std::function<void(RunState&, std::int64_t lineNumber)>;
+
+// Runs the pass on this thread as the window would start it, with the window's line end CR.
+inline ScanRun RunScan(const ScanSetup& setup, const AfterLine& afterLine = {}) {
+  RunState state;
+  OpenRunState(state);
+  state.InputFolder.Set(setup.folder);
+  state.MonitorMin = setup.monitorMin;
+  state.MonitorMax = setup.monitorMax;
+  state.VerifyFlag = setup.verify;
+  if (afterLine) {
+    state.Hooks.afterScanLine = [&state, &afterLine](std::int64_t line) { afterLine(state, line); };
+  }
+  ScanRun run;
+  run.end = ScanPass(state);
+  run.pending = state.Pending.Take();
+  run.earliestAll = state.EarliestAll;
+  run.latestAll = state.LatestAll;
+  run.outputTypes = state.OutputTypes;
+  run.threadKill = state.ThreadKill;
+  return run;
+}
+
+// The log lines of a scan, each ended by CR as the window's log holds them.
+inline std::string ScanLog(const std::vector<std::string>& fileLines, bool verify = true) {
+  std::string log = "\r---------- File Scan ----------\r";
+  log += "Monitor   Earliest ... Latest   Errors/Readings/Invalid";
+  log += verify ? "\r" : "   Verify off\r";
+  for (const std::string& line : fileLines) {
+    log += line + "\r";
+  }
+  return log;
+}
