@@ -108,9 +108,8 @@ CliCommand AddScanCommand(CLI::App& app) {
   auto options = std::make_shared<ScanOptions>();
   CLI::App* parser = app.add_subcommand(
       "scan",
-      "Scan the monitor data files of a folder: print the folder's contents and one summary line per "
-      "file as the window's log shows them; report the suggested bin length, the bin range and the "
-      "data types found on standard error.");
+      "Scan a folder of monitor data files: the run log on standard output, the bin length, bin "
+      "range and data types found on standard error.");
   parser->add_option("DIR", options->folder, "Input data folder")->required()->check(CLI::ExistingDirectory);
   parser->add_option("--monitors", options->monitors,
                      "Monitor range to scan, e.g. 1-32 (default: the monitors the folder holds)")

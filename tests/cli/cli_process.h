@@ -1,0 +1,72 @@
+#pragma once
+
+// Runs zupfilescan-cli as a child process with its standard output and error in files, so
+// the tests see exactly what a script would see.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+struct CliResult {
+  int exitCode = -1;  // 128 + signal when the child was ended by a signal
+  std::string out;
+  std::string err;
+};
+
+class CliProcess {
+ public:
+  explicit CliProcess(const std::vector<std::string>& args) {
+    static int counter = 0;
+    const std::string stem = "zfs-cli-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    outPath_ = std::filesystem::temp_directory_path() / (stem + ".out");
+    errPath_ = std::filesystem::temp_directory_path() / (stem + ".err");
+    std::vector<std::string> all{ZFS_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+
+  pid_t Pid() const { return pid_; }
+
+  CliResult Wait() {
+    CliResult result;
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+      result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    result.out = Slurp(outPath_);
+    result.err = Slurp(errPath_);
+    std::filesystem::remove(outPath_);
+    std::filesystem::remove(errPath_);
+    return result;
+  }
+
+ private:
+  static std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  pid_t pid_ = -1;
+  std::filesystem::path outPath_;
+  std::filesystem::path errPath_;
+};
+
+inline CliResult RunCli(const std::vector<std::string>& args) { return CliProcess(args).Wait(); }
