@@ -1,0 +1,141 @@
+// zfs-bench-parse: MB/s of reading and parsing every line of a folder of monitor files with
+// the full checks (LineReader + ParseMonitorLine + both passes' line rules), beside a plain
+// memchr line count over the same files, and their ratio. Make the folder with zfs-generate.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+#include "model/line_reader.h"
+#include "model/line_rules.h"
+#include "model/monitor_line.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct PassResult {
+  std::uint64_t bytes = 0;
+  std::uint64_t lines = 0;
+  std::uint64_t check = 0;  // folded results, so the work cannot be optimised away
+};
+
+PassResult CountLines(const std::vector<fs::path>& files) {
+  PassResult result;
+  std::vector<char> block(LineReader::kBlockBytes);
+  for (const fs::path& path : files) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) continue;
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    std::size_t got = 0;
+    while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
+      result.bytes += got;
+      const char* p = block.data();
+      const char* end = p + got;
+      while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
+        ++result.lines;
+        ++p;
+      }
+    }
+    std::fclose(file);
+  }
+  result.check = result.lines;
+  return result;
+}
+
+PassResult ReadLinesOnly(const std::vector<fs::path>& files) {
+  PassResult result;
+  LineReader reader;
+  for (const fs::path& path : files) {
+    if (!reader.Open(path)) continue;
+    std::string_view line;
+    while (reader.ReadLine(line)) {
+      ++result.lines;
+      result.check += line.size();
+    }
+    result.bytes += reader.BytesRead();
+  }
+  return result;
+}
+
+PassResult ParseLines(const std::vector<fs::path>& files) {
+  PassResult result;
+  LineReader reader;
+  MonitorReading reading;
+  for (const fs::path& path : files) {
+    if (!reader.Open(path)) continue;
+    DateMemo memo;
+    std::int64_t previousTime = 0;
+    std::string_view line;
+    while (reader.ReadLine(line)) {
+      ParseMonitorLine(line, static_cast<std::int64_t>(++result.lines), memo, reading);
+      const ScanLineVerdict verdict = JudgeScanLine(reading, true, previousTime);
+      result.check += static_cast<std::uint64_t>(reading.Seconds) + verdict.invalid + verdict.newReading +
+                      IsSaveLineValid(reading) + static_cast<std::uint64_t>(reading.Values[41]);
+    }
+    result.bytes += reader.BytesRead();
+  }
+  return result;
+}
+
+// Best of some runs, in MB/s (10^6 bytes).
+template <typename Pass>
+double BestRate(Pass pass, const std::vector<fs::path>& files, int runs, PassResult& last) {
+  double best = 0;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = Clock::now();
+    last = pass(files);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    best = std::max(best, static_cast<double>(last.bytes) / 1e6 / seconds);
+  }
+  return best;
+}
+
+std::vector<fs::path> MonitorFiles(const fs::path& folder) {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name.rfind("Monitor", 0) == 0) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Parse rate against memchr line counting over a folder of monitor files.", "zfs-bench-parse"};
+  fs::path folder;
+  int runs = 3;
+  app.add_option("folder", folder, "Folder made by zfs-generate")->required();
+  app.add_option("--runs", runs, "Runs of each measurement; the best counts")->capture_default_str()->check(CLI::Range(1, 100));
+  CLI11_PARSE(app, argc, argv);
+
+  const std::vector<fs::path> files = MonitorFiles(folder);
+  if (files.empty()) {
+    std::cerr << "zfs-bench-parse: no Monitor files in " << folder << " (make them with zfs-generate)\n";
+    return 1;
+  }
+  PassResult counted, split, parsed;
+  CountLines(files);  // brings the files into the page cache
+  const double countRate = BestRate(CountLines, files, runs, counted);
+  const double splitRate = BestRate(ReadLinesOnly, files, runs, split);
+  const double parseRate = BestRate(ParseLines, files, runs, parsed);
+
+  std::printf("files %zu, %.1f MB, %llu lines (memchr), %llu lines (reader)\n", files.size(), counted.bytes / 1e6,
+              static_cast<unsigned long long>(counted.lines), static_cast<unsigned long long>(parsed.lines));
+  std::printf("memchr line count      %9.1f MB/s\n", countRate);
+  std::printf("LineReader only        %9.1f MB/s  (%5.1f%% of memchr)\n", splitRate, 100 * splitRate / countRate);
+  std::printf("read + parse + rules   %9.1f MB/s  (%5.1f%% of memchr, target 6%%)\n", parseRate,
+              100 * parseRate / countRate);
+  std::printf("check %llu\n", static_cast<unsigned long long>(parsed.check ^ split.check));
+  return 0;
+}
