@@ -1,0 +1,171 @@
+#include "save/bin_loop.h"
+
+#include <algorithm>
+
+#include "control/run_state.h"
+#include "model/monitor_file.h"
+#include "save/reading_assembler.h"
+
+namespace {
+
+// Sums wrap around as 64-bit two's complement instead of overflowing.
+std::int64_t WrappingAdd(std::int64_t a, std::int64_t b) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
+}
+
+class BinLoop {
+ public:
+  BinLoop(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings,
+          BinTables& tables, BinWriter* writer, RunState& state, SaveTally& tally)
+      : context_(context),
+        settings_(settings),
+        tables_(tables),
+        writer_(writer),
+        state_(state),
+        tally_(tally),
+        assembler_(reader, context, tables, tally),
+        activeRows_(ActiveRowCount(context)) {}
+
+  SaveStatus Run();
+
+ private:
+  bool Killed() const { return state_.ThreadKill.load(); }
+  SaveStatus TakeNextReading();
+  void AddReading();
+  SaveStatus CompleteBin();
+
+  const SaveContext& context_;
+  const BinLoopSettings& settings_;
+  BinTables& tables_;
+  BinWriter* writer_;
+  RunState& state_;
+  SaveTally& tally_;
+  ReadingAssembler assembler_;
+  const int activeRows_;
+
+  std::int64_t binEnd_ = 0;
+  std::int64_t binStart_ = 0;
+  std::int64_t readingsInBin_ = 0;  // n
+  bool pending_ = false;
+  NextReading reading_;
+};
+
+SaveStatus BinLoop::Run() {
+  tally_ = SaveTally{};
+  for (TableRow& row : tables_.readingStage) row.fill(0);
+  for (TableRow& row : tables_.binAccumulator) row.fill(0);
+  tables_.tubeSeen.fill(false);
+  binEnd_ = settings_.startTime;
+  binStart_ = settings_.startTime - settings_.updateInt;
+  while (true) {
+    if (!pending_) {
+      SaveStatus taken = TakeNextReading();
+      if (!taken.IsOk()) return taken;
+      if (!pending_) return SaveStatus::Ok();  // cancelled while discarding
+    }
+    if (!reading_.endOfData && reading_.seconds <= binEnd_) {
+      AddReading();
+      pending_ = false;
+    } else {
+      SaveStatus completed = CompleteBin();
+      if (!completed.IsOk()) return completed;
+    }
+    if (Killed() || binEnd_ > settings_.stopTime) return SaveStatus::Ok();
+  }
+}
+
+// Assembles the next reading, discarding those at or before the current bin's start
+// (their lines still mark TubeSeen). A cancel seen after a discard ends the loop before
+// anything else is added or written.
+SaveStatus BinLoop::TakeNextReading() {
+  SaveStatus next = assembler_.Next(reading_);
+  if (!next.IsOk()) return next;
+  while (!reading_.endOfData && reading_.seconds <= binStart_) {
+    assembler_.ClearStagedRows();
+    if (Killed()) return SaveStatus::Ok();
+    next = assembler_.Next(reading_);
+    if (!next.IsOk()) return next;
+  }
+  pending_ = true;
+  return SaveStatus::Ok();
+}
+
+void BinLoop::AddReading() {
+  ++tally_.readings;
+  if (readingsInBin_ >= 1) ++tally_.extras;
+  ++readingsInBin_;
+  bool errorReading = false;
+  // Rows that received no line of this reading are all zero and change nothing, so only
+  // the staged rows are visited; staged rows outside the active ones are never added.
+  for (const int row : assembler_.StagedRows()) {
+    if (row >= activeRows_) continue;
+    const TableRow& stage = tables_.readingStage[row];
+    TableRow& bin = tables_.binAccumulator[row];
+    for (int c = 0; c <= kMaxColumnIndex; ++c) bin[c] = std::max(bin[c], stage[c]);
+    if (stage[kStatusIndex] > 1) errorReading = true;
+    for (int c = kFirstChannelIndex; c < kColumnCount; ++c) bin[c] = WrappingAdd(bin[c], stage[c]);
+  }
+  assembler_.ClearStagedRows();
+  if (errorReading) ++tally_.errors;
+}
+
+SaveStatus BinLoop::CompleteBin() {
+  const std::int64_t n = readingsInBin_;
+  if (n == 0) {
+    ++tally_.skips;
+  } else if (n >= 2) {
+    // The light controller's bins are averaged even when readings are summed.
+    const bool average = !settings_.extraSum || settings_.monitor > kMonitorCount;
+    for (int row = 0; row < activeRows_; ++row) {
+      TableRow& bin = tables_.binAccumulator[row];
+      bin[kExtraIndex] = n - 1;
+      if (!average) continue;
+      for (int c = kFirstChannelIndex; c < kColumnCount; ++c) bin[c] = RoundedQuotient(bin[c], n);
+    }
+  }
+  if (writer_ != nullptr) {
+    SaveStatus written = writer_->WriteBin(binEnd_, tables_.binAccumulator);
+    if (!written.IsOk()) return written;
+  }
+  ++tally_.bins;
+  state_.Pending.SetSaveBinCount(tally_.bins);
+  if (state_.Hooks.afterSaveBin) state_.Hooks.afterSaveBin(tally_.bins);
+  if (n > 0) {
+    for (int row = 0; row < activeRows_; ++row) tables_.binAccumulator[row].fill(0);
+  }
+  readingsInBin_ = 0;
+  binStart_ = binEnd_;
+  binEnd_ += settings_.updateInt;
+  return SaveStatus::Ok();
+}
+
+}  // namespace
+
+int ActiveRowCount(const SaveContext& context) {
+  switch (context.mode) {
+    case OutputMode::Tube:
+      return 33;
+    case OutputMode::Channel:
+      return 1;
+    case OutputMode::Monitor:
+      break;
+  }
+  return static_cast<int>(context.keys.size());
+}
+
+std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count) {
+  std::int64_t quotient = value / count;
+  const std::int64_t remainder = value % count;
+  const std::int64_t magnitude = remainder < 0 ? -remainder : remainder;
+  if (magnitude >= count - magnitude) {  // 2 x |remainder| >= count, without overflow
+    quotient += value < 0 ? -1 : 1;
+  }
+  return quotient;
+}
+
+SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context,
+                          const BinLoopSettings& settings, BinTables& tables, BinWriter* writer,
+                          RunState& state, SaveTally& tally) {
+  BinLoop loop(reader, context, settings, tables, writer, state, tally);
+  return loop.Run();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "model/monitor_line.h"
+
+// The fixed tables of the binning: 100 rows by the 42 columns of an input line. Column c
+// of a line (from 1) is index c - 1. Allocated once per pass and cleared per monitor.
+inline constexpr int kTableRows = 100;
+inline constexpr int kMaxColumnIndex = 9;       // indexes 0..9 keep the largest value
+inline constexpr int kFirstChannelIndex = 10;   // indexes 10..41 are summed or averaged
+inline constexpr int kStatusIndex = 3;          // input column 4
+inline constexpr int kExtraIndex = 4;           // input column 5, the extras in the output
+inline constexpr int kTubeIndex = 6;            // input column 7
+
+using TableRow = std::array<std::int64_t, kColumnCount>;
+using BinTable = std::array<TableRow, kTableRows>;
+using TubeSeen = std::array<bool, kTableRows>;
+
+// The counters of one monitor, reported as R/E/S/X/I.
+struct SaveTally {
+  std::int64_t readings = 0;  // readings added into bins
+  std::int64_t errors = 0;    // of those, readings with a status above 1 in an active row
+  std::int64_t skips = 0;     // completed bins without a reading
+  std::int64_t extras = 0;    // readings added into a bin that already held one
+  std::int64_t ignored = 0;   // invalid lines read
+  std::int64_t bins = 0;      // completed bins
+};
+
+struct BinTables {
+  BinTable readingStage{};    // the reading being assembled, one line per row
+  BinTable binAccumulator{};  // the bin being filled
+  TubeSeen tubeSeen{};        // a line was staged into the row
+};

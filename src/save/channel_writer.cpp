@@ -1,0 +1,119 @@
+#include "save/channel_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "model/time_texts.h"
+#include "save/decimal_text.h"
+
+namespace {
+
+constexpr int kChannelFiles = 32;
+constexpr int kLightColumns = 6;  // input columns 11 to 16
+constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool MinuteBins(std::int64_t updateInt) { return updateInt >= 60; }
+
+// Positions of the legacy text "yyyymmdd hhmmss" (from 0).
+std::string_view Part(std::string_view legacy, std::size_t from, std::size_t count) {
+  return from < legacy.size() ? legacy.substr(from, count) : std::string_view();
+}
+
+std::string HeaderAfterName(const ChannelFileWriter::Layout& layout) {
+  const std::string legacy = LegacyDateTime(layout.startTime);
+  const std::string_view text = legacy;
+  std::string header = "   ";
+  header.append(Part(text, 6, 2)).append(" ");
+  const std::string_view month = Part(text, 4, 2);
+  const int monthNumber = month.size() == 2 ? (month[0] - '0') * 10 + (month[1] - '0') : 1;
+  header.append(kMonths[std::clamp(monthNumber, 1, 12) - 1]).append(" ");
+  header.append(Part(text, 0, 4)).append(layout.crlf);
+  AppendDecimal(header, layout.binCount);
+  header.append(layout.crlf);
+  if (MinuteBins(layout.updateInt)) {
+    AppendDecimal(header, layout.updateInt / 60);
+    header.append(layout.crlf).append(Part(text, 9, 4));
+  } else {
+    AppendZeroPadded(header, layout.updateInt, 4);
+    header.append(layout.crlf).append(Part(text, 9, 6));
+  }
+  header.append(layout.crlf);
+  return header;
+}
+
+}  // namespace
+
+ChannelFileWriter::ChannelFileWriter(OutputFolder& folder, Layout layout)
+    : folder_(folder), layout_(std::move(layout)), headerAfterName_(HeaderAfterName(layout_)) {
+  line_.reserve(64);
+}
+
+std::string ChannelFileWriter::LegacyBinTime(std::int64_t seconds) const {
+  std::string legacy = LegacyDateTime(seconds);
+  legacy.resize(std::min<std::size_t>(legacy.size(), MinuteBins(layout_.updateInt) ? 13 : 15));
+  return legacy;
+}
+
+SaveStatus ChannelFileWriter::CreateWithHeader(const std::string& stem) {
+  std::unique_ptr<OutputSink> sink;
+  SaveStatus created = folder_.Create(stem + ".txt", sink);
+  if (!created.IsOk()) return created;
+  sinks_.push_back(std::move(sink));
+  return sinks_.back()->Write(stem + headerAfterName_);
+}
+
+SaveStatus ChannelFileWriter::Open(const std::string& baseName, bool light) {
+  sinks_.clear();
+  light_ = light;
+  if (light) {
+    return CreateWithHeader(baseName);
+  }
+  for (int channel = 1; channel <= kChannelFiles; ++channel) {
+    std::string stem = baseName + "C";
+    AppendZeroPadded(stem, channel, 2);
+    SaveStatus opened = CreateWithHeader(stem);
+    if (!opened.IsOk()) return opened;
+  }
+  return SaveStatus::Ok();
+}
+
+SaveStatus ChannelFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin) {
+  const TableRow& row = bin[0];
+  if (light_) {
+    line_ = LegacyBinTime(binEnd);
+    line_.append("  ");
+    for (int c = kFirstChannelIndex; c < kFirstChannelIndex + kLightColumns; ++c) {
+      AppendDecimal(line_, std::min<std::int64_t>(1, row[c]));
+    }
+    line_.append(layout_.crlf);
+    return sinks_.front()->Write(line_);
+  }
+  for (int channel = 1; channel <= kChannelFiles; ++channel) {
+    line_.clear();
+    AppendDecimal(line_, row[channel + 9]);
+    line_.append(layout_.crlf);
+    SaveStatus written = sinks_[channel - 1]->Write(line_);
+    if (!written.IsOk()) return written;
+  }
+  return SaveStatus::Ok();
+}
+
+SaveStatus ChannelFileWriter::Close() {
+  SaveStatus result = SaveStatus::Ok();
+  for (auto& sink : sinks_) {
+    SaveStatus closed = sink->Close();
+    if (result.IsOk() && !closed.IsOk()) result = std::move(closed);
+  }
+  sinks_.clear();
+  return result;
+}
+
+void ChannelFileWriter::Abandon() {
+  for (auto& sink : sinks_) {
+    [[maybe_unused]] const SaveStatus ignored = sink->Close();
+  }
+  sinks_.clear();
+}

@@ -1,0 +1,125 @@
+#include "save/reading_assembler.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "model/line_rules.h"
+#include "model/time_texts.h"
+
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+// Column 8 as the save pass reads it: "0" stands for "Ct"; no tube suffix.
+TypeKey LineTypeKey(const MonitorReading& line) {
+  const std::string_view column8 = line.Fields[7];
+  return MakeTypeKey(column8 == "0" ? std::string_view("Ct") : column8);
+}
+
+}  // namespace
+
+ReadingAssembler::ReadingAssembler(LineReader& reader, const SaveContext& context,
+                                   BinTables& tables, SaveTally& tally)
+    : reader_(reader), context_(context), tables_(tables), tally_(tally) {
+  stagedRows_.reserve(kTableRows);
+}
+
+int ReadingAssembler::RowOf(const MonitorReading& line) const {
+  const TypeKey key = LineTypeKey(line);
+  const auto found = std::find(context_.keys.begin(), context_.keys.end(), key);
+  if (found == context_.keys.end()) return -1;
+  if (context_.mode == OutputMode::Monitor) {
+    return static_cast<int>(found - context_.keys.begin());
+  }
+  // Tube and Channel mode: the row is the tube number, whole part, kept within 0..99.
+  return static_cast<int>(std::clamp<std::int64_t>(line.Values[kTubeIndex], 0, kTableRows - 1));
+}
+
+void ReadingAssembler::Stage(int row, const TableRow& values) {
+  TableRow& target = tables_.readingStage[row];
+  target = values;
+  // The date, time and type columns are never staged.
+  target[1] = 0;
+  target[2] = 0;
+  target[7] = 0;
+  tables_.tubeSeen[row] = true;
+  if (!staged_[row]) {
+    staged_[row] = true;
+    stagedRows_.push_back(row);
+  }
+}
+
+void ReadingAssembler::Hold(int row, const MonitorReading& line) {
+  held_ = true;
+  heldRow_ = row;
+  heldValues_ = line.Values;
+  heldDate_.assign(line.DateText);
+  heldTime_.assign(line.TimeText);
+}
+
+void ReadingAssembler::ClearStagedRows() {
+  for (const int row : stagedRows_) {
+    tables_.readingStage[row].fill(0);
+    staged_[row] = false;
+  }
+  stagedRows_.clear();
+}
+
+std::int64_t ReadingAssembler::ReadingSeconds() {
+  // The date cache: a file costs one date conversion per day of data.
+  if (readingDate_ != cachedDate_) {
+    cachedDate_ = readingDate_;
+    cachedDateSeconds_ = Date2Seconds(cachedDate_);
+  }
+  return cachedDateSeconds_ + TimeTextSeconds(readingTime_);
+}
+
+SaveStatus ReadingAssembler::Next(NextReading& reading) {
+  // A reading exists exactly when this call stages a line: the held one, or the first
+  // chosen line of the file. Otherwise the file holds no further chosen line.
+  bool stagedAny = false;
+  if (held_) {
+    held_ = false;
+    readingDate_.swap(heldDate_);
+    readingTime_.swap(heldTime_);
+    Stage(heldRow_, heldValues_);
+    stagedAny = true;
+  }
+  std::string_view text;
+  while (reader_.ReadLine(text)) {
+    ++lineNumber_;
+    ParseMonitorLine(text, lineNumber_, lineMemo_, line_);
+    if (!IsSaveLineValid(line_)) {
+      ++tally_.ignored;
+      continue;
+    }
+    const int row = RowOf(line_);
+    if (row < 0) continue;
+    if (!anyChosenLine_) {
+      anyChosenLine_ = true;
+      readingDate_.assign(line_.DateText);
+      readingTime_.assign(line_.TimeText);
+    }
+    if (!SameTextIgnoringCase(line_.DateText, readingDate_) ||
+        !SameTextIgnoringCase(line_.TimeText, readingTime_)) {
+      Hold(row, line_);
+      break;
+    }
+    Stage(row, line_.Values);
+    stagedAny = true;
+  }
+  if (reader_.Failed()) {
+    return SaveStatus::Error("cannot read the monitor file");
+  }
+  reading.endOfData = !stagedAny;
+  reading.seconds = stagedAny ? ReadingSeconds() : 0;
+  return SaveStatus::Ok();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/data_type.h"
+#include "model/line_reader.h"
+#include "model/monitor_line.h"
+#include "save/bin_tables.h"
+#include "save/save_context.h"
+#include "save/save_status.h"
+
+// The next reading of a monitor file, staged into the reading stage.
+struct NextReading {
+  bool endOfData = false;    // no further reading: the file holds no more chosen lines
+  std::int64_t seconds = 0;  // the reading's second count, when there is one
+};
+
+// Assembles a monitor file's lines into readings: consecutive chosen lines whose date and
+// time texts are equal (letter case ignored) form one reading; invalid lines (counted as
+// ignored) and lines of other types between them do not interrupt it. The line that
+// starts the next reading is held and staged by the next call, so each line is read once.
+// The reader, the tables and the tally must outlive the assembler.
+class ReadingAssembler {
+ public:
+  ReadingAssembler(LineReader& reader, const SaveContext& context, BinTables& tables,
+                   SaveTally& tally);
+
+  // Reads up to the first line of the following reading. Fails only when the file cannot
+  // be read.
+  SaveStatus Next(NextReading& reading);
+
+  // The rows staged since the last ClearStagedRows, each once.
+  const std::vector<int>& StagedRows() const { return stagedRows_; }
+  // Clears the staged rows of the reading stage (a discarded or added reading).
+  void ClearStagedRows();
+
+ private:
+  // Row of a valid line, or -1 when its type is not chosen.
+  int RowOf(const MonitorReading& line) const;
+  void Stage(int row, const TableRow& values);
+  void Hold(int row, const MonitorReading& line);
+  std::int64_t ReadingSeconds();
+
+  LineReader& reader_;
+  const SaveContext& context_;
+  BinTables& tables_;
+  SaveTally& tally_;
+
+  MonitorReading line_;
+  DateMemo lineMemo_;
+  std::int64_t lineNumber_ = 0;
+  bool anyChosenLine_ = false;
+
+  bool held_ = false;
+  int heldRow_ = 0;
+  TableRow heldValues_{};
+  std::string heldDate_;
+  std::string heldTime_;
+
+  std::string readingDate_;
+  std::string readingTime_;
+  std::string cachedDate_ = "qwertyuiop";  // equals no date text
+  std::int64_t cachedDateSeconds_ = 0;
+
+  std::array<bool, kTableRows> staged_{};
+  std::vector<int> stagedRows_;
+};

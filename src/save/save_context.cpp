@@ -1,0 +1,95 @@
+#include "save/save_context.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+// Offset of the first "tube" in any letter case, or npos.
+std::size_t FindTube(std::string_view text) {
+  constexpr std::string_view kTube = "tube";
+  for (std::size_t at = 0; at + kTube.size() <= text.size(); ++at) {
+    bool same = true;
+    for (std::size_t i = 0; i < kTube.size() && same; ++i) {
+      same = std::tolower(static_cast<unsigned char>(text[at + i])) == kTube[i];
+    }
+    if (same) return at;
+  }
+  return std::string_view::npos;
+}
+
+std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
+
+constexpr std::size_t kMaxMonitorTypes = 100;
+
+}  // namespace
+
+std::string_view ModeWord(OutputMode mode) {
+  switch (mode) {
+    case OutputMode::Tube:
+      return "Tube";
+    case OutputMode::Channel:
+      return "Channel";
+    case OutputMode::Monitor:
+      break;
+  }
+  return "Monitor";
+}
+
+SaveContext NormaliseOutputTypes(std::vector<std::string>& outputTypes, bool channelFiles) {
+  SaveContext context;
+  if (outputTypes.empty()) {
+    outputTypes.emplace_back("Ct");
+  }
+  if (channelFiles) {
+    context.mode = OutputMode::Channel;
+    outputTypes.resize(1);
+    context.typeTag = Trimmed(outputTypes.front());
+  } else if (const std::size_t tube = FindTube(outputTypes.front()); tube != std::string::npos) {
+    context.mode = OutputMode::Tube;
+    outputTypes.resize(1);
+    outputTypes.front().erase(tube, 4);
+    context.typeTag = Trimmed(outputTypes.front());
+  } else {
+    context.mode = OutputMode::Monitor;
+    context.typeTag = Trimmed(outputTypes.front());
+    if (outputTypes.size() == 2) {
+      context.typeTag += Trimmed(outputTypes.back());
+    } else if (outputTypes.size() > 2) {
+      context.typeTag += "_" + Trimmed(outputTypes.back());
+    }
+    if (outputTypes.size() > kMaxMonitorTypes) {
+      outputTypes.resize(kMaxMonitorTypes);
+    }
+  }
+  for (std::string& type : outputTypes) {
+    type = Trimmed(type);
+    context.keys.push_back(MakeTypeKey(type));
+  }
+  context.types = outputTypes;
+  return context;
+}
+
+std::int64_t SaveBinCount(std::int64_t startTime, std::int64_t stopTime, std::int64_t binLength) {
+  const double count =
+      std::trunc(static_cast<double>(stopTime - startTime) / static_cast<double>(binLength) + 1.0);
+  return std::max<std::int64_t>(1, static_cast<std::int64_t>(count));
+}
+
+std::string OutputBaseName(std::string_view runName, std::string_view typeTag, bool tagInName,
+                           OutputMode mode, int monitor) {
+  std::string name(runName);
+  if (tagInName) {
+    name.append(typeTag);
+  }
+  if (monitor == kLightMonitor) {
+    name.append(mode == OutputMode::Channel ? "DayLight" : "LC");
+    return name;
+  }
+  name.push_back('M');
+  name.push_back(static_cast<char>('0' + monitor / 100 % 10));
+  name.push_back(static_cast<char>('0' + monitor / 10 % 10));
+  name.push_back(static_cast<char>('0' + monitor % 10));
+  return name;
+}
