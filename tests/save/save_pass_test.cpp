@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "control/run_state.h"
+#include "save/save_pass.h"
+#include "save_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using savetest::kNine;
+using savetest::MakeSaveState;
+using savetest::TempDir;
+
+const fs::path kBasic = fs::path(ZFS_TEST_DATA_DIR) / "save-basic";
+const fs::path kTube = fs::path(ZFS_TEST_DATA_DIR) / "save-tube";
+
+std::string Header(const std::string& label, const std::string& mode, const std::string& first,
+                   const std::string& last, int binLength, int bins, bool sum, const std::string& folder) {
+  std::string text = "\n---------- " + label + " " + mode + " Files ----------\n";
+  text += "First Bin: 5 Mar 24  " + first + "\nLast Bin: 5 Mar 24  " + last + "\n";
+  text += "Bin length (sec): " + std::to_string(binLength) + "\nOutput Bins: " + std::to_string(bins) + "\n";
+  text += sum ? "Extra readings: Sum into bin\n" : "Extra readings: Average into bin\n";
+  if (!folder.empty()) text += "Output Folder: \n" + folder + "\n";
+  return text + "\nMonitor   Readings/Errors/Skips/Extra/Ignored\n";
+}
+
+// A save of the basic fixture into a fresh run folder.
+struct SaveRun {
+  TempDir dir;
+  fs::path folder;
+  std::unique_ptr<RunState> state;
+  SaveOutcome outcome;
+  PendingSnapshot pending;
+
+  explicit SaveRun(const fs::path& input, const std::string& runName = "RunA") {
+    folder = dir.Path() / runName;
+    fs::create_directory(folder);
+    state = MakeSaveState(input, folder);
+    state->RunName = runName;
+    state->MonitorMin = 1;
+    state->MonitorMax = 2;
+    state->StartTime = kNine + 60;
+    state->StopTime = kNine + 300;
+  }
+  void Run() {
+    outcome = RunSavePass(*state, *std::make_unique<DiskFolder>(folder));
+    pending = state->Pending.Take();
+  }
+};
+
+TEST(SavePass, MonitorFilesOneTypeSummedPerMinute) {
+  SaveRun run(kBasic);
+  run.state->OutputTypes = {"Ct"};
+  run.Run();
+  EXPECT_EQ(run.outcome.end, SaveEnd::Complete);
+  EXPECT_EQ(run.pending.WriteLogString,
+            Header("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, true, run.folder.string()) +
+                "RunACtM001:  R=5    E=1    S=2    X=2    I=1\n"
+                "RunACtM002:  R=2    E=0    S=4    X=1    I=0\n"
+                "RunACtLC:  R=3    E=0    S=3    X=1    I=0\n"
+                "Save complete\n");
+  EXPECT_EQ(run.pending.SaveStatusString, "Save complete");
+  EXPECT_EQ(run.pending.SaveStatusColor, kBlack);
+  EXPECT_EQ(run.pending.SaveBinCountText, "5");
+  savetest::ExpectSameFiles(kBasic / "expected-monitor-sum-60", run.folder);
+}
+
+TEST(SavePass, MonitorFilesThreeTypesAveragedWithoutTypeInName) {
+  SaveRun run(kBasic, "RunB");
+  run.state->OutputTypes = {"Ct", "Mv", "Pn"};
+  run.state->ExtraSum = false;
+  run.state->DataTypeInFileNameFlag = false;
+  run.Run();
+  EXPECT_EQ(run.outcome.end, SaveEnd::Complete);
+  EXPECT_EQ(run.pending.WriteLogString,
+            Header("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, false, run.folder.string()) +
+                "RunBM001:  R=5    E=1    S=2    X=2    I=1\n"
+                "RunBM002:  R=2    E=0    S=4    X=1    I=0\n"
+                "RunBLC:  R=3    E=0    S=3    X=1    I=0\n"
+                "Save complete\n");
+  savetest::ExpectSameFiles(kBasic / "expected-monitor-three-average-60", run.folder);
+  EXPECT_EQ(run.state->OutputTypes, (std::vector<std::string>{"Ct", "Mv", "Pn"}));
+}
+
+TEST(SavePass, ColumnEightHoldsZeroWhenTheTypeIsNotWritten) {
+  SaveRun run(kBasic, "RunB");
+  run.state->OutputTypes = {"Ct", "Mv", "Pn"};
+  run.state->ExtraSum = false;
+  run.state->DataTypeInFileNameFlag = false;
+  run.state->WriteCol8AsDataTypeFlag = false;
+  run.Run();
+  const std::string expected = savetest::ReadFile(kBasic / "expected-monitor-three-average-60" / "RunBM001.txt");
+  std::string withZeros;
+  for (std::size_t at = 0; at < expected.size();) {
+    const std::size_t end = expected.find('\n', at) + 1;
+    std::string line = expected.substr(at, end - at);
+    for (const char* type : {"\tCt\t", "\tMv\t", "\tPn\t"}) {
+      if (const std::size_t found = line.find(type); found != std::string::npos) line.replace(found, 4, "\t0\t");
+    }
+    withZeros += line;
+    at = end;
+  }
+  EXPECT_EQ(savetest::ReadFile(run.folder / "RunBM001.txt"), withZeros);
+}
+
+TEST(SavePass, ChannelFilesSummedOverTwoMinuteBins) {
+  SaveRun run(kBasic, "RunC");
+  run.state->OutputTypes = {"Ct", "Pn"};
+  run.state->ProduceChannelFilesFlag = true;
+  run.state->UpdateInt = 120;
+  run.state->StartTime = kNine + 120;
+  run.state->StopTime = kNine + 360;
+  run.Run();
+  EXPECT_EQ(run.outcome.end, SaveEnd::Complete);
+  EXPECT_EQ(run.pending.WriteLogString,
+            Header("Save", "Channel", "09:02:00", "09:06:00", 120, 3, true, run.folder.string()) +
+                "RunCCtM001C:  R=6    E=1    S=0    X=3    I=2\n"
+                "RunCCtM002C:  R=2    E=0    S=2    X=1    I=0\n"
+                "RunCCtDayLight:  R=3    E=0    S=2    X=2    I=0\n"
+                "Save complete\n");
+  savetest::ExpectSameFiles(kBasic / "expected-channel-sum-120", run.folder);
+  EXPECT_EQ(run.state->OutputTypes, std::vector<std::string>{"Ct"});
+}
+
+TEST(SavePass, ChannelFilesAveragedOverHalfMinuteBins) {
+  SaveRun run(kBasic, "RunD");
+  run.state->ProduceChannelFilesFlag = true;
+  run.state->ExtraSum = false;
+  run.state->DataTypeInFileNameFlag = false;
+  run.state->UpdateInt = 30;
+  run.state->StartTime = kNine + 60;
+  run.state->StopTime = kNine + 120;
+  run.Run();
+  EXPECT_EQ(run.outcome.end, SaveEnd::Complete);
+  EXPECT_EQ(run.pending.WriteLogString,
+            Header("Save", "Channel", "09:01:00", "09:02:00", 30, 3, false, run.folder.string()) +
+                "RunDM001C:  R=2    E=1    S=1    X=0    I=1\n"
+                "RunDM002C:  R=0    E=0    S=3    X=0    I=0\n"
+                "RunDDayLight:  R=2    E=0    S=1    X=0    I=0\n"
+                "Save complete\n");
+  savetest::ExpectSameFiles(kBasic / "expected-channel-average-30", run.folder);
+}
+
+TEST(SavePass, TubeFilesKeepOnlyTubesThatHadLines) {
+  SaveRun run(kTube, "RunE");
+  run.state->OutputTypes = {"TA tube", "Ct"};
+  run.state->MonitorMin = 3;
+  run.state->MonitorMax = 4;
+  run.state->StopTime = kNine + 180;
+  run.Run();
+  EXPECT_EQ(run.outcome.end, SaveEnd::Complete);
+  EXPECT_EQ(run.pending.WriteLogString,
+            Header("Save", "Tube", "09:01:00", "09:03:00", 60, 3, true, run.folder.string()) +
+                "RunETAM003T:  R=3    E=1    S=1    X=1    I=0\n"
+                "RunETAM004T:  R=0    E=0    S=3    X=0    I=0\n"
+                "Save complete\n");
+  savetest::ExpectSameFiles(kTube / "expected-tube-sum-60", run.folder);
+  EXPECT_EQ(run.state->OutputTypes, std::vector<std::string>{"TA"});
+}
+
+TEST(SavePass, PreviewReportsAlikeAndWritesNothing) {
+  TempDir dir;
+  const fs::path folder = dir.Path() / "RunA";
+  auto state = MakeSaveState(kBasic, folder);
+  state->PreviewFlag = true;
+  state->MonitorMax = 2;
+  state->StartTime = kNine + 60;
+  state->StopTime = kNine + 300;
+  SavePass(*state);
+  const PendingSnapshot pending = state->Pending.Take();
+  EXPECT_EQ(pending.WriteLogString, Header("Preview", "Monitor", "09:01:00", "09:05:00", 60, 5, true, "") +
+                                        "CtM001:  R=5    E=1    S=2    X=2    I=1\n"
+                                        "CtM002:  R=2    E=0    S=4    X=1    I=0\n"
+                                        "CtLC:  R=3    E=0    S=3    X=1    I=0\n"
+                                        "Preview complete\n");
+  EXPECT_EQ(pending.SaveStatusString, "Preview complete");
+  EXPECT_EQ(state->RunName, "");
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(savetest::FileNames(dir.Path()).size(), 0u);
+}
+
+TEST(SavePass, OneBinWhenStartEqualsStop) {
+  TempDir dir;
+  auto state = MakeSaveState(kBasic, dir.Path());
+  state->PreviewFlag = true;
+  state->StartTime = state->StopTime = kNine + 60;
+  SavePass(*state);
+  const std::string log = state->Pending.Take().WriteLogString;
+  EXPECT_NE(log.find("Output Bins: 1\n"), std::string::npos);
+  EXPECT_NE(log.find("CtM001:  R=2    E=1    S=0    X=1    I=1\n"), std::string::npos);
+}
+
+TEST(SavePass, CancelAtAChosenBinLeavesTheBegunLine) {
+  SaveRun run(kBasic);
+  RunState& state = *run.state;
+  state.Hooks.afterSaveBin = [&state](std::int64_t bins) {
+    if (bins == 3) state.ThreadKill = true;
+  };
+  run.Run();
+  EXPECT_EQ(run.outcome.end, SaveEnd::Cancel);
+  EXPECT_EQ(run.pending.WriteLogString,
+            Header("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, true, run.folder.string()) +
+                "RunACtM001:  Save cancel\n");
+  EXPECT_EQ(run.pending.SaveStatusString, "Save cancel");
+  EXPECT_EQ(run.pending.SaveStatusColor, kRed);
+  const std::string full = savetest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt");
+  std::size_t third = 0;
+  for (int i = 0; i < 3; ++i) third = full.find('\n', third) + 1;
+  EXPECT_EQ(savetest::FileNames(run.folder), std::set<std::string>{"RunACtM001.txt"});
+  EXPECT_EQ(savetest::ReadFile(run.folder / "RunACtM001.txt"), full.substr(0, third));
+}
+
+TEST(SavePass, FailingWriteEndsWithSaveErrorAndKeepsEarlierFiles) {
+  SaveRun run(kBasic);
+  fs::create_symlink("/dev/full", run.folder / "RunACtM002.txt");
+  run.Run();
+  EXPECT_EQ(run.outcome.end, SaveEnd::Error);
+  EXPECT_FALSE(run.outcome.errorDetail.empty());
+  EXPECT_EQ(run.pending.WriteLogString,
+            Header("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, true, run.folder.string()) +
+                "RunACtM001:  R=5    E=1    S=2    X=2    I=1\n"
+                "RunACtM002:  Save error\n");
+  EXPECT_EQ(run.pending.SaveStatusString, "Save error");
+  EXPECT_EQ(run.pending.SaveStatusColor, kRed);
+  EXPECT_EQ(savetest::ReadFile(run.folder / "RunACtM001.txt"),
+            savetest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt"));
+  EXPECT_FALSE(fs::exists(run.folder / "RunACtLC.txt"));
+}
+
+TEST(SavePass, MissingOrBlockedSaveFolderEndsWithSaveError) {
+  TempDir dir;
+  savetest::WriteFile(dir.Path() / "plain", "a file, not a folder");
+  for (const fs::path& folder : {dir.Path() / "missing", dir.Path() / "plain" / "RunA"}) {
+    SCOPED_TRACE(folder.string());
+    auto state = MakeSaveState(kBasic, folder);
+    state->MonitorMax = 2;
+    state->StartTime = kNine + 60;
+    state->StopTime = kNine + 300;
+    SavePass(*state);
+    const PendingSnapshot pending = state->Pending.Take();
+    const std::string tail = "RunACtM001:  Save error\n";
+    ASSERT_GE(pending.WriteLogString.size(), tail.size());
+    EXPECT_EQ(pending.WriteLogString.substr(pending.WriteLogString.size() - tail.size()), tail);
+    EXPECT_EQ(pending.SaveStatusString, "Save error");
+    EXPECT_EQ(pending.WriteLogString.find("complete"), std::string::npos);
+  }
+}
+
+TEST(SavePass, WriteFailureInMemoryStopsAtOnce) {
+  TempDir dir;
+  auto state = MakeSaveState(kBasic, dir.Path());
+  state->OutputTypes = {"Ct"};
+  state->MonitorMax = 2;
+  state->StartTime = kNine + 60;
+  state->StopTime = kNine + 300;
+  savetest::MemoryFolder memory;
+  memory.failAtWrite = 8;  // the third bin of monitor 2
+  const SaveOutcome outcome = RunSavePass(*state, memory);
+  EXPECT_EQ(outcome.end, SaveEnd::Error);
+  EXPECT_EQ(memory.files.count("RunACtLC.txt"), 0u);
+  EXPECT_EQ(memory.files["RunACtM001.txt"],
+            savetest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt"));
+  EXPECT_EQ(std::count(memory.files["RunACtM002.txt"].begin(), memory.files["RunACtM002.txt"].end(), '\n'), 2);
+  const std::string log = state->Pending.Take().WriteLogString;
+  EXPECT_EQ(log.substr(log.size() - 24), "RunACtM002:  Save error\n");
+}
+
+TEST(SavePass, UnreadableInputIsASaveErrorAlsoInAPreview) {
+  TempDir dir;
+  fs::create_directory(dir.Path() / "Monitor1.txt");  // found, but no file to read
+  auto state = MakeSaveState(dir.Path(), dir.Path() / "out");
+  state->PreviewFlag = true;
+  SavePass(*state);
+  const PendingSnapshot pending = state->Pending.Take();
+  EXPECT_EQ(pending.SaveStatusString, "Save error");
+  EXPECT_EQ(pending.SaveStatusColor, kRed);
+  EXPECT_EQ(pending.WriteLogString.substr(pending.WriteLogString.size() - 11), "Save error\n");
+}
+
+}  // namespace
