@@ -9,6 +9,7 @@
 #include "model/line_reader.h"
 #include "model/line_rules.h"
 #include "model/monitor_line.h"
+#include "scan/scan_line_parse.h"
 #include "scan/scan_type_list.h"
 
 namespace {
@@ -59,7 +60,11 @@ FileScanEnd ScanMonitorFile(const std::filesystem::path& file, RunState& state, 
     ++totals.lines;
     // Read for every line: a click on the check box applies to the lines still to come.
     const bool verify = state.VerifyFlag.load(std::memory_order_relaxed);
-    ParseMonitorLine(line, totals.lines, memo, reading);
+    if (verify) {
+      ParseMonitorLine(line, totals.lines, memo, reading);
+    } else {
+      ParseScanLineUnverified(line, totals.lines, memo, reading);
+    }
     const ScanLineVerdict verdict = JudgeScanLine(reading, verify, previousTime);
     CountLine(verdict, reading, state, totals);
     if (verdict.offerDataType) {

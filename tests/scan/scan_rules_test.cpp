@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "model/data_type.h"
+#include "model/monitor_line.h"
 #include "scan/file_scan.h"
+#include "scan/scan_line_parse.h"
 #include "scan/scan_type_list.h"
 
 namespace {
@@ -66,6 +68,51 @@ TEST(ScanRules, TypeKeyMatchesTheTypeText) {
   EXPECT_NE(ScanTypeKeyOfText("Ct"), ScanTypeKeyOfText("Ct tube"));
   EXPECT_TRUE(SameMonitorDataType("LongType1", "LongType2"));
   EXPECT_EQ(ScanTypeKeyOfText("LongType1"), ScanTypeKeyOfText("LongType2"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string Line42(const std::string& date, const std::string& time, const std::string& status, char sep = '\t') {
+  std::string line = "1" + std::string(1, sep) + date + sep + time + sep + status;
+  for (int column = 5; column <= 42; ++column) line += sep + std::string(column == 8 ? "Ct" : "0");
+  return line;
+}
+
+// Without verification the scan reads only what its rules judge; that must equal the full parse.
+TEST(ScanRules, UnverifiedParseAgreesWithTheFullParse) {
+  const std::string lines[] = {
+      Line42("12 Mar 15", "10:00:00", "1"),
+      Line42("12-Mar-15", "8:5", "51"),
+      Line42("12 mar 15", "25:70:99", "-2.5"),
+      Line42("", "", ""),
+      Line42("31 Dec 68", "23:59:59", "1x"),
+      Line42("12 Mar 15", "99999999999999999999:0:0", "1"),
+      Line42("12 Mar 15", "10:00:00", "1", ','),
+      Line42("12 Mar 15", "10:00:00", " 1", ','),
+      Line42("12 Mar 15", "10:00:00", "1") + "\t",
+      Line42("12 Mar, 15", "10:00:00", "1"),
+      "",
+      "a,b",
+      std::string(41, '\t'),
+      std::string(41, ','),
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    DateMemo fullMemo;
+    DateMemo lightMemo;
+    const MonitorReading full = ParseMonitorLine(line, 7, fullMemo);
+    MonitorReading light;
+    ParseScanLineUnverified(line, 7, lightMemo, light);
+    EXPECT_EQ(light.LineNumber, 7);
+    ASSERT_EQ(light.Malformed, full.Malformed);
+    if (full.Malformed) continue;
+    EXPECT_EQ(light.DateText, full.DateText);
+    EXPECT_EQ(light.TimeText, full.TimeText);
+    EXPECT_EQ(light.Seconds, full.Seconds);
+    EXPECT_EQ(light.Status, full.Status);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,147 @@
+// zfs-bench-scan: MB/s of the scan pass (ScanPass over a run state, as the window runs it)
+// with verification on and off, beside a plain memchr line count over the same files in
+// the same run, and their ratios; then the peak resident memory of a scan of this folder
+// and of a small one, each in a child process of its own. Make the folders with zfs-generate.
+#include <CLI/CLI.hpp>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <vector>
+
+#include "control/run_state.h"
+#include "model/monitor_file.h"
+#include "scan/scan_pass.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kBlockBytes = 4 << 20;
+
+// The files a scan of every monitor reads.
+std::vector<fs::path> ScannedFiles(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (int monitor = 1; monitor <= kLightControllerMonitor; ++monitor) {
+    if (const auto file = FindMonitorFile(folder, monitor)) files.push_back(*file);
+  }
+  return files;
+}
+
+std::uint64_t CountLines(const std::vector<fs::path>& files, std::uint64_t& bytes) {
+  std::vector<char> block(kBlockBytes);
+  std::uint64_t lines = 0;
+  bytes = 0;
+  for (const fs::path& path : files) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) continue;
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    std::size_t got = 0;
+    while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
+      bytes += got;
+      const char* p = block.data();
+      const char* end = p + got;
+      while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
+        ++lines;
+        ++p;
+      }
+    }
+    std::fclose(file);
+  }
+  return lines;
+}
+
+ScanEnd Scan(const fs::path& folder, bool verify, std::string& log) {
+  RunState state;
+  OpenRunState(state, "\n");
+  state.InputFolder.Set(folder);
+  state.MonitorMin = 1;
+  state.MonitorMax = kMonitorCount;
+  state.VerifyFlag = verify;
+  const ScanEnd end = ScanPass(state);
+  log = state.Pending.Take().WriteLogString;
+  return end;
+}
+
+// Best of some runs, in seconds.
+template <typename Work>
+double BestSeconds(int runs, Work work) {
+  double best = 1e300;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = Clock::now();
+    work();
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  return best;
+}
+
+// Peak resident set of a verified scan of the folder, in a child process, in MiB.
+double ScanPeakMiB(const fs::path& folder) {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::string log;
+    _exit(Scan(folder, true, log) == ScanEnd::kComplete ? 0 : 1);
+  }
+  int status = 0;
+  rusage usage{};
+  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return -1;
+  }
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Scan rate against memchr line counting, and peak memory of a scan.", "zfs-bench-scan"};
+  fs::path folder;
+  fs::path small;
+  int runs = 2;
+  app.add_option("folder", folder, "Folder made by zfs-generate (e.g. 1 GB)")->required()->check(CLI::ExistingDirectory);
+  app.add_option("--small", small, "A small folder (e.g. 10 MB) whose peak memory is set beside the big one's")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--runs", runs, "Runs of each measurement; the best counts")->capture_default_str()->check(CLI::Range(1, 100));
+  CLI11_PARSE(app, argc, argv);
+
+  const std::vector<fs::path> files = ScannedFiles(folder);
+  if (files.empty()) {
+    std::cerr << "zfs-bench-scan: no monitor files in " << folder << " (make them with zfs-generate)\n";
+    return 1;
+  }
+  std::uint64_t bytes = 0;
+  std::uint64_t lines = CountLines(files, bytes);  // brings the files into the page cache
+  const double countSeconds = BestSeconds(runs, [&] { lines = CountLines(files, bytes); });
+  std::string logOn;
+  std::string logOff;
+  ScanEnd endOn = ScanEnd::kError;
+  ScanEnd endOff = ScanEnd::kError;
+  const double onSeconds = BestSeconds(runs, [&] { endOn = Scan(folder, true, logOn); });
+  const double offSeconds = BestSeconds(runs, [&] { endOff = Scan(folder, false, logOff); });
+  if (endOn != ScanEnd::kComplete || endOff != ScanEnd::kComplete) {
+    std::cerr << "zfs-bench-scan: the scan did not complete:\n" << logOn << logOff;
+    return 1;
+  }
+
+  const double mb = static_cast<double>(bytes) / 1e6;
+  const double countRate = mb / countSeconds;
+  std::printf("files %zu, %.1f MB, %llu lines\n", files.size(), mb, static_cast<unsigned long long>(lines));
+  std::printf("memchr line count   %9.1f MB/s\n", countRate);
+  std::printf("scan, verify on     %9.1f MB/s  (%5.1f%% of memchr, target 6%%)\n", mb / onSeconds,
+              100 * (mb / onSeconds) / countRate);
+  std::printf("scan, verify off    %9.1f MB/s  (%5.1f%% of memchr, target 10%%)\n", mb / offSeconds,
+              100 * (mb / offSeconds) / countRate);
+  std::printf("peak memory, scan of this folder   %7.1f MiB\n", ScanPeakMiB(folder));
+  if (!small.empty()) {
+    std::printf("peak memory, scan of %s   %7.1f MiB\n", small.filename().c_str(), ScanPeakMiB(small));
+  }
+  std::cout << logOn;
+  return 0;
+}
