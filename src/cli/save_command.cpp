@@ -1,9 +1,268 @@
+// zupfilescan-cli save DIR [--run NAME] [--monitors A-B] [--bin SECONDS] [--first WHEN]
+//   [--last WHEN] [--types LIST] [--average] [--channel-files] [--no-type-in-name]
+//   [--no-type-in-col8] [--preview] [--force]
 #include <CLI/CLI.hpp>
 
-#include "cli/command.h"
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
 
-// Not built yet: the command exists so that main() can list it.
+#include "cli/bin_time.h"
+#include "cli/command.h"
+#include "cli/interrupt.h"
+#include "cli/monitor_range.h"
+#include "cli/pass_output.h"
+#include "control/bin_lengths.h"
+#include "control/run_name.h"
+#include "control/run_state.h"
+#include "control/scroll_rules.h"
+#include "save/output_sink.h"
+#include "save/save_pass.h"
+#include "scan/input_folder.h"
+#include "scan/scan_pass.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The window's bin length before any proposal: the popup opens on 6 seconds.
+constexpr std::int64_t kStartBinLength = 6;
+
+struct SaveOptions {
+  std::string folder;
+  std::string run;
+  std::string monitors;  // empty: the range the folder holds
+  std::int64_t bin = 0;  // 0: as the scan suggests
+  std::string first;     // empty: the first bin of the scanned span
+  std::string last;      // empty: the last bin of the scanned span
+  std::string types;     // empty and not given: as the window would mark them after the scan
+  bool typesGiven = false;
+  bool average = false;
+  bool channelFiles = false;
+  bool noTypeInName = false;
+  bool noTypeInCol8 = false;
+  bool preview = false;
+  bool force = false;
+};
+
+// The bin length, bin range and types that the window would offer after a scan.
+struct Offer {
+  std::int64_t binLength = kStartBinLength;
+  ScrollLimits limits;
+  std::vector<std::string> types;
+};
+
+std::vector<std::string> SplitTypes(const std::string& list) {
+  std::vector<std::string> types;
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', at), list.size());
+    const std::string type = list.substr(at, comma - at);
+    if (type.find_first_not_of(" \t") != std::string::npos) types.push_back(type);
+    at = comma + 1;
+  }
+  return types;
+}
+
+bool NeedsScan(const SaveOptions& options) {
+  return options.bin == 0 || options.first.empty() || options.last.empty() || !options.typesGiven;
+}
+
+// Runs the scan as the window's Scan button would, its log unprinted. Returns the exit
+// status to end with when the scan did not complete.
+std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, Offer& offer) {
+  state.VerifyFlag.store(true);
+  state.ThreadKill.store(false);
+  ScanEnd end = ScanEnd::kError;
+  {
+    const InterruptToFlag interrupt(state.ThreadKill);
+    end = ScanPass(state);
+  }
+  const PendingSnapshot pending = state.Pending.Take();
+  if (end != ScanEnd::kComplete) {
+    std::cerr << pending.ScanStatusString << "\n";
+    return end == ScanEnd::kCancelled ? kExitInterrupted : kExitFailed;
+  }
+  offer.binLength = options.bin != 0 ? options.bin
+                    : pending.IntervalPopupUpdateFlag
+                        ? LengthOfIntervalRow(static_cast<int>(pending.IntervalPopupListIndex))
+                        : kStartBinLength;
+  const std::int64_t latest = state.LatestAll.load();
+  const std::int64_t earliest = latest == 0 ? 0 : state.EarliestAll.load();
+  offer.limits = ComputeScrollLimits(earliest, latest, offer.binLength);
+  // The output type popup marks the single type found, else none.
+  std::vector<std::string> found = state.OutputTypes;
+  std::sort(found.begin(), found.end());
+  if (found.size() == 1) offer.types = found;
+  return std::nullopt;
+}
+
+// The run folder beside the input folder: refused when it exists (unless forced), created
+// when missing. Returns the exit status to end with when it cannot be used.
+std::optional<int> CheckRunFolder(const fs::path& runFolder, bool force) {
+  std::error_code error;
+  if (fs::exists(runFolder, error) && !force) {
+    std::cerr << "RunName files already exist\n";
+    return kExitFailed;
+  }
+  if (!fs::exists(runFolder, error)) {
+    fs::create_directory(runFolder, error);
+    if (!fs::exists(runFolder, error)) {
+      std::cerr << "Unable to create folder\n";
+      return kExitFailed;
+    }
+  }
+  return std::nullopt;
+}
+
+int ExitStatusOf(const SaveOutcome& outcome) {
+  switch (outcome.end) {
+    case SaveEnd::Complete:
+      return kExitComplete;
+    case SaveEnd::Cancel:
+      return kExitInterrupted;
+    case SaveEnd::Error:
+      break;
+  }
+  return kExitFailed;
+}
+
+// The absolute input folder with links resolved and no trailing separator, so that its
+// parent is the folder that receives the run folder.
+fs::path ResolvedFolder(const std::string& folder) {
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(fs::absolute(folder), error);
+  if (error) resolved = fs::absolute(folder).lexically_normal();
+  if (!resolved.has_filename() && resolved.has_parent_path()) resolved = resolved.parent_path();
+  return resolved;
+}
+
+int RunSave(const SaveOptions& options) {
+  std::optional<std::string> runName;
+  if (!options.preview) {
+    if (options.run.empty()) {
+      std::cerr << "zupfilescan-cli: --run is required unless --preview is given\n";
+      return kExitUsage;
+    }
+    runName = CheckRunName(options.run);
+    if (!runName) {
+      std::cerr << "Invalid RunName\n";
+      return kExitUsage;
+    }
+  }
+  RunState state;
+  OpenRunState(state, "\n");
+  std::error_code error;
+  state.InputFolder.Set(ResolvedFolder(options.folder));
+
+  MonitorRange range{};
+  if (!options.monitors.empty()) {
+    range = ResolveMonitorRange(ParseMonitorRange(options.monitors).value());
+  } else {
+    const InputFolderFindings found = DiscoverInputFolder(state.InputFolder.Get(), state.CR);
+    if (!found.anyMonitor) {
+      std::cerr << "No monitor files\n";
+      return kExitFailed;
+    }
+    range = {found.firstMonitor, found.lastMonitor};
+  }
+  state.MonitorMin = range.min;
+  state.MonitorMax = range.max;
+
+  const fs::path runFolder = runName ? state.InputFolder.Get().parent_path() / *runName : fs::path();
+  if (runName && fs::exists(runFolder, error) && !options.force) {
+    std::cerr << "RunName files already exist\n";  // before a scan that may take long
+    return kExitFailed;
+  }
+
+  Offer offer;
+  offer.binLength = options.bin;
+  if (NeedsScan(options)) {
+    if (const std::optional<int> failed = ScanForOffer(state, options, offer)) return *failed;
+  }
+  const std::int64_t bin = offer.binLength;
+  const std::int64_t first = options.first.empty() ? offer.limits.first
+                                                   : ComputeScrollLimits(*ParseBinTime(options.first), 0, bin).first;
+  const std::int64_t last = options.last.empty() ? offer.limits.last
+                                                 : ComputeScrollLimits(0, *ParseBinTime(options.last), bin).last;
+
+  if (runName) {
+    if (const std::optional<int> refused = CheckRunFolder(runFolder, options.force)) return *refused;
+    state.RunName = *runName;
+    state.SaveFolder = runFolder;
+  }
+  state.UpdateInt = bin;
+  state.StartTime = first * bin;
+  state.StopTime = std::max(last, first) * bin;  // a last bin before the first becomes the first
+  state.OutputTypes = options.typesGiven ? SplitTypes(options.types) : offer.types;
+  state.ExtraSum = !options.average;
+  state.ProduceChannelFilesFlag = options.channelFiles;
+  state.DataTypeInFileNameFlag = !options.noTypeInName;
+  state.WriteCol8AsDataTypeFlag = !options.noTypeInCol8;
+  state.PreviewFlag = options.preview;
+  state.ThreadKill.store(false);
+
+  SaveOutcome outcome;
+  {
+    // Ctrl-C cancels the pass as the window's Cancel button does.
+    const InterruptToFlag interrupt(state.ThreadKill);
+    DiskFolder folder(state.SaveFolder);
+    outcome = RunSavePass(state, folder);
+  }
+  PrintPendingLog(state, std::cout);
+  if (outcome.end == SaveEnd::Error && !outcome.errorDetail.empty()) {
+    std::cerr << "zupfilescan-cli: " << outcome.errorDetail << "\n";
+  }
+  return ExitStatusOf(outcome);
+}
+
+CLI::Validator BinLengthValidator() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        std::int64_t seconds = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+        if (error == std::errc() && end == value.data() + value.size() && IntervalRowOfLength(seconds) >= 0) {
+          return {};
+        }
+        return "expected one of the bin lengths 1 2 3 4 5 6 10 12 15 20 30 60 120 180 240 300 360 600 720 "
+               "900 1200 1800 3600, not \"" + value + "\"";
+      },
+      "SECONDS");
+}
+
+}  // namespace
+
 CliCommand AddSaveCommand(CLI::App& app) {
-  CLI::App* parser = app.add_subcommand("save", "(not available yet)");
-  return {parser, [] { return kExitFailed; }};
+  auto options = std::make_shared<SaveOptions>();
+  CLI::App* parser = app.add_subcommand(
+      "save",
+      "Save (or preview) a folder of monitor data files into periodic bins, in a folder named after "
+      "the run beside DIR; the run log on standard output. What is not given comes from a scan, as "
+      "the window would offer it.");
+  parser->add_option("DIR", options->folder, "Input data folder")->required()->check(CLI::ExistingDirectory);
+  parser->add_option("--run", options->run, "Run name: ASCII letters and digits (required unless --preview)");
+  parser->add_option("--monitors", options->monitors,
+                     "Monitor range, e.g. 1-32 (default: the monitors the folder holds)")
+      ->check(MonitorRangeValidator());
+  parser->add_option("--bin", options->bin, "Bin length in seconds (default: as the scan suggests)")
+      ->check(BinLengthValidator());
+  parser->add_option("--first", options->first,
+                     "First bin: the bin holding this time, \"12 Mar 15 08:30:00\" or a second count")
+      ->check(BinTimeValidator());
+  parser->add_option("--last", options->last, "Last bin: the bin holding this time")->check(BinTimeValidator());
+  parser->add_option("--types", options->types, "Output data types in order, e.g. \"Ct,Pn\" or \"TA tube\"")
+      ->each([options](const std::string&) { options->typesGiven = true; });
+  parser->add_flag("--average", options->average, "Average several readings in one bin (default: sum)");
+  parser->add_flag("--channel-files", options->channelFiles, "Write the 32 legacy channel files per monitor");
+  parser->add_flag("--no-type-in-name", options->noTypeInName, "Leave the data type out of the file names");
+  parser->add_flag("--no-type-in-col8", options->noTypeInCol8, "Write 0 in column 8 instead of the data type");
+  parser->add_flag("--preview", options->preview, "Report as a save would, writing no files");
+  parser->add_flag("--force", options->force, "Save into a run folder that already exists");
+  return {parser, [options] { return RunSave(*options); }};
 }

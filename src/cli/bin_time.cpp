@@ -1,0 +1,90 @@
+#include "cli/bin_time.h"
+
+#include <CLI/CLI.hpp>
+
+#include <array>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "model/time_texts.h"
+
+namespace {
+
+// Digits only, no sign or blank, within [0, maximum].
+std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t maximum) {
+  if (text.empty() || text.size() > 12) return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > maximum) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+bool IsMonth(std::string_view text) {
+  static constexpr std::array<std::string_view, 12> kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                               "jul", "aug", "sep", "oct", "nov", "dec"};
+  if (text.size() != 3) return false;
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const std::string_view month : kMonths) {
+    if (lower == month) return true;
+  }
+  return false;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  while (true) {
+    const std::size_t cut = text.find(separator);
+    parts.push_back(text.substr(0, cut));
+    if (cut == std::string_view::npos) return parts;
+    text.remove_prefix(cut + 1);
+  }
+}
+
+std::optional<std::int64_t> TimeOfDay(std::string_view text) {
+  const std::vector<std::string_view> parts = Split(text, ':');
+  if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
+  const auto hours = WholeNumber(parts[0], 23);
+  const auto minutes = WholeNumber(parts[1], 59);
+  const auto seconds = parts.size() == 3 ? WholeNumber(parts[2], 59) : std::optional<std::int64_t>(0);
+  if (!hours || !minutes || !seconds || parts[1].size() != 2 || (parts.size() == 3 && parts[2].size() != 2)) {
+    return std::nullopt;
+  }
+  return *hours * 3600 + *minutes * 60 + *seconds;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ParseBinTime(std::string_view text) {
+  if (text.find_first_not_of("0123456789") == std::string_view::npos) {
+    return WholeNumber(text, kLatestSeconds);
+  }
+  const std::size_t lastBlank = text.rfind(' ');
+  if (lastBlank == std::string_view::npos) return std::nullopt;
+  std::string date(text.substr(0, lastBlank));
+  for (char& c : date) {
+    if (c == '-') c = ' ';
+  }
+  const std::vector<std::string_view> parts = Split(date, ' ');
+  if (parts.size() != 3) return std::nullopt;
+  const auto day = WholeNumber(parts[0], 31);
+  const auto year = WholeNumber(parts[2], 68);
+  if (!day || *day < 1 || parts[0].size() > 2 || !IsMonth(parts[1]) || parts[2].size() != 2 || !year) {
+    return std::nullopt;
+  }
+  const auto timeOfDay = TimeOfDay(text.substr(lastBlank + 1));
+  if (!timeOfDay) return std::nullopt;
+  return Date2Seconds(date) + *timeOfDay;
+}
+
+CLI::Validator BinTimeValidator() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        if (ParseBinTime(value)) return {};
+        return "expected a date and time such as \"12 Mar 15 08:30:00\" or a second count, not \"" + value + "\"";
+      },
+      "WHEN");
+}

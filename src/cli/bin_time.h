@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace CLI {
+class Validator;
+}
+
+// The largest second count a date text can express: 31 Dec 68 23:59:59.
+inline constexpr std::int64_t kLatestSeconds = 2177539199;
+
+// A time given on the command line for --first or --last, as a second count:
+// either a plain second count (digits only, 0 to kLatestSeconds) or a date and time as the
+// input files write them, "12 Mar 15 08:30:00" or "12-Mar-15 08:30:00" (day 1 to 31, a
+// month abbreviation in any letter case, a two-digit year, hours 0 to 23 with minutes and
+// optional seconds 0 to 59). None for anything else.
+std::optional<std::int64_t> ParseBinTime(std::string_view text);
+
+// The CLI11 check of a --first or --last value; its message names the accepted forms.
+CLI::Validator BinTimeValidator();

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = ZFS_TEST_DATA_DIR;
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> Names(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+void ExpectSameFiles(const fs::path& expected, const fs::path& actual) {
+  ASSERT_EQ(Names(expected), Names(actual));
+  for (const std::string& name : Names(expected)) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Slurp(expected / name), Slurp(actual / name));
+  }
+}
+
+// A copy of a fixture's monitor files in <temp>/in, so that run folders land in <temp>.
+class Workspace {
+ public:
+  explicit Workspace(const std::string& fixture) {
+    std::string pattern = (fs::temp_directory_path() / "zfs-cli-save-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    fs::create_directory(In());
+    for (const auto& entry : fs::directory_iterator(kData / fixture)) {
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), In() / entry.path().filename());
+    }
+  }
+  ~Workspace() { fs::remove_all(root_); }
+  fs::path In() const { return root_ / "in"; }
+  fs::path Root() const { return root_; }
+
+ private:
+  fs::path root_;
+};
+
+std::string Header(const std::string& label, const std::string& mode, const std::string& first,
+                   const std::string& last, int binLength, int bins, const std::string& folder) {
+  std::string text = "\n---------- " + label + " " + mode + " Files ----------\n";
+  text += "First Bin: 5 Mar 24  " + first + "\nLast Bin: 5 Mar 24  " + last + "\n";
+  text += "Bin length (sec): " + std::to_string(binLength) + "\nOutput Bins: " + std::to_string(bins) + "\n";
+  text += "Extra readings: Sum into bin\n";
+  if (!folder.empty()) text += "Output Folder: \n" + folder + "\n";
+  return text + "\nMonitor   Readings/Errors/Skips/Extra/Ignored\n";
+}
+
+TEST(SaveCommand, SavesTheGivenBinsIntoTheRunFolderBesideTheInput) {
+  Workspace space("save-basic");
+  // Times inside a bin name that bin: 09:00:01 is the bin ending 09:01:00.
+  const CliResult result = RunCli({"save", space.In().string() + "/", "--run", " RunA ", "--monitors", "1-2", "--bin",
+                                   "60", "--first", "5 Mar 24 09:00:01", "--last", "5-mar-24 9:04:30", "--types", "Ct"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, Header("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, (space.Root() / "RunA").string()) +
+                            "RunACtM001:  R=5    E=1    S=2    X=2    I=1\n"
+                            "RunACtM002:  R=2    E=0    S=4    X=1    I=0\n"
+                            "RunACtLC:  R=3    E=0    S=3    X=1    I=0\n"
+                            "Save complete\n");
+  EXPECT_EQ(result.err, "");
+  ExpectSameFiles(kData / "save-basic" / "expected-monitor-sum-60", space.Root() / "RunA");
+}
+
+TEST(SaveCommand, ChannelFilesWithSecondCountsAndTheFirstOfSeveralTypes) {
+  Workspace space("save-basic");
+  const CliResult result =
+      RunCli({"save", space.In().string(), "--run", "RunC", "--monitors", "1-2", "--bin", "120", "--first",
+              "762944520", "--last", "762944760", "--types", "Ct,Pn", "--channel-files"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  ExpectSameFiles(kData / "save-basic" / "expected-channel-sum-120", space.Root() / "RunC");
+}
+
+TEST(SaveCommand, TubeFilesWithTheWindowsOptions) {
+  Workspace space("save-tube");
+  const CliResult result =
+      RunCli({"save", space.In().string(), "--run", "RunE", "--bin", "60", "--first", "5 Mar 24 09:01:00", "--last",
+              "5 Mar 24 09:03:00", "--types", "TA tube"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(result.out.ends_with("RunETAM003T:  R=3    E=1    S=1    X=1    I=0\n"
+                                   "RunETAM004T:  R=0    E=0    S=3    X=0    I=0\n"
+                                   "Save complete\n"))
+      << result.out;
+  ExpectSameFiles(kData / "save-tube" / "expected-tube-sum-60", space.Root() / "RunE");
+
+  const CliResult plain = RunCli({"save", space.In().string(), "--run", "RunF", "--bin", "60", "--first",
+                                  "5 Mar 24 09:01:00", "--last", "5 Mar 24 09:03:00", "--types", "TA tube",
+                                  "--no-type-in-name", "--no-type-in-col8", "--average"});
+  EXPECT_EQ(plain.exitCode, 0) << plain.err;
+  EXPECT_NE(plain.out.find("Extra readings: Average into bin\n"), std::string::npos);
+  const std::string tube1 = Slurp(space.Root() / "RunF" / "RunFM003T01.txt");
+  EXPECT_EQ(tube1.substr(0, tube1.find('\r')),
+            "2\t5 Mar 24\t09:01:00\t1\t0\t0\t1\t0\t0\t0\t2\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0"
+            "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0");
+}
+
+// Without --bin, --first, --last and --types a scan runs first: the light controller's
+// readings 45 s apart propose 30 s (shorter on a tie with 60 s), the span is 09:00:00 to
+// 09:06:30, and of the three types found none is marked, so the save writes Ct.
+TEST(SaveCommand, TakesWhatIsNotGivenFromAScan) {
+  Workspace space("save-basic");
+  const CliResult result = RunCli({"save", space.In().string(), "--run", "RunX"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(result.out.starts_with(
+      Header("Save", "Monitor", "09:00:00", "09:06:30", 30, 14, (space.Root() / "RunX").string())))
+      << result.out;
+  EXPECT_NE(result.out.find("RunXCtM001:  R=8    E=1    S=6    X=0    I=2\n"), std::string::npos);
+  EXPECT_EQ(Names(space.Root() / "RunX"), (std::set<std::string>{"RunXCtM001.txt", "RunXCtM002.txt", "RunXCtLC.txt"}));
+}
+
+TEST(SaveCommand, PreviewNeedsNoRunAndCreatesNoFolder) {
+  Workspace space("save-basic");
+  const CliResult result = RunCli({"save", space.In().string(), "--preview", "--bin", "60", "--first",
+                                   "5 Mar 24 09:01:00", "--last", "5 Mar 24 09:05:00", "--types", "Ct"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, Header("Preview", "Monitor", "09:01:00", "09:05:00", 60, 5, "") +
+                            "CtM001:  R=5    E=1    S=2    X=2    I=1\n"
+                            "CtM002:  R=2    E=0    S=4    X=1    I=0\n"
+                            "CtLC:  R=3    E=0    S=3    X=1    I=0\n"
+                            "Preview complete\n");
+  EXPECT_EQ(Names(space.Root()), std::set<std::string>{"in"});
+}
+
+TEST(SaveCommand, LastBinBeforeTheFirstBecomesTheFirst) {
+  Workspace space("save-basic");
+  const CliResult result = RunCli({"save", space.In().string(), "--preview", "--bin", "60", "--first",
+                                   "5 Mar 24 09:03:00", "--last", "5 Mar 24 09:01:00", "--types", "Ct"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_NE(result.out.find("Last Bin: 5 Mar 24  09:03:00\nBin length (sec): 60\nOutput Bins: 1\n"),
+            std::string::npos)
+      << result.out;
+}
+
+TEST(SaveCommand, RefusesBadRunNamesAndExistingFolders) {
+  Workspace space("save-basic");
+  const std::vector<std::string> given = {"--bin", "60", "--first", "762944460", "--last", "762944700", "--types", "Ct"};
+  for (const std::string name : {"My Run", "run_1", "Run-2", "", "   ", "\xC3\x89t\xC3\xA9"}) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> args = {"save", space.In().string(), "--run", name};
+    args.insert(args.end(), given.begin(), given.end());
+    const CliResult result = RunCli(args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_FALSE(result.err.empty());
+  }
+  EXPECT_EQ(RunCli({"save", space.In().string(), "--run", "run_1"}).err, "Invalid RunName\n");
+  EXPECT_EQ(RunCli({"save", space.In().string()}).exitCode, 2);  // --run is required for a save
+  EXPECT_EQ(Names(space.Root()), std::set<std::string>{"in"});
+
+  fs::create_directory(space.Root() / "RunA");
+  std::vector<std::string> again = {"save", space.In().string(), "--run", "RunA"};
+  again.insert(again.end(), given.begin(), given.end());
+  const CliResult refused = RunCli(again);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, "RunName files already exist\n");
+  EXPECT_TRUE(fs::is_empty(space.Root() / "RunA"));
+
+  again.push_back("--force");
+  EXPECT_EQ(RunCli(again).exitCode, 0);
+  EXPECT_TRUE(fs::exists(space.Root() / "RunA" / "RunACtM001.txt"));
+}
+
+TEST(SaveCommand, UnableToCreateTheRunFolder) {
+  // Even root cannot create a folder in /proc.
+  const CliResult result = RunCli({"save", "/proc/sys", "--run", "RunA", "--monitors", "1", "--bin", "60", "--first",
+                                   "762944460", "--last", "762944700", "--types", "Ct"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "Unable to create folder\n");
+  EXPECT_EQ(result.out, "");
+}
+
+TEST(SaveCommand, BadUsageExitsWithTwo) {
+  Workspace space("save-basic");
+  const std::vector<std::vector<std::string>> rows = {
+      {"--bin", "7"},
+      {"--bin", "0"},
+      {"--first", "32 Mar 24 09:00:00"},
+      {"--first", "5 March 24 09:00:00"},
+      {"--first", "5 Mar 2024 09:00:00"},
+      {"--first", "5 Mar 24 24:00:00"},
+      {"--last", "5 Mar 24"},
+      {"--last", "-60"},
+      {"--last", "2177539200"},
+      {"--monitors", "0-3"},
+  };
+  for (const std::vector<std::string>& row : rows) {
+    SCOPED_TRACE(row.front() + " " + row.back());
+    std::vector<std::string> args = {"save", space.In().string(), "--preview"};
+    args.insert(args.end(), row.begin(), row.end());
+    const CliResult result = RunCli(args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.err.starts_with("zupfilescan-cli: ")) << result.err;
+  }
+}
+
+TEST(SaveCommand, FailingWriteExitsWithOneAfterSaveError) {
+  Workspace space("save-basic");
+  fs::create_directory(space.Root() / "RunA");
+  fs::create_symlink("/dev/full", space.Root() / "RunA" / "RunACtM001.txt");
+  const CliResult result = RunCli({"save", space.In().string(), "--run", "RunA", "--force", "--bin", "60", "--first",
+                                   "762944460", "--last", "762944700", "--types", "Ct"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.out.ends_with("RunACtM001:  Save error\n")) << result.out;
+  EXPECT_NE(result.err.find("RunACtM001.txt"), std::string::npos) << result.err;
+}
+
+// Ctrl-C cancels the pass: Monitor1.txt is a pipe, so the pass is known to run (it has
+// opened the file) when the interrupt is sent, and it reads the lines only after it.
+TEST(SaveCommand, InterruptCancelsThePassAndExitsWith130) {
+  Workspace space("save-basic");
+  fs::remove(space.In() / "Monitor1.txt");
+  const fs::path pipe = space.In() / "Monitor1.txt";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  CliProcess cli({"save", space.In().string(), "--preview", "--bin", "60", "--first", "762944460", "--last",
+                  "762944700", "--types", "Ct"});
+  const int writer = open(pipe.c_str(), O_WRONLY);  // returns once the pass has opened it
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(kill(cli.Pid(), SIGINT), 0);
+  const std::string lines = Slurp(kData / "save-basic" / "Monitor1.txt");
+  ASSERT_EQ(write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  close(writer);
+  const CliResult result = cli.Wait();
+  EXPECT_EQ(result.exitCode, 130);
+  EXPECT_TRUE(result.out.ends_with("Monitor   Readings/Errors/Skips/Extra/Ignored\nCtM001:  Preview cancel\n"))
+      << result.out;
+}
+
+}  // namespace
