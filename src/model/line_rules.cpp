@@ -4,13 +4,15 @@
 
 namespace {
 
-// 0-based ranges of the columns each pass requires to be numeric.
-bool AllNumeric(const MonitorReading& line, int first, int last) {
-  for (int column = first; column <= last; ++column) {
-    if (!line.NumericOk[column]) return false;
-  }
-  return true;
+// Bits of the columns each pass requires to be numeric (bit i is column i + 1).
+constexpr std::uint64_t ColumnBits(int first, int last) {
+  std::uint64_t bits = 0;
+  for (int column = first; column <= last; ++column) bits |= std::uint64_t{1} << (column - 1);
+  return bits;
 }
+// Columns 4 to 7 and 9 to 42; the index and the date, time and type texts are not checked.
+constexpr std::uint64_t kScanNumericColumns = ColumnBits(4, 7) | ColumnBits(9, kColumnCount);
+constexpr std::uint64_t kSaveNumericColumns = ColumnBits(1, 1) | kScanNumericColumns;
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -38,14 +40,13 @@ ScanLineVerdict JudgeScanLine(const MonitorReading& line, bool verify, std::int6
   verdict.statusError = line.Status != 1;
   if (verify) {
     verdict.offerDataType = true;
-    // Columns 4 to 7 and 9 to 42; the index (1) and the date, time and type texts are not checked.
-    verdict.invalid = !AllNumeric(line, 3, 6) || !AllNumeric(line, 8, kColumnCount - 1);
+    verdict.invalid = (line.NumericMask & kScanNumericColumns) != kScanNumericColumns;
   }
   return verdict;
 }
 
 bool IsSaveLineValid(const MonitorReading& line) {
-  return !line.Malformed && line.NumericOk[0] && AllNumeric(line, 3, 6) && AllNumeric(line, 8, kColumnCount - 1);
+  return !line.Malformed && (line.NumericMask & kSaveNumericColumns) == kSaveNumericColumns;
 }
 
 bool SameSaveReadingTexts(std::string_view dateA, std::string_view timeA, std::string_view dateB,

@@ -33,18 +33,22 @@ std::int64_t SaturatingMultiply(std::int64_t a, std::int64_t factor) {
 bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   const char* p = line.data();
   const char* const end = p + line.size();
+  std::uint64_t mask = 0;
   for (int column = 0;; ++column) {
     NumberField number;
     const char* stop = ScanNumberPrefix(p, end, number);
     const bool clean = stop == end || *stop == sep;
-    if (!clean) {
-      const void* found = std::memchr(stop, sep, static_cast<std::size_t>(end - stop));
-      stop = found ? static_cast<const char*>(found) : end;
-    }
+    // Text fields (date, time, type) are short: a byte loop beats a memchr call there.
+    while (stop != end && *stop != sep) ++stop;
+    const bool numeric = number.numeric && clean;
     out.Fields[column] = std::string_view(p, static_cast<std::size_t>(stop - p));
     out.Values[column] = number.value;
-    out.NumericOk[column] = number.numeric && clean;
-    if (stop == end) return column == kColumnCount - 1;
+    out.NumericOk[column] = numeric;
+    mask |= std::uint64_t{numeric} << column;
+    if (stop == end) {
+      out.NumericMask = mask;
+      return column == kColumnCount - 1;
+    }
     if (column == kColumnCount - 1) return false;
     p = stop + 1;
   }

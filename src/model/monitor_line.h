@@ -31,6 +31,7 @@ struct MonitorReading {
   std::int64_t TubeNumber = 0;  // value of column 7; 0 when column 7 is not numeric
   std::array<std::int64_t, kColumnCount> Values{};  // columns 2, 3 and 8 are 0
   std::array<bool, kColumnCount> NumericOk{};
+  std::uint64_t NumericMask = 0;  // bit i set when NumericOk[i]: the line rules test it at once
 
   // Column 8 as a data type (see MonitorDataType), without or with the tube suffix.
   std::string DataType(bool withTubeSuffix = false) const;

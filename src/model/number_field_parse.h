@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "model/number_field.h"
@@ -12,19 +13,27 @@
 inline const char* ScanNumberPrefix(const char* p, const char* end, NumberField& out) {
   constexpr std::uint64_t kPositiveCap = 9223372036854775807ULL;
   constexpr std::uint64_t kNegativeCap = 9223372036854775808ULL;
+  constexpr std::ptrdiff_t kFastDigits = 18;
   bool negative = false;
   if (p != end && (*p == '-' || *p == '+')) {
     negative = *p == '-';
     ++p;
   }
-  const std::uint64_t cap = negative ? kNegativeCap : kPositiveCap;
   const char* digits = p;
   std::uint64_t magnitude = 0;
-  while (p != end) {
-    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-    if (digit > 9) break;
-    magnitude = magnitude > (cap - digit) / 10 ? cap : magnitude * 10 + digit;
+  // 18 digits always fit in 64 bits: only longer runs pay for the saturation check.
+  const char* const fastEnd = end - p > kFastDigits ? p + kFastDigits : end;
+  unsigned digit = 0;
+  while (p != fastEnd && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9) {
+    magnitude = magnitude * 10 + digit;
     ++p;
+  }
+  if (p == fastEnd && p != end) {
+    const std::uint64_t cap = negative ? kNegativeCap : kPositiveCap;
+    while (p != end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9) {
+      magnitude = magnitude > (cap - digit) / 10 ? cap : magnitude * 10 + digit;
+      ++p;
+    }
   }
   if (p == digits) {
     out = NumberField{};

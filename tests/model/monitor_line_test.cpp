@@ -107,6 +107,9 @@ TEST(ParseMonitorLine, NumericFlagsAndTubeNumber) {
   EXPECT_EQ(line.Values[11], 1);
   EXPECT_TRUE(line.NumericOk[41]);
   EXPECT_EQ(line.Values[41], 4);
+  for (int column = 0; column < kColumnCount; ++column) {
+    EXPECT_EQ(((line.NumericMask >> column) & 1) != 0, line.NumericOk[column]) << "column " << column + 1;
+  }
 }
 
 TEST(ParseMonitorLine, TheDateMemoConvertsOnlyAChangedDate) {
