@@ -12,6 +12,7 @@
 #include "model/monitor_line.h"
 #include "model/number_field.h"
 #include "model/time_texts.h"
+#include "temp_path.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST(BadInput, TheBlockReaderAgreesWithASimpleSplitterOnRandomBytes) {
   // Make a CR LF straddle the first block end for certain.
   bytes[LineReader::kBlockBytes - 1] = '\r';
   bytes[LineReader::kBlockBytes] = '\n';
-  const fs::path path = fs::temp_directory_path() / "zfs-random-bytes.txt";
+  const fs::path path = UniqueTempPath("random-bytes");
   std::ofstream(path, std::ios::binary) << bytes;
 
   LineReader reader;

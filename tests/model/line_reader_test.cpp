@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "temp_path.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -14,9 +16,7 @@ namespace fs = std::filesystem;
 class LineReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = fs::temp_directory_path() /
-            ("zfs-line-reader-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             ".txt");
+    path_ = UniqueTempPath("line-reader");
   }
   void TearDown() override { fs::remove(path_); }
 

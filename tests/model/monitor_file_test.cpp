@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "temp_path.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -12,9 +14,7 @@ namespace fs = std::filesystem;
 class MonitorFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("zfs-monitor-file-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = UniqueTempPath("monitor-file");
     fs::remove_all(folder_);
     fs::create_directories(folder_);
   }
