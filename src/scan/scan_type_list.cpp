@@ -58,9 +58,18 @@ std::uint64_t ScanTypeKey(std::string_view column8, std::int64_t tubeNumber) {
 
 void ScanTypeList::Offer(std::string_view column8, std::int64_t tubeNumber) {
   const std::uint64_t key = ScanTypeKey(column8, tubeNumber);
-  if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) {
+  if (moreKeys_.empty()) {
+    if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) {
+      return;
+    }
+    if (keys_.size() < kLinearKeys) {
+      keys_.push_back(key);
+    } else {
+      moreKeys_.insert(keys_.begin(), keys_.end());
+      moreKeys_.insert(key);
+    }
+  } else if (!moreKeys_.insert(key).second) {
     return;
   }
-  keys_.push_back(key);
   types_.push_back(MonitorDataType(column8, tubeNumber, true));
 }

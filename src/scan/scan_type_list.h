@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 // The comparison key of a data type text: its first 8 bytes followed by "12345678", cut to
@@ -16,7 +17,8 @@ std::uint64_t ScanTypeKey(std::string_view column8, std::int64_t tubeNumber);
 
 // The data types met by the scan, each once, in order of first appearance. Types are
 // appended to the list given (the run state's OutputTypes), which must outlive this object.
-// A type already present costs a key comparison per known type and no allocation.
+// A type already present costs a few key comparisons and no allocation; a file with very
+// many types switches to a hashed lookup, so that it cannot make the scan quadratic.
 class ScanTypeList {
  public:
   explicit ScanTypeList(std::vector<std::string>& types) : types_(types) {}
@@ -27,5 +29,8 @@ class ScanTypeList {
 
  private:
   std::vector<std::string>& types_;
-  std::vector<std::uint64_t> keys_;
+  static constexpr std::size_t kLinearKeys = 32;
+
+  std::vector<std::uint64_t> keys_;           // the first kLinearKeys keys
+  std::unordered_set<std::uint64_t> moreKeys_;  // every key, once there are more
 };

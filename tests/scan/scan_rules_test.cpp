@@ -1,6 +1,8 @@
 // The pure pieces of the scan: the bin length proposal, the file summary and the type keys.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "model/data_type.h"
 #include "model/monitor_line.h"
 #include "scan/file_scan.h"
@@ -113,6 +115,26 @@ TEST(ScanRules, UnverifiedParseAgreesWithTheFullParse) {
     EXPECT_EQ(light.Seconds, full.Seconds);
     EXPECT_EQ(light.Status, full.Status);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScanRules, TypeListKeepsEachTypeOnceAlsoWhenThereAreMany) {
+  std::vector<std::string> types;
+  ScanTypeList list(types);
+  std::vector<std::string> expected;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 100; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "Type%04d", i);
+      list.Offer(name, 0);
+      list.Offer(std::string(name) + "x", 0);  // agrees in the first 8 characters: the same type
+      if (round == 0) expected.push_back(name);
+    }
+  }
+  EXPECT_EQ(types, expected);
 }
 
 }  // namespace
