@@ -1,6 +1,6 @@
 #include "scan/scan_line_parse.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -16,10 +16,28 @@ std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
   return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
+// How often a byte occurs, eight bytes at a time: a byte equal to c becomes 0 after the
+// XOR, and exactly those bytes keep their high bit clear after the add-and-or.
+std::size_t CountByte(std::string_view text, char c) {
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const std::uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(c);
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, 8);
+    const std::uint64_t x = word ^ pattern;
+    const std::uint64_t nonZero = ((x & kLow7) + kLow7) | x;
+    count += static_cast<std::size_t>(__builtin_popcountll(~nonZero & ~kLow7));
+  }
+  for (; i < text.size(); ++i) count += text[i] == c;
+  return count;
+}
+
 // Splitting keeps empty fields, so a line has 42 fields exactly when it holds 41 separators.
 char SeparatorOf(std::string_view line) {
   for (const char separator : {'\t', ','}) {
-    if (std::count(line.begin(), line.end(), separator) == kColumnCount - 1) return separator;
+    if (CountByte(line, separator) == kColumnCount - 1) return separator;
   }
   return '\0';
 }
@@ -36,8 +54,8 @@ void ParseScanLineUnverified(std::string_view line, std::int64_t lineNumber, Dat
   const char* p = line.data();
   const char* const end = p + line.size();
   for (int column = 0; column < kLeadingColumns; ++column) {
-    const void* found = std::memchr(p, separator, static_cast<std::size_t>(end - p));
-    const char* stop = static_cast<const char*>(found);  // 41 separators: always found here
+    const char* stop = p;
+    while (stop != end && *stop != separator) ++stop;  // the leading fields are short
     out.Fields[column] = std::string_view(p, static_cast<std::size_t>(stop - p));
     p = stop + 1;
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 
 #include "model/data_type.h"
 #include "model/monitor_line.h"
@@ -100,7 +101,24 @@ TEST(ScanRules, UnverifiedParseAgreesWithTheFullParse) {
       std::string(41, '\t'),
       std::string(41, ','),
   };
-  for (const std::string& line : lines) {
+  // Lines of random length made of separators, digits and date bytes, most near 41 separators.
+  std::vector<std::string> all(std::begin(lines), std::end(lines));
+  std::mt19937 random(7);
+  const std::string alphabet = "\t\t\t,,,0123456789 :Mar-";
+  for (int i = 0; i < 3000; ++i) {
+    std::string line = Line42("12 Mar 15", "10:00:00", "1", i % 2 ? '\t' : ',');
+    const int edits = static_cast<int>(random() % 4);
+    for (int edit = 0; edit < edits; ++edit) {
+      const std::size_t at = random() % (line.size() + 1);
+      if (random() % 2 && at < line.size()) {
+        line.erase(at, 1);
+      } else {
+        line.insert(at, 1, alphabet[random() % alphabet.size()]);
+      }
+    }
+    all.push_back(line);
+  }
+  for (const std::string& line : all) {
     SCOPED_TRACE(line);
     DateMemo fullMemo;
     DateMemo lightMemo;
