@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/bin_lengths.h"
+#include "control/run_state.h"
+#include "control/scroll_rules.h"
+#include "save/save_pass.h"
+#include "scan/scan_pass.h"
+#include "save_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using savetest::TempDir;
+
+const fs::path kRealData = ZFS_REALDATA_DIR;
+
+struct Monitorline {
+  std::string name;
+  long long readings, errors, skips, extras, ignored;
+};
+
+std::vector<Monitorline> SummaryLines(const std::string& log) {
+  // Names may hold blanks: a tag such as "CT_TA tube" names the first and the last type.
+  static const std::regex kLine(R"((.+):  R=(\d+)    E=(\d+)    S=(\d+)    X=(\d+)    I=(\d+))");
+  std::vector<Monitorline> lines;
+  std::istringstream text(log);
+  for (std::string line; std::getline(text, line);) {
+    std::smatch m;
+    if (!std::regex_match(line, m, kLine)) continue;
+    lines.push_back({m[1], std::stoll(m[2]), std::stoll(m[3]), std::stoll(m[4]), std::stoll(m[5]), std::stoll(m[6])});
+  }
+  return lines;
+}
+
+// Scans a recording as the window does, then sets the bins and types the window would offer.
+std::unique_ptr<RunState> ScannedState(const fs::path& input, const fs::path& output) {
+  auto state = savetest::MakeSaveState(input, output);
+  state->VerifyFlag = true;
+  EXPECT_EQ(ScanPass(*state), ScanEnd::kComplete);
+  const PendingSnapshot scan = state->Pending.Take();
+  state->UpdateInt = scan.IntervalPopupUpdateFlag ? LengthOfIntervalRow(static_cast<int>(scan.IntervalPopupListIndex)) : 6;
+  const ScrollLimits limits = ComputeScrollLimits(state->EarliestAll, state->LatestAll, state->UpdateInt);
+  state->StartTime = limits.first * state->UpdateInt;
+  state->StopTime = limits.last * state->UpdateInt;
+  return state;
+}
+
+std::int64_t LineCount(const fs::path& file) {
+  const std::string text = savetest::ReadFile(file);
+  return std::count(text.begin(), text.end(), '\n');
+}
+
+// The tab-separated fields of a line without its line end.
+std::vector<std::string> Fields(std::string line) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::vector<std::string> fields;
+  std::istringstream cut(line);
+  for (std::string field; std::getline(cut, field, '\t');) fields.push_back(field);
+  return fields;
+}
+
+// Columns 1, 4 to 7 and 9 to 42: what a tube file line carries over from its one reading.
+std::string KeptColumns(const std::vector<std::string>& fields) {
+  std::string kept;
+  for (std::size_t c = 0; c < fields.size(); ++c) {
+    if (c != 1 && c != 2 && c != 7) kept += fields[c] + " ";
+  }
+  return kept;
+}
+
+struct ModeRow {
+  const char* name;
+  std::vector<std::string> types;  // empty: as the scan found them
+  bool channelFiles;
+  bool extraSum;
+};
+
+// Every recording saves without a fault in monitor and channel mode: each monitor's line is
+// there, every bin is written once, and the counts agree with each other.
+TEST(RealDataSave, EveryRecordingSavesInMonitorAndChannelMode) {
+  const ModeRow modes[] = {{"monitor, types found, sum", {}, false, true},
+                           {"channel, average", {}, true, false}};
+  for (const char* lab : {"lab1", "lab1-faults", "lab2-multibeam", "lab3", "lab4", "lab5"}) {
+    for (const ModeRow& mode : modes) {
+      SCOPED_TRACE(std::string(lab) + ": " + mode.name);
+      TempDir out;
+      auto state = ScannedState(kRealData / lab, out.Path());
+      if (!mode.types.empty()) state->OutputTypes = mode.types;
+      state->ProduceChannelFilesFlag = mode.channelFiles;
+      state->ExtraSum = mode.extraSum;
+      const std::int64_t binCount = (state->StopTime - state->StartTime) / state->UpdateInt + 1;
+      DiskFolder folder(out.Path());
+      const SaveOutcome outcome = RunSavePass(*state, folder);
+      const std::string log = state->Pending.Take().WriteLogString;
+      ASSERT_EQ(outcome.end, SaveEnd::Complete) << outcome.errorDetail << log;
+      const std::vector<Monitorline> lines = SummaryLines(log);
+      ASSERT_FALSE(lines.empty()) << log;
+      for (const Monitorline& line : lines) {
+        SCOPED_TRACE(line.name);
+        EXPECT_GT(line.readings, 0);
+        EXPECT_LE(line.skips, binCount);
+        EXPECT_LE(line.extras, line.readings);
+        const fs::path first = mode.channelFiles ? out.Path() / (line.name + "01.txt")
+                                                 : out.Path() / (line.name + ".txt");
+        const std::int64_t rows = mode.channelFiles ? 1 : static_cast<std::int64_t>(state->OutputTypes.size());
+        EXPECT_EQ(LineCount(first), binCount * rows + (mode.channelFiles ? 4 : 0));
+      }
+    }
+  }
+}
+
+// The multi-beam recording holds TA lines for tubes 1 to 32, about 131 s apart: at 120 s
+// bins each bin holds at most one reading, so every TA line of a tube reappears in its
+// tube file unchanged but for the bin's time.
+TEST(RealDataSave, MultiBeamTubeFilesCarryEveryTubeLine) {
+  TempDir out;
+  auto state = ScannedState(kRealData / "lab2-multibeam", out.Path());
+  ASSERT_EQ(state->UpdateInt, 120);
+  state->OutputTypes = {"TA tube"};
+  DiskFolder folder(out.Path());
+  const SaveOutcome outcome = RunSavePass(*state, folder);
+  const std::string log = state->Pending.Take().WriteLogString;
+  ASSERT_EQ(outcome.end, SaveEnd::Complete) << log;
+  EXPECT_NE(log.find("RunATAM030T:  R=86    E=0    S=8    X=0    I=0\n"), std::string::npos) << log;
+  EXPECT_EQ(savetest::FileNames(out.Path()).size(), 32u);
+
+  std::istringstream input(savetest::ReadFile(kRealData / "lab2-multibeam" / "Monitor30.txt"));
+  std::map<int, std::vector<std::string>> tubeLines;
+  for (std::string line; std::getline(input, line);) {
+    const std::vector<std::string> fields = Fields(line);
+    if (fields.size() == 42 && fields[7] == "TA") tubeLines[std::stoi(fields[6])].push_back(KeptColumns(fields));
+  }
+  ASSERT_EQ(tubeLines.size(), 32u);
+  for (const auto& [tube, expected] : tubeLines) {
+    SCOPED_TRACE(tube);
+    char name[32];
+    std::snprintf(name, sizeof name, "RunATAM030T%02d.txt", tube);
+    std::istringstream written(savetest::ReadFile(out.Path() / name));
+    std::vector<std::string> used;
+    for (std::string line; std::getline(written, line);) {
+      if (line.starts_with("0\t")) continue;  // an empty bin
+      const std::vector<std::string> fields = Fields(line);
+      ASSERT_EQ(fields.size(), 42u);
+      EXPECT_EQ(fields[7], "TA");
+      used.push_back(KeptColumns(fields));
+    }
+    EXPECT_EQ(used, expected);
+  }
+}
+
+TEST(RealDataSave, MultiBeamMonitorFileWithSeveralTypes) {
+  TempDir out;
+  auto state = ScannedState(kRealData / "lab2-multibeam", out.Path());
+  state->OutputTypes = {"CT", "C1", "D4", "Pn"};
+  state->ExtraSum = false;
+  DiskFolder folder(out.Path());
+  const SaveOutcome outcome = RunSavePass(*state, folder);
+  const std::string log = state->Pending.Take().WriteLogString;
+  ASSERT_EQ(outcome.end, SaveEnd::Complete) << log;
+  EXPECT_NE(log.find("RunACT_PnM030:  R=86    E=0    S=8    X=0    I=0\n"), std::string::npos) << log;
+  const std::string text = savetest::ReadFile(out.Path() / "RunACT_PnM030.txt");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 94 * 4);
+  // The first bin (17:02:00) holds the first reading, 17:01:25: its CT line, then C1, D4, Pn.
+  EXPECT_TRUE(text.starts_with("118788\t21 Dec 17\t17:02:00\t1\t0\t30\t0\tCT\t0\t0\t8\t2\t24\t10\t0\t1\t0\t5\t18\t7\t31\t"
+                               "26\t24\t42\t41\t24\t28\t29\t39\t28\t40\t36\t38\t33\t29\t53\t28\t20\t23\t28\t34\t21\r\n"
+                               "118788\t21 Dec 17\t17:02:00\t1\t0\t30\t0\tC1\t"))
+      << text.substr(0, 400);
+}
+
+}  // namespace
