@@ -51,10 +51,11 @@ ChannelFileWriter::ChannelFileWriter(OutputFolder& folder, Layout layout)
   line_.reserve(64);
 }
 
-std::string ChannelFileWriter::LegacyBinTime(std::int64_t seconds) const {
-  std::string legacy = LegacyDateTime(seconds);
-  legacy.resize(std::min<std::size_t>(legacy.size(), MinuteBins(layout_.updateInt) ? 13 : 15));
-  return legacy;
+void ChannelFileWriter::AppendLegacyBinTime(std::int64_t seconds) {
+  clock_.Set(seconds);
+  const std::size_t start = line_.size();
+  line_.append(clock_.LegacyDate()).append(clock_.LegacyTime());
+  line_.resize(start + std::min<std::size_t>(line_.size() - start, MinuteBins(layout_.updateInt) ? 13 : 15));
 }
 
 SaveStatus ChannelFileWriter::CreateWithHeader(const std::string& stem) {
@@ -83,7 +84,8 @@ SaveStatus ChannelFileWriter::Open(const std::string& baseName, bool light) {
 SaveStatus ChannelFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin) {
   const TableRow& row = bin[0];
   if (light_) {
-    line_ = LegacyBinTime(binEnd);
+    line_.clear();
+    AppendLegacyBinTime(binEnd);
     line_.append("  ");
     for (int c = kFirstChannelIndex; c < kFirstChannelIndex + kLightColumns; ++c) {
       AppendDecimal(line_, std::min<std::int64_t>(1, row[c]));

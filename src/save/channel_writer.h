@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "save/bin_tables.h"
+#include "save/bin_clock.h"
 #include "save/bin_writer.h"
 #include "save/output_sink.h"
 
@@ -40,13 +41,14 @@ class ChannelFileWriter final : public BinWriter {
 
  private:
   SaveStatus CreateWithHeader(const std::string& stem);
-  // The legacy date and time of a second count, cut to hhmm from 60 s bins on.
-  std::string LegacyBinTime(std::int64_t seconds) const;
+  // Appends the legacy date and time of a second count, cut to hhmm from 60 s bins on.
+  void AppendLegacyBinTime(std::int64_t seconds);
 
   OutputFolder& folder_;
   Layout layout_;
   std::string headerAfterName_;  // "   dd Mon yyyy" CRLF and header lines 2 to 4
   bool light_ = false;
   std::vector<std::unique_ptr<OutputSink>> sinks_;
+  BinClock clock_;
   std::string line_;
 };

@@ -1,12 +1,22 @@
 #include "save/monitor_writer.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "model/time_texts.h"
 #include "save/decimal_text.h"
 
 namespace {
+
 constexpr int kTubeFiles = 32;
+
+char* Put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 }  // namespace
 
 MonitorFileWriter::MonitorFileWriter(OutputFolder& folder, Layout layout)
@@ -16,7 +26,18 @@ MonitorFileWriter::MonitorFileWriter(OutputFolder& folder, Layout layout)
     column8_.push_back(layout_.typeInColumn8 ? type : std::string("0"));
     if (layout_.mode == OutputMode::Tube) break;
   }
-  line_.reserve(1024);
+  // Room for the longest line: 39 numbers, the date and time texts, the longest type text
+  // and the separators.
+  std::size_t longestType = 0;
+  for (const std::string& text : column8_) {
+    longestType = std::max(longestType, text.size());
+    std::string tail;
+    for (int c = 3; c <= 6; ++c) tail.append(layout_.htab).append("0");
+    tail.append(layout_.htab).append(text);
+    for (int c = 8; c < kColumnCount; ++c) tail.append(layout_.htab).append("0");
+    zeroTails_.push_back(tail + layout_.crlf);
+  }
+  line_.resize(256 + longestType + kColumnCount * (kMaxDecimalChars + layout_.htab.size()) + layout_.crlf.size());
 }
 
 SaveStatus MonitorFileWriter::Open(const std::string& baseName) {
@@ -40,38 +61,53 @@ SaveStatus MonitorFileWriter::Open(const std::string& baseName) {
   return SaveStatus::Ok();
 }
 
-SaveStatus MonitorFileWriter::WriteRow(OutputSink& sink, const TableRow& row,
-                                       const std::string& column8) {
-  const std::string& tab = layout_.htab;
-  line_.clear();
-  AppendDecimal(line_, row[0]);
-  line_.append(dateTime_);
-  for (int c = 3; c <= 6; ++c) {
-    line_.append(tab);
-    AppendDecimal(line_, row[c]);
+SaveStatus MonitorFileWriter::WriteRow(OutputSink& sink, const TableRow& row, std::size_t typeIndex) {
+  char* p = line_.data();
+  p = PutDecimal(p, row[0]);
+  p = PutTab(p);
+  p = Put(p, clock_.Date());
+  p = PutTab(p);
+  p = Put(p, clock_.Time());
+  // A row of zeros (an empty bin, or a type without readings) has a fixed tail.
+  const bool zeros = std::all_of(row.begin() + 3, row.end(), [](std::int64_t value) { return value == 0; });
+  if (zeros) {
+    p = Put(p, zeroTails_[typeIndex]);
+  } else {
+    for (int c = 3; c <= 6; ++c) {
+      p = PutTab(p);
+      p = PutDecimal(p, row[c]);
+    }
+    p = PutTab(p);
+    p = Put(p, column8_[typeIndex]);
+    for (int c = 8; c < kColumnCount; ++c) {
+      p = PutTab(p);
+      p = PutDecimal(p, row[c]);
+    }
+    p = Put(p, layout_.crlf);
   }
-  line_.append(tab).append(column8);
-  for (int c = 8; c < kColumnCount; ++c) {
-    line_.append(tab);
-    AppendDecimal(line_, row[c]);
+  return sink.Write(std::string_view(line_.data(), static_cast<std::size_t>(p - line_.data())));
+}
+
+char* MonitorFileWriter::PutTab(char* out) const {
+  if (layout_.htab.size() == 1) {
+    *out = layout_.htab.front();
+    return out + 1;
   }
-  line_.append(layout_.crlf);
-  return sink.Write(line_);
+  return Put(out, layout_.htab);
 }
 
 SaveStatus MonitorFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin) {
-  // The date and time texts are formed once per bin.
-  const DateTimeTexts texts = SplitSeconds2String(binEnd);
-  dateTime_.assign(layout_.htab).append(texts.date).append(layout_.htab).append(texts.time);
+  // The date text changes once a day; the time of day is formatted once per bin.
+  clock_.Set(binEnd);
   if (layout_.mode == OutputMode::Tube) {
     for (int tube = 1; tube <= kTubeFiles; ++tube) {
-      SaveStatus written = WriteRow(*sinks_[tube - 1], bin[tube], column8_.front());
+      SaveStatus written = WriteRow(*sinks_[tube - 1], bin[tube], 0);
       if (!written.IsOk()) return written;
     }
     return SaveStatus::Ok();
   }
   for (std::size_t row = 0; row < column8_.size(); ++row) {
-    SaveStatus written = WriteRow(*sinks_.front(), bin[row], column8_[row]);
+    SaveStatus written = WriteRow(*sinks_.front(), bin[row], row);
     if (!written.IsOk()) return written;
   }
   return SaveStatus::Ok();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "save/bin_tables.h"
+#include "save/bin_clock.h"
 #include "save/bin_writer.h"
 #include "save/output_sink.h"
 #include "save/save_context.h"
@@ -38,13 +39,15 @@ class MonitorFileWriter final : public BinWriter {
   void Abandon();
 
  private:
-  SaveStatus WriteRow(OutputSink& sink, const TableRow& row, const std::string& column8);
+  SaveStatus WriteRow(OutputSink& sink, const TableRow& row, std::size_t typeIndex);
+  char* PutTab(char* out) const;
 
   OutputFolder& folder_;
   Layout layout_;
   std::vector<std::string> column8_;   // field 8 text of each written row
+  std::vector<std::string> zeroTails_; // fields 4 to 42 and the line end of a row of zeros
   std::vector<std::string> names_;     // file names, index 0 for Monitor mode, t - 1 for tubes
   std::vector<std::unique_ptr<OutputSink>> sinks_;
-  std::string dateTime_;               // htab + date + htab + time of the bin in hand
-  std::string line_;                   // reused line buffer
+  BinClock clock_;                     // date and time texts of the bin in hand
+  std::vector<char> line_;             // reused line buffer, long enough for any line
 };

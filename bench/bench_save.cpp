@@ -1,0 +1,256 @@
+// zfs-bench-save: MB/s of input consumed by the save pass (SavePass over a run state, as the
+// window runs it) in monitor mode at 60 s bins (sum and average) and at 1 s bins, beside a
+// plain memchr line count and a plain read-and-write copy of the same bytes in the same
+// run, and their ratios; then the peak resident memory of a save of this folder and of a
+// small one, each in a child process of its own. Output goes to a scratch folder that is
+// removed after every run. Make the folders with zfs-generate.
+#include <CLI/CLI.hpp>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "control/run_state.h"
+#include "control/scroll_rules.h"
+#include "model/monitor_file.h"
+#include "save/output_sink.h"
+#include "save/save_pass.h"
+#include "scan/scan_pass.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kBlockBytes = 4 << 20;
+
+std::vector<fs::path> MonitorFiles(const fs::path& folder, int lastMonitor) {
+  std::vector<fs::path> files;
+  for (int monitor = 1; monitor <= kLightControllerMonitor; ++monitor) {
+    if (monitor > lastMonitor && monitor <= kMonitorCount) continue;
+    if (const auto file = FindMonitorFile(folder, monitor)) files.push_back(*file);
+  }
+  return files;
+}
+
+std::uint64_t CountLines(const std::vector<fs::path>& files, std::uint64_t& bytes) {
+  std::vector<char> block(kBlockBytes);
+  std::uint64_t lines = 0;
+  bytes = 0;
+  for (const fs::path& path : files) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) continue;
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    std::size_t got = 0;
+    while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
+      bytes += got;
+      const char* p = block.data();
+      const char* end = p + got;
+      while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
+        ++lines;
+        ++p;
+      }
+    }
+    std::fclose(file);
+  }
+  return lines;
+}
+
+// Reads every file in blocks and writes the same bytes to a file in the scratch folder.
+bool CopyFiles(const std::vector<fs::path>& files, const fs::path& scratch) {
+  std::vector<char> block(kBlockBytes);
+  bool ok = true;
+  for (const fs::path& path : files) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* out = std::fopen((scratch / path.filename()).c_str(), "wb");
+    ok = ok && in != nullptr && out != nullptr;
+    if (in != nullptr && out != nullptr) {
+      std::setvbuf(in, nullptr, _IONBF, 0);
+      std::setvbuf(out, nullptr, _IONBF, 0);
+      std::size_t got = 0;
+      while ((got = std::fread(block.data(), 1, block.size(), in)) > 0) {
+        ok = ok && std::fwrite(block.data(), 1, got, out) == got;
+      }
+    }
+    if (in != nullptr) std::fclose(in);
+    if (out != nullptr) ok = std::fclose(out) == 0 && ok;
+  }
+  return ok;
+}
+
+struct Span {
+  std::int64_t earliest = 0;
+  std::int64_t latest = 0;
+};
+
+// The span of the data, from an unverified scan (not timed).
+Span ScanSpan(const fs::path& folder, int lastMonitor) {
+  RunState state;
+  OpenRunState(state, "\n");
+  state.InputFolder.Set(folder);
+  state.MonitorMin = 1;
+  state.MonitorMax = lastMonitor;
+  state.VerifyFlag = false;
+  ScanPass(state);
+  return {state.EarliestAll.load(), state.LatestAll.load()};
+}
+
+struct SaveSetup {
+  std::int64_t binLength = 60;
+  bool extraSum = true;
+  int lastMonitor = kMonitorCount;
+};
+
+// Saves the whole span in monitor mode (types Ct and Pn) into the scratch folder.
+SaveOutcome Save(const fs::path& folder, const fs::path& scratch, const Span& span, const SaveSetup& setup,
+                 std::string& log) {
+  RunState state;
+  OpenRunState(state, "\n");
+  state.InputFolder.Set(folder);
+  state.SaveFolder = scratch;
+  state.RunName = "Bench";
+  state.MonitorMin = 1;
+  state.MonitorMax = setup.lastMonitor;
+  state.UpdateInt = setup.binLength;
+  const ScrollLimits limits = ComputeScrollLimits(span.earliest, span.latest, setup.binLength);
+  state.StartTime = limits.first * setup.binLength;
+  state.StopTime = limits.last * setup.binLength;
+  state.OutputTypes = {"Ct", "Pn"};
+  state.ExtraSum = setup.extraSum;
+  state.DataTypeInFileNameFlag = true;
+  state.WriteCol8AsDataTypeFlag = true;
+  DiskFolder disk(scratch);
+  const SaveOutcome outcome = RunSavePass(state, disk);
+  log = state.Pending.Take().WriteLogString;
+  return outcome;
+}
+
+void ClearScratch(const fs::path& scratch) {
+  std::error_code ignored;
+  fs::remove_all(scratch, ignored);
+  fs::create_directories(scratch);
+}
+
+// Best of some runs, in seconds; the scratch folder is emptied before and after each.
+template <typename Work>
+double BestSeconds(int runs, const fs::path& scratch, Work work) {
+  double best = 1e300;
+  for (int run = 0; run < runs; ++run) {
+    ClearScratch(scratch);
+    const auto start = Clock::now();
+    work();
+    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    ClearScratch(scratch);
+  }
+  return best;
+}
+
+// Peak resident set of a 60 s save of the folder, in a child process, in MiB.
+double SavePeakMiB(const fs::path& folder, const fs::path& scratch) {
+  const Span span = ScanSpan(folder, kMonitorCount);
+  ClearScratch(scratch);
+  const pid_t child = fork();
+  if (child == 0) {
+    std::string log;
+    _exit(Save(folder, scratch, span, SaveSetup{}, log).end == SaveEnd::Complete ? 0 : 1);
+  }
+  int status = 0;
+  rusage usage{};
+  const bool ok = child > 0 && wait4(child, &status, 0, &usage) == child && WIFEXITED(status) &&
+                  WEXITSTATUS(status) == 0;
+  ClearScratch(scratch);
+  return ok ? static_cast<double>(usage.ru_maxrss) / 1024.0 : -1;  // ru_maxrss is in KiB
+}
+
+bool Report(const char* name, double mb, double seconds, double countRate, double copyRate, const SaveOutcome& outcome,
+            const std::string& log) {
+  if (outcome.end != SaveEnd::Complete) {
+    std::cerr << "zfs-bench-save: the save did not complete: " << outcome.errorDetail << "\n" << log;
+    return false;
+  }
+  const double rate = mb / seconds;
+  std::printf("%-28s %9.1f MB/s  (%5.1f%% of memchr, %5.1f%% of copy)\n", name, rate, 100 * rate / countRate,
+              100 * rate / copyRate);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Save rate against memchr line counting and a plain copy, and peak memory of a save.",
+               "zfs-bench-save"};
+  fs::path folder;
+  fs::path small;
+  fs::path scratch = fs::temp_directory_path() / "zfs-bench-save-output";
+  int runs = 2;
+  int oneSecondMonitors = 1;
+  app.add_option("folder", folder, "Folder made by zfs-generate (e.g. 1 GB)")->required()->check(CLI::ExistingDirectory);
+  app.add_option("--small", small, "A small folder (e.g. 10 MB) whose peak memory is set beside the big one's")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--scratch", scratch, "Folder for the output, emptied after every run")->capture_default_str();
+  app.add_option("--runs", runs, "Runs of each measurement; the best counts")->capture_default_str()->check(CLI::Range(1, 100));
+  app.add_option("--one-second-monitors", oneSecondMonitors,
+                 "Monitors 1..N saved at 1 s bins (their output is about 25 times their input)")
+      ->capture_default_str()
+      ->check(CLI::Range(1, kMonitorCount));
+  CLI11_PARSE(app, argc, argv);
+
+  const std::vector<fs::path> files = MonitorFiles(folder, kMonitorCount);
+  const std::vector<fs::path> oneSecondFiles = MonitorFiles(folder, oneSecondMonitors);
+  if (files.empty()) {
+    std::cerr << "zfs-bench-save: no monitor files in " << folder << " (make them with zfs-generate)\n";
+    return 1;
+  }
+  std::uint64_t bytes = 0;
+  std::uint64_t lines = CountLines(files, bytes);  // brings the files into the page cache
+  const double countSeconds = BestSeconds(runs, scratch, [&] { lines = CountLines(files, bytes); });
+  bool copied = true;
+  const double copySeconds = BestSeconds(runs, scratch, [&] { copied = CopyFiles(files, scratch) && copied; });
+  std::uint64_t oneSecondBytes = 0;
+  CountLines(oneSecondFiles, oneSecondBytes);
+  if (!copied) {
+    std::cerr << "zfs-bench-save: the plain copy failed\n";
+    return 1;
+  }
+  const Span span = ScanSpan(folder, kMonitorCount);
+  const Span oneSecondSpan = ScanSpan(folder, oneSecondMonitors);
+
+  const double mb = static_cast<double>(bytes) / 1e6;
+  const double countRate = mb / countSeconds;
+  const double copyRate = mb / copySeconds;
+  std::printf("files %zu, %.1f MB, %llu lines\n", files.size(), mb, static_cast<unsigned long long>(lines));
+  std::printf("memchr line count            %9.1f MB/s\n", countRate);
+  std::printf("read and write copy          %9.1f MB/s\n", copyRate);
+
+  std::string log;
+  SaveOutcome outcome;
+  double seconds = BestSeconds(runs, scratch, [&] { outcome = Save(folder, scratch, span, {60, true}, log); });
+  if (!Report("save 60 s, sum (target 5%)", mb, seconds, countRate, copyRate, outcome, log)) return 1;
+  const std::string log60 = log;
+  seconds = BestSeconds(runs, scratch, [&] { outcome = Save(folder, scratch, span, {60, false}, log); });
+  if (!Report("save 60 s, average", mb, seconds, countRate, copyRate, outcome, log)) return 1;
+  const double oneMb = static_cast<double>(oneSecondBytes) / 1e6;
+  seconds = BestSeconds(1, scratch, [&] {
+    outcome = Save(folder, scratch, oneSecondSpan, {1, true, oneSecondMonitors}, log);
+  });
+  std::printf("(1 s bins on monitors 1..%d: %.1f MB of input)\n", oneSecondMonitors, oneMb);
+  if (!Report("save 1 s, sum (target 4%)", oneMb, seconds, countRate, copyRate, outcome, log)) return 1;
+
+  std::printf("peak memory, 60 s save of this folder   %7.1f MiB\n", SavePeakMiB(folder, scratch));
+  if (!small.empty()) {
+    std::printf("peak memory, 60 s save of %s   %7.1f MiB\n", small.filename().c_str(), SavePeakMiB(small, scratch));
+  }
+  std::error_code ignored;
+  fs::remove_all(scratch, ignored);
+  std::cout << log60;
+  return 0;
+}
