@@ -2,18 +2,70 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "model/number_field.h"
+
+namespace number_scan {
+
+// Eight digit bytes (0..9, first digit in the lowest byte) to their value, without branches.
+inline std::uint64_t EightDigits(std::uint64_t digits) {
+  digits = digits * 10 + (digits >> 8);
+  return (((digits & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +
+          (((digits >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >> 32;
+}
+
+// Bit 7 of each byte that is not a digit (bytes already XORed with '0'). Carries only run
+// from a non-digit byte upwards, so the lowest marked byte is always the first non-digit.
+inline std::uint64_t NonDigitMarks(std::uint64_t digits) {
+  return ((digits + 0x7676767676767676ULL) | digits) & 0x8080808080808080ULL;
+}
+
+inline bool IsDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} <= 9; }
+
+// Continues a run of digits one by one, saturating at cap.
+inline const char* SlowDigits(const char* p, const char* end, std::uint64_t cap, std::uint64_t& magnitude) {
+  for (; p != end && IsDigit(*p); ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    magnitude = magnitude > (cap - digit) / 10 ? cap : magnitude * 10 + digit;
+  }
+  return p;
+}
+
+// Reads a run of digits at p into magnitude. Eight bytes at a time while the line has them
+// (fields are mostly short numbers, where a byte loop's unpredictable exit costs most).
+inline const char* Digits(const char* p, const char* end, std::uint64_t cap, std::uint64_t& magnitude) {
+  if (end - p >= 8) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, p, 8);
+    chunk ^= 0x3030303030303030ULL;
+    const std::uint64_t marks = NonDigitMarks(chunk);
+    if (marks != 0) {
+      const unsigned count = static_cast<unsigned>(__builtin_ctzll(marks)) >> 3;
+      magnitude = count == 0 ? 0 : EightDigits(chunk << (8 * (8 - count)));
+      return p + count;
+    }
+    magnitude = EightDigits(chunk);
+    p += 8;
+    // Ten more digits cannot overflow (18 in all); beyond that, saturate.
+    const char* fastEnd = end - p > 10 ? p + 10 : end;
+    for (; p != fastEnd && IsDigit(*p); ++p) magnitude = magnitude * 10 + (static_cast<unsigned char>(*p) - '0');
+    return p == fastEnd ? SlowDigits(p, end, cap, magnitude) : p;
+  }
+  magnitude = 0;
+  return SlowDigits(p, end, cap, magnitude);  // fewer than 8 bytes left: at most 7 digits
+}
+
+}  // namespace number_scan
 
 // The one number scanner behind IsNumeric, FieldValue and the line parser. Reads the
 // number at [p, end): sign, digits (value saturating at 64 bits), optional "." and digits.
 // Returns where it stopped; out.numeric tells whether what it read is a well-formed number
-// (the caller still has to check that nothing follows). Inline so the line parser can run
-// it field by field in the same loop that finds the separators.
+// (the caller still has to check that nothing follows). Reads no byte at or past end.
+// Inline so the line parser can run it field by field in the loop that finds separators.
 inline const char* ScanNumberPrefix(const char* p, const char* end, NumberField& out) {
   constexpr std::uint64_t kPositiveCap = 9223372036854775807ULL;
   constexpr std::uint64_t kNegativeCap = 9223372036854775808ULL;
-  constexpr std::ptrdiff_t kFastDigits = 18;
   bool negative = false;
   if (p != end && (*p == '-' || *p == '+')) {
     negative = *p == '-';
@@ -21,20 +73,7 @@ inline const char* ScanNumberPrefix(const char* p, const char* end, NumberField&
   }
   const char* digits = p;
   std::uint64_t magnitude = 0;
-  // 18 digits always fit in 64 bits: only longer runs pay for the saturation check.
-  const char* const fastEnd = end - p > kFastDigits ? p + kFastDigits : end;
-  unsigned digit = 0;
-  while (p != fastEnd && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9) {
-    magnitude = magnitude * 10 + digit;
-    ++p;
-  }
-  if (p == fastEnd && p != end) {
-    const std::uint64_t cap = negative ? kNegativeCap : kPositiveCap;
-    while (p != end && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9) {
-      magnitude = magnitude > (cap - digit) / 10 ? cap : magnitude * 10 + digit;
-      ++p;
-    }
-  }
+  p = number_scan::Digits(p, end, negative ? kNegativeCap : kPositiveCap, magnitude);
   if (p == digits) {
     out = NumberField{};
     return p;
@@ -47,7 +86,7 @@ inline const char* ScanNumberPrefix(const char* p, const char* end, NumberField&
   out.numeric = true;
   if (p != end && *p == '.') {
     const char* fraction = ++p;
-    while (p != end && static_cast<unsigned char>(*p) - unsigned{'0'} <= 9) ++p;
+    while (p != end && number_scan::IsDigit(*p)) ++p;
     if (p == fraction) out.numeric = false;
   }
   return p;

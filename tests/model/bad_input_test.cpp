@@ -35,6 +35,7 @@ class Random {
 
 // Mostly number-like bytes, with the separators and some binary ones mixed in.
 std::string RandomField(Random& random) {
+  // Long fields now and then, so the eight-byte steps meet every kind of end.
   static const std::string kBytes = std::string("0123456789012345678901234567890123456789+-.:  ,aZ\xff\x80", 52) +
                                     std::string(1, '\0');
   std::string field;
@@ -50,6 +51,48 @@ std::string RandomLine(Random& random) {
   for (std::size_t i = 1; i < fields; ++i) line += separator + RandomField(random);
   if (random.Below(10) == 0) line.insert(random.Below(line.size() + 1), 1, random.Below(2) ? '\t' : ',');
   return line;
+}
+
+// The number rules written the plain way, as an independent check of the fast scanner.
+bool ReferenceNumeric(std::string_view text) {
+  std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+  const std::size_t digits = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i == digits) return false;
+  if (i == text.size()) return true;
+  if (text[i] != '.') return false;
+  const std::size_t fraction = ++i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  return i > fraction && i == text.size();
+}
+
+std::int64_t ReferenceValue(std::string_view text) {
+  std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+  const bool negative = i == 1 && text[0] == '-';
+  unsigned long long magnitude = 0;
+  bool over = false;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    over = over || __builtin_mul_overflow(magnitude, 10ULL, &magnitude) ||
+           __builtin_add_overflow(magnitude, static_cast<unsigned long long>(text[i] - '0'), &magnitude);
+  }
+  constexpr unsigned long long kMinMagnitude = 9223372036854775808ULL;
+  if (negative) {
+    return over || magnitude >= kMinMagnitude ? INT64_MIN : -static_cast<std::int64_t>(magnitude);
+  }
+  return over || magnitude > INT64_MAX ? INT64_MAX : static_cast<std::int64_t>(magnitude);
+}
+
+TEST(BadInput, TheFastNumberScannerAgreesWithThePlainRules) {
+  Random random(99);
+  const std::string bytes = "0123456789012345678901234567890123456789.-+x \t";
+  for (int i = 0; i < 200000; ++i) {
+    std::string text;
+    const std::size_t length = random.Below(30);
+    for (std::size_t k = 0; k < length; ++k) text += bytes[random.Below(bytes.size())];
+    SCOPED_TRACE(text);
+    ASSERT_EQ(IsNumeric(text), ReferenceNumeric(text));
+    ASSERT_EQ(FieldValue(text), ReferenceValue(text));
+  }
 }
 
 std::int64_t ExpectedSeconds(std::string_view date, std::string_view time) {
@@ -76,11 +119,11 @@ TEST(BadInput, TheOnePassParserAgreesWithTheFieldFunctions) {
     ASSERT_EQ(joined, text);
     for (int column = 0; column < kColumnCount; ++column) {
       const bool textColumn = column == 1 || column == 2 || column == 7;
-      ASSERT_EQ(line.NumericOk[column], IsNumeric(line.Fields[column])) << "column " << column + 1;
-      ASSERT_EQ(line.Values[column], textColumn ? 0 : FieldValue(line.Fields[column])) << "column " << column + 1;
+      ASSERT_EQ(line.NumericOk[column], ReferenceNumeric(line.Fields[column])) << "column " << column + 1;
+      ASSERT_EQ(line.Values[column], textColumn ? 0 : ReferenceValue(line.Fields[column])) << "column " << column + 1;
     }
-    ASSERT_EQ(line.Status, FieldValue(line.Fields[3]));
-    ASSERT_EQ(line.TubeNumber, IsNumeric(line.Fields[6]) ? FieldValue(line.Fields[6]) : 0);
+    ASSERT_EQ(line.Status, ReferenceValue(line.Fields[3]));
+    ASSERT_EQ(line.TubeNumber, ReferenceNumeric(line.Fields[6]) ? ReferenceValue(line.Fields[6]) : 0);
     ASSERT_EQ(line.Seconds, ExpectedSeconds(line.DateText, line.TimeText));
   }
   EXPECT_GT(wellFormed, 2000);  // the generator reaches the well-formed path often
