@@ -4,7 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -19,7 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 struct PassResult {
   std::uint64_t bytes = 0;
@@ -85,14 +84,22 @@ PassResult ParseLines(const std::vector<fs::path>& files) {
   return result;
 }
 
-// Best of some runs, in MB/s (10^6 bytes).
+// Processor time of this thread (user and system), so that other jobs on a shared machine
+// do not count against a pass.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Best of some runs, in MB (10^6 bytes) per second of processor time.
 template <typename Pass>
 double BestRate(Pass pass, const std::vector<fs::path>& files, int runs, PassResult& last) {
   double best = 0;
   for (int run = 0; run < runs; ++run) {
-    const auto start = Clock::now();
+    const double start = ThreadSeconds();
     last = pass(files);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = ThreadSeconds() - start;
     best = std::max(best, static_cast<double>(last.bytes) / 1e6 / seconds);
   }
   return best;
@@ -115,8 +122,11 @@ int main(int argc, char** argv) {
   CLI::App app{"Parse rate against memchr line counting over a folder of monitor files.", "zfs-bench-parse"};
   fs::path folder;
   int runs = 3;
+  std::string only;
   app.add_option("folder", folder, "Folder made by zfs-generate")->required();
   app.add_option("--runs", runs, "Runs of each measurement; the best counts")->capture_default_str()->check(CLI::Range(1, 100));
+  app.add_option("--only", only, "Run one measurement alone, e.g. under perf stat")
+      ->check(CLI::IsMember({"count", "reader", "parse"}));
   CLI11_PARSE(app, argc, argv);
 
   const std::vector<fs::path> files = MonitorFiles(folder);
@@ -125,6 +135,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   PassResult counted, split, parsed;
+  if (!only.empty()) {
+    const double rate = only == "count"    ? BestRate(CountLines, files, runs, counted)
+                        : only == "reader" ? BestRate(ReadLinesOnly, files, runs, split)
+                                           : BestRate(ParseLines, files, runs, parsed);
+    std::printf("%s %.1f MB/s (check %llu)\n", only.c_str(), rate,
+                static_cast<unsigned long long>(counted.check ^ split.check ^ parsed.check));
+    return 0;
+  }
   CountLines(files);  // brings the files into the page cache
   const double countRate = BestRate(CountLines, files, runs, counted);
   const double splitRate = BestRate(ReadLinesOnly, files, runs, split);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/data_type.h"
+#include "model/line_split.h"
 #include "model/number_field_parse.h"
 #include "model/time_texts.h"
 
@@ -27,31 +28,25 @@ std::int64_t SaturatingMultiply(std::int64_t a, std::int64_t factor) {
   return a > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
-// Splits at sep and reads each field's number in the same walk over its bytes: the number
-// scanner stops at the first byte that cannot continue a number, and only a field that is
-// not a number is searched on for the separator. False unless exactly 42 fields.
+// Splits at sep and reads each field's number. False unless exactly 42 fields.
 bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
-  const char* p = line.data();
-  const char* const end = p + line.size();
+  std::array<std::size_t, kColumnCount - 1> cuts;
+  if (!FindSeparators(line, sep, cuts)) return false;
+  const char* const data = line.data();
+  const char* const lineEnd = data + line.size();
   std::uint64_t mask = 0;
-  for (int column = 0;; ++column) {
-    NumberField number;
-    const char* stop = ScanNumberPrefix(p, end, number);
-    const bool clean = stop == end || *stop == sep;
-    // Text fields (date, time, type) are short: a byte loop beats a memchr call there.
-    while (stop != end && *stop != sep) ++stop;
-    const bool numeric = number.numeric && clean;
-    out.Fields[column] = std::string_view(p, static_cast<std::size_t>(stop - p));
+  std::size_t begin = 0;
+  for (int column = 0; column < kColumnCount; ++column) {
+    const std::size_t end = column < kColumnCount - 1 ? cuts[column] : line.size();
+    const NumberField number = ReadWholeField(data + begin, data + end, lineEnd);
+    out.Fields[column] = std::string_view(data + begin, end - begin);
     out.Values[column] = number.value;
-    out.NumericOk[column] = numeric;
-    mask |= std::uint64_t{numeric} << column;
-    if (stop == end) {
-      out.NumericMask = mask;
-      return column == kColumnCount - 1;
-    }
-    if (column == kColumnCount - 1) return false;
-    p = stop + 1;
+    out.NumericOk[column] = number.numeric;
+    mask |= std::uint64_t{number.numeric} << column;
+    begin = end + 1;
   }
+  out.NumericMask = mask;
+  return true;
 }
 
 bool SplitAndReadEither(std::string_view line, MonitorReading& out) {

@@ -91,3 +91,22 @@ inline const char* ScanNumberPrefix(const char* p, const char* end, NumberField&
   }
   return p;
 }
+
+// The number of a whole field [begin, end) whose line goes on to lineEnd. A field of one to
+// eight plain digits, the usual case, is read in one eight-byte step without a branch on
+// its bytes (the bytes after the field, up to lineEnd, may be loaded but do not count).
+inline NumberField ReadWholeField(const char* begin, const char* end, const char* lineEnd) {
+  const auto length = static_cast<std::size_t>(end - begin);
+  if (length - 1 < 8 && lineEnd - begin >= 8) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, begin, 8);
+    chunk ^= 0x3030303030303030ULL;
+    const std::uint64_t inField = length == 8 ? ~0ULL : (1ULL << (8 * length)) - 1;
+    if ((number_scan::NonDigitMarks(chunk) & inField) == 0) {
+      return NumberField{static_cast<std::int64_t>(number_scan::EightDigits(chunk << (8 * (8 - length)))), true};
+    }
+  }
+  NumberField field;
+  if (ScanNumberPrefix(begin, end, field) != end) field.numeric = false;
+  return field;
+}
