@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 LineReader::~LineReader() { Close(); }
 
 bool LineReader::Open(const std::filesystem::path& path) {
@@ -20,7 +24,6 @@ void LineReader::Close() {
   file_ = nullptr;
   begin_ = end_ = 0;
   eof_ = failed_ = skipLeadingLf_ = skipRest_ = false;
-  nextLf_ = nextCr_ = kUnknown;
   bytesRead_ = 0;
 }
 
@@ -31,7 +34,6 @@ bool LineReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  nextLf_ = nextCr_ = kUnknown;
   if (buffer_.size() < end_ + kBlockBytes) buffer_.resize(end_ + kBlockBytes);
   const std::size_t got = std::fread(buffer_.data() + end_, 1, kBlockBytes, file_);
   if (got < kBlockBytes) {
@@ -43,15 +45,24 @@ bool LineReader::Fill() {
   return got > 0;
 }
 
+// The first CR or LF at or after from, or end_. One search for both bytes, 16 at a time,
+// finds the end of a line in one pass whichever line ends the file uses.
 std::size_t LineReader::FindLineEnd(std::size_t from) {
-  const auto next = [&](char c, std::size_t& cached) {
-    if (cached == kUnknown || cached < from) {
-      const void* hit = std::memchr(buffer_.data() + from, c, end_ - from);
-      cached = hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - buffer_.data()) : end_;
-    }
-    return cached;
-  };
-  return std::min(next('\n', nextLf_), next('\r', nextCr_));
+  const char* data = buffer_.data();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= end_; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const int bits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
+    if (bits != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)));
+  }
+#endif
+  for (; i < end_; ++i) {
+    if (data[i] == '\r' || data[i] == '\n') return i;
+  }
+  return end_;
 }
 
 void LineReader::ConsumeLineEnd(std::size_t at) {

@@ -53,11 +53,5 @@ class LineReader {
   bool failed_ = false;
   bool skipLeadingLf_ = false;  // the previous line ended in CR at a block boundary
   bool skipRest_ = false;       // the current line was cut; drop bytes up to its end
-  // Where the next LF and CR were last found (end_ when none up to end_), so a file that
-  // uses only one of them is not searched to the block end for the other on every line.
-  std::size_t nextLf_ = kUnknown;
-  std::size_t nextCr_ = kUnknown;
   std::uint64_t bytesRead_ = 0;
-
-  static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
 };

@@ -68,6 +68,12 @@ std::string MonitorReading::DataType(bool withTubeSuffix) const {
 }
 
 std::int64_t TimeTextSeconds(std::string_view timeText) {
+  // The recorders write "hh:mm:ss": read that form directly, anything else part by part.
+  const auto digit = [&](std::size_t i) { return static_cast<unsigned char>(timeText[i]) - unsigned{'0'}; };
+  if (timeText.size() == 8 && timeText[2] == ':' && timeText[5] == ':' && digit(0) <= 9 && digit(1) <= 9 &&
+      digit(3) <= 9 && digit(4) <= 9 && digit(6) <= 9 && digit(7) <= 9) {
+    return (digit(0) * 10 + digit(1)) * 3600 + (digit(3) * 10 + digit(4)) * 60 + digit(6) * 10 + digit(7);
+  }
   std::int64_t parts[3] = {0, 0, 0};
   for (std::int64_t& part : parts) {
     const std::size_t cut = timeText.find(':');
