@@ -1,6 +1,148 @@
 #include "ui/main_window.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "ui/arrow_rectangle.h"
+#include "ui/display_text.h"
+#include "ui/scroll_bar64.h"
+
+namespace {
+
+constexpr int kVersionMajor = ZFS_VERSION_MAJOR;
+constexpr int kVersionMinor = ZFS_VERSION_MINOR;
+constexpr int kVersionPatch = ZFS_VERSION_PATCH;
+
+}  // namespace
+
+std::function<QString(QWidget*, const QString&)> MainWindow::FolderDialog = [](QWidget* parent,
+                                                                               const QString& startFolder) {
+  return QFileDialog::getExistingDirectory(parent, "Select Input Data Folder", startFolder);
+};
+
+std::function<void(int)> MainWindow::QuitApplication = [](int status) { QCoreApplication::exit(status); };
+
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-  setWindowTitle("ZUP File Scan");
-  resize(850, 590);
+  BuildWindow();
+  RunOpeningHandlers();
+  Event_Open();
+  ThreadTimer->start();
+}
+
+MainWindow::~MainWindow() {
+  state_.ThreadKill = true;
+  ScanThread.Wait();
+  SaveThread.Wait();
+}
+
+bool MainWindow::FontAvailable(const QString& name) {
+  const QStringList families = QFontDatabase::families();
+  for (const QString& family : families) {
+    if (family.compare(name, Qt::CaseInsensitive) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void MainWindow::RunOpeningHandlers() {
+  IntervalPopup_Open();
+  MinPopup_Open();
+  MaxPopup_Open();
+  SaveStatus_Open();
+  ScanStatus_Open();
+  VersionText_Open();
+  VerifyCheck_Open();
+  LogField_Open();
+  RunNameField_Open();
+}
+
+void MainWindow::Event_Open() {
+  OpenRunState(state_, "\r");
+  InitializeLogField();
+  StartText->setText(LabelText(ShowScrollDate(0)));
+  StopText->setText(LabelText(ShowScrollDate(0)));
+}
+
+void MainWindow::VersionText_Open() {
+  VersionText->setText(LabelText(QString("v%1.%2.%3\r  Quillora Inc")
+                                     .arg(kVersionMajor)
+                                     .arg(kVersionMinor)
+                                     .arg(kVersionPatch)));
+}
+
+void MainWindow::ScanStatus_Open() { ScanStatus->setText(QString()); }
+
+void MainWindow::SaveStatus_Open() { SaveStatus->setText(QString()); }
+
+void MainWindow::LogField_Open() {}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // A pass still running is cancelled and waited for, so its files are closed before the
+  // program ends; a pass stops within one line or one bin.
+  if (ScanThread.IsRunning() || SaveThread.IsRunning()) {
+    state_.ThreadKill = true;
+  }
+  ScanThread.Wait();
+  SaveThread.Wait();
+  ThreadTimer->stop();
+  event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RunNameField && event->type() == QEvent::KeyPress) {
+    return RunNameField_KeyDown(static_cast<QKeyEvent*>(event)->key());
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::ConnectHandlers() {
+  connect(ThreadTimer, &QTimer::timeout, this, &MainWindow::ThreadTimer_Action);
+  connect(InputButton, &QPushButton::pressed, this, &MainWindow::InputButton_MouseDown);
+  connect(ScanButton, &QPushButton::clicked, this, &MainWindow::ScanButton_Action);
+  connect(SaveButton, &QPushButton::clicked, this, &MainWindow::SaveButton_Action);
+  connect(PreviewButton, &QPushButton::clicked, this, &MainWindow::PreviewButton_Action);
+  connect(QuitButton, &QPushButton::clicked, this, &MainWindow::QuitButton_Action);
+  connect(SaveLogButton, &QPushButton::clicked, this, &MainWindow::SaveLogButton_Action);
+  connect(ClearLogButton, &QPushButton::clicked, this, &MainWindow::ClearLogButton_Action);
+  connect(VerifyCheck, &QCheckBox::clicked, this, &MainWindow::VerifyCheck_Action);
+  connect(ChannelCheckBox, &QCheckBox::clicked, this, &MainWindow::ChannelCheckBox_Action);
+  connect(MaxPopup, &QComboBox::currentIndexChanged, this, &MainWindow::MaxPopup_Change);
+  connect(IntervalPopup, &QComboBox::currentIndexChanged, this, &MainWindow::IntervalPopup_Change);
+  connect(StartScroll, &ScrollBar64::ValueChanged64, this, &MainWindow::StartScroll_ValueChanged);
+  connect(StopScroll, &ScrollBar64::ValueChanged64, this, &MainWindow::StopScroll_ValueChanged);
+  // A choice from code changes the index; a user's choice of the row already selected
+  // only activates it. Handling a choice twice changes nothing more.
+  connect(OutputTypePopup, &QComboBox::currentIndexChanged, this, &MainWindow::OutputTypePopup_Change);
+  connect(OutputTypePopup, &QComboBox::activated, this, &MainWindow::OutputTypePopup_Change);
+  RunNameField->installEventFilter(this);
+}
+
+void MainWindow::ConnectRectangles() {
+  for (ArrowRectangle* r : rectangles_[kStartDown]) {
+    connect(r, &ArrowRectangle::MouseDown, this, &MainWindow::StartRectangleDown_MouseDown);
+    connect(r, &ArrowRectangle::MouseUp, this, &MainWindow::StartRectangleDown_MouseUp);
+  }
+  for (ArrowRectangle* r : rectangles_[kStartUp]) {
+    connect(r, &ArrowRectangle::MouseDown, this, &MainWindow::StartRectangleUp_MouseDown);
+    connect(r, &ArrowRectangle::MouseUp, this, &MainWindow::StartRectangleUp_MouseUp);
+  }
+  for (ArrowRectangle* r : rectangles_[kStopDown]) {
+    connect(r, &ArrowRectangle::MouseDown, this, &MainWindow::StopRectangleDown_MouseDown);
+    connect(r, &ArrowRectangle::MouseUp, this, &MainWindow::StopRectangleDown_MouseUp);
+  }
+  for (ArrowRectangle* r : rectangles_[kStopUp]) {
+    connect(r, &ArrowRectangle::MouseDown, this, &MainWindow::StopRectangleUp_MouseDown);
+    connect(r, &ArrowRectangle::MouseUp, this, &MainWindow::StopRectangleUp_MouseUp);
+  }
 }

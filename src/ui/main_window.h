@@ -1,12 +1,198 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <array>
+#include <functional>
+#include <string>
 
-// The one window of the program. It owns the run state, the pass threads and the
-// controller tick; the controls arrive with the window work.
+#include "control/run_state.h"
+#include "ui/anchored_area.h"
+#include "ui/pass_thread.h"
+
+class ArrowRectangle;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class ScrollBar64;
+
+// The one window of the program. It owns the run state, the two pass threads and the
+// controller tick, and carries every handler of the controls. Controls are reached by
+// their object names ("InputButton", "MinPopup", "StartScroll", "LogField", ...); the
+// members of an arrow rectangle set are named after the set and their index
+// ("StartRectangleUp0" to "StartRectangleUp3"). Passes never touch a control: they write
+// the run state's pending texts, which the tick publishes.
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
+  // Asks the user for the input folder, starting at startFolder; returns the folder's
+  // path, or an empty text when the user cancels. Tests replace it to answer instead.
+  static std::function<QString(QWidget* parent, const QString& startFolder)> FolderDialog;
+
+  // Asks the application to quit with an exit status when Quit finds no pass running.
+  static std::function<void(int status)> QuitApplication;
+
   explicit MainWindow(QWidget* parent = nullptr);
+  // Cancels a running pass and waits for its thread.
+  ~MainWindow() override;
+
+  RunState& State() { return state_; }
+  // The log as stored: lines ended by a carriage return. The log area shows the same text.
+  const QString& LogText() const { return logText_; }
+  bool ScanThreadRunning() const { return ScanThread.IsRunning(); }
+  bool SaveThreadRunning() const { return SaveThread.IsRunning(); }
+
+  // True when a font of that name is installed, letter case ignored.
+  static bool FontAvailable(const QString& name);
+
+ public slots:
+  // The controller tick: publish pending texts, one state step, the arrow repeat.
+  void ThreadTimer_Action();
+  void PublishPendingTexts();
+  void InitializeLogField();
+
+  void ScanButton_Action();
+  void SaveButton_Action();
+  void PreviewButton_Action();
+  void QuitButton_Action();
+  void SaveLogButton_Action();
+  void ClearLogButton_Action();
+
+  void InputButton_MouseDown();
+  void VerifyCheck_Action();
+  void ChannelCheckBox_Action();
+  void MaxPopup_Change();
+  // Runs for every key typed into the run name field; true would swallow the key.
+  bool RunNameField_KeyDown(int key);
+
+  void IntervalPopup_Change();
+  void SetScrollLimits();
+  void StartScroll_ValueChanged();
+  void StopScroll_ValueChanged();
+  void BumpArrow(bool start, bool up, qint64 index);
+  bool StartRectangleDown_MouseDown(int index);
+  bool StartRectangleUp_MouseDown(int index);
+  bool StopRectangleDown_MouseDown(int index);
+  bool StopRectangleUp_MouseDown(int index);
+  void StartRectangleDown_MouseUp(int index);
+  void StartRectangleUp_MouseUp(int index);
+  void StopRectangleDown_MouseUp(int index);
+  void StopRectangleUp_MouseUp(int index);
+
+  void FillOutputTypePopup();
+  void OutputTypePopup_Change();
+  void CollectOutputTypes();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum RectangleSet { kStartDown, kStartUp, kStopDown, kStopUp };
+
+  // Building (main_window_build.cpp), in the order the controls are made.
+  void BuildWindow();
+  void BuildRunControls();
+  void BuildRangeControls();
+  void BuildOutputControls();
+  void BuildLogControls();
+  void BuildRectangleSets();
+  void ConnectHandlers();
+  void ConnectRectangles();
+  QLabel* MakeLabel(const char* name, const QString& text, const QRect& place, Qt::Alignment alignment,
+                    Anchors anchors = {});
+  QPushButton* MakeButton(const char* name, const QString& text, const QRect& place, bool enabled,
+                          Anchors anchors = {});
+  QComboBox* MakePopup(const char* name, const QRect& place, bool enabled);
+  QCheckBox* MakeCheckBox(const char* name, const QString& text, const QRect& place, bool ticked,
+                          Anchors anchors = {});
+
+  // Opening (main_window.cpp).
+  void RunOpeningHandlers();
+  void Event_Open();
+  void VersionText_Open();
+  void ScanStatus_Open();
+  void SaveStatus_Open();
+  void LogField_Open();
+  void IntervalPopup_Open();
+  void MinPopup_Open();
+  void MaxPopup_Open();
+  void VerifyCheck_Open();
+  void RunNameField_Open();
+  void FillMonitorPopup(QComboBox* popup);
+
+  // Controller states (controller.cpp).
+  void GoScan();
+  void WatchScan();
+  void GoSave();
+  void WatchSave();
+  void RepeatBumpArrow();
+  void ReadMonitorRange();
+  void SetScanControlsEnabled(bool enabled);
+  void ScanThread_Run();
+  void SaveThread_Run();
+
+  // Bin range helpers (bin_range.cpp).
+  QString ShowScrollDate(qint64 position) const;
+  void PressRectangle(RectangleSet set, int index);
+  void ReleaseRectangle(RectangleSet set, int index);
+
+  // Log helpers (run_log.cpp).
+  void AppendToLog(const QString& text);
+  void ShowStatus(QLabel* label, const std::string& text, std::uint32_t color);
+
+
+  RunState state_;
+  QString logText_;
+  PassThread ScanThread;
+  PassThread SaveThread;
+
+  AnchoredArea* area_ = nullptr;
+  QGroupBox* StartBox = nullptr;
+  QLabel* StartText = nullptr;
+  QPushButton* InputButton = nullptr;
+  QPushButton* QuitButton = nullptr;
+  QLabel* OutputTypeLabel = nullptr;
+  QComboBox* OutputTypePopup = nullptr;
+  QPushButton* SaveButton = nullptr;
+  QPushButton* ScanButton = nullptr;
+  QLabel* RangeLabel = nullptr;
+  QLabel* IntervalLabel = nullptr;
+  QComboBox* IntervalPopup = nullptr;
+  QLabel* ExtraLabel = nullptr;
+  QComboBox* ExtraPopup = nullptr;
+  QComboBox* MinPopup = nullptr;
+  QLabel* ToLabel = nullptr;
+  QComboBox* MaxPopup = nullptr;
+  QLabel* SaveStatus = nullptr;
+  ScrollBar64* StartScroll = nullptr;
+  QPushButton* ClearLogButton = nullptr;
+  QGroupBox* StopBox = nullptr;
+  QLabel* StopText = nullptr;
+  ScrollBar64* StopScroll = nullptr;
+  QLabel* ScanStatus = nullptr;
+  QLabel* VersionText = nullptr;
+  QPushButton* SaveLogButton = nullptr;
+  QLabel* RunNameLabel = nullptr;
+  QLabel* SaveBinCount = nullptr;
+  QLabel* SaveBinCountLabel = nullptr;
+  QLabel* ScanRdgCountText = nullptr;
+  QLabel* ScanRdgCountLabel = nullptr;
+  QPushButton* PreviewButton = nullptr;
+  QCheckBox* VerifyCheck = nullptr;
+  QFrame* HorizLine = nullptr;
+  QPlainTextEdit* LogField = nullptr;
+  QLineEdit* RunNameField = nullptr;
+  QTimer* ThreadTimer = nullptr;
+  QCheckBox* ChannelCheckBox = nullptr;
+  QCheckBox* Col8AsDataTypeCheckBox = nullptr;
+  std::array<std::array<ArrowRectangle*, 4>, 4> rectangles_{};
+  QCheckBox* DataTypeInFileNameCheckBox = nullptr;
 };

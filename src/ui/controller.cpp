@@ -1,0 +1,261 @@
+// The controller: the tick, its four states, and the run buttons. Buttons only record a
+// request or a cancellation; the tick starts and watches the pass threads.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QCheckBox>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "control/run_name.h"
+#include "save/save_pass.h"
+#include "scan/scan_pass.h"
+#include "ui/display_text.h"
+#include "ui/main_window.h"
+#include "ui/scroll_bar64.h"
+
+namespace {
+
+// The folder named runName beside the input folder, a link being followed to its target.
+std::filesystem::path RunFolderBeside(const std::filesystem::path& inputFolder, const std::string& runName) {
+  std::filesystem::path folder = inputFolder.lexically_normal();
+  if (!folder.has_filename()) {
+    folder = folder.parent_path();  // a trailing separator
+  }
+  std::filesystem::path runFolder = folder.parent_path() / runName;
+  std::error_code error;
+  if (std::filesystem::is_symlink(runFolder, error)) {
+    const std::filesystem::path target = std::filesystem::canonical(runFolder, error);
+    if (!error) {
+      runFolder = target;
+    }
+  }
+  return runFolder;
+}
+
+}  // namespace
+
+void MainWindow::ThreadTimer_Action() {
+  PublishPendingTexts();
+  const std::string& threadState = state_.ThreadState;
+  if (threadState == "GoScan") {
+    GoScan();
+  } else if (threadState == "WatchScan") {
+    WatchScan();
+  } else if (threadState == "GoSave") {
+    GoSave();
+  } else if (threadState == "WatchSave") {
+    WatchSave();
+  }
+  RepeatBumpArrow();
+}
+
+void MainWindow::GoScan() {
+  if (state_.InputFolder.IsNone()) {
+    state_.WriteScanStatus("Select input data folder", true);
+    state_.ThreadState.clear();
+    return;
+  }
+  if (SaveThread.IsRunning()) {
+    // Both passes share the run state, so a scan never starts beside a save. The input
+    // folder step may have enabled Scan during the save; the save is watched on.
+    state_.WriteScanStatus("Save running", true);
+    ScanButton->setEnabled(false);
+    state_.ThreadState = "WatchSave";
+    return;
+  }
+  SaveButton->setEnabled(false);
+  PreviewButton->setEnabled(false);
+  SaveStatus->setText(QString());
+  StartScroll->setEnabled(false);
+  StopScroll->setEnabled(false);
+  IntervalPopup->setEnabled(false);
+  ScanButton->setText("Cancel");
+  ScanRdgCountLabel->setVisible(true);
+  ScanRdgCountText->setText("0");
+  ScanRdgCountText->setVisible(true);
+  ReadMonitorRange();
+  MinPopup->setEnabled(false);
+  MaxPopup->setEnabled(false);
+  {
+    const QSignalBlocker blocker(OutputTypePopup);
+    OutputTypePopup->clear();
+  }
+  state_.VerifyFlag = VerifyCheck->isChecked();
+  ScanThread.Start([this] { ScanThread_Run(); });
+  state_.ThreadState = "WatchScan";
+}
+
+void MainWindow::WatchScan() {
+  if (ScanThread.IsRunning()) {
+    return;
+  }
+  SetScanControlsEnabled(true);
+  ScanButton->setText("Scan");
+  ScanRdgCountLabel->setVisible(false);
+  ScanRdgCountText->setVisible(false);
+  if (state_.LatestAll == 0) {
+    state_.EarliestAll = 0;
+  }
+  SetScrollLimits();
+  std::sort(state_.OutputTypes.begin(), state_.OutputTypes.end());
+  FillOutputTypePopup();
+  state_.ThreadState.clear();
+}
+
+void MainWindow::GoSave() {
+  if (state_.InputFolder.IsNone()) {
+    state_.WriteSaveStatus("Select input data folder", true);
+    state_.ThreadState.clear();
+    return;
+  }
+  if (ScanThread.IsRunning()) {
+    state_.WriteSaveStatus("Scan running", true);
+    state_.ThreadState = "WatchScan";
+    return;
+  }
+  QPushButton* cancelButton = state_.PreviewFlag ? PreviewButton : SaveButton;
+  cancelButton->setText("Cancel");
+  (state_.PreviewFlag ? SaveButton : PreviewButton)->setEnabled(false);
+  SaveBinCountLabel->setVisible(true);
+  SaveBinCount->setText("0");
+  SaveBinCount->setVisible(true);
+  StartScroll->setEnabled(false);
+  StopScroll->setEnabled(false);
+  IntervalPopup->setEnabled(false);
+  ScanButton->setEnabled(false);
+  ScanStatus->setText(QString());
+  for (QWidget* control : {static_cast<QWidget*>(MinPopup), static_cast<QWidget*>(MaxPopup),
+                           static_cast<QWidget*>(OutputTypePopup), static_cast<QWidget*>(ExtraPopup),
+                           static_cast<QWidget*>(RunNameField)}) {
+    control->setEnabled(false);
+  }
+  ReadMonitorRange();
+  CollectOutputTypes();
+  state_.ExtraSum = !ExtraPopup->currentText().trimmed().startsWith(QLatin1Char('A'));
+  state_.ProduceChannelFilesFlag = ChannelCheckBox->isChecked();
+  state_.DataTypeInFileNameFlag = DataTypeInFileNameCheckBox->isChecked();
+  state_.WriteCol8AsDataTypeFlag = Col8AsDataTypeCheckBox->isChecked();
+  const qint64 first = StartScroll->Position64();
+  StartText->setText(LabelText(ShowScrollDate(first)));
+  state_.StartTime = first * state_.UpdateInt;
+  if (StopScroll->Position64() < first) {
+    StopScroll->SetPosition64(first);
+  }
+  const qint64 last = StopScroll->Position64();
+  StopText->setText(LabelText(ShowScrollDate(last)));
+  state_.StopTime = last * state_.UpdateInt;
+  SaveThread.Start([this] { SaveThread_Run(); });
+  state_.ThreadState = "WatchSave";
+}
+
+void MainWindow::WatchSave() {
+  if (SaveThread.IsRunning()) {
+    return;
+  }
+  StartScroll->setEnabled(true);
+  StopScroll->setEnabled(true);
+  IntervalPopup->setEnabled(true);
+  ScanButton->setEnabled(true);
+  MinPopup->setEnabled(true);
+  MaxPopup->setEnabled(true);
+  OutputTypePopup->setEnabled(true);
+  ExtraPopup->setEnabled(true);
+  RunNameField->setEnabled(true);
+  (state_.PreviewFlag ? PreviewButton : SaveButton)->setText(state_.PreviewFlag ? "Preview" : "Save");
+  PreviewButton->setEnabled(true);
+  SaveButton->setEnabled(true);
+  SaveBinCountLabel->setVisible(false);
+  SaveBinCount->setVisible(false);
+  state_.ThreadState.clear();
+}
+
+void MainWindow::ReadMonitorRange() {
+  state_.MonitorMin = MinPopup->currentText().toLongLong();
+  state_.MonitorMax = MaxPopup->currentText().toLongLong();
+  if (state_.MonitorMax < state_.MonitorMin) {
+    state_.MonitorMax = state_.MonitorMin;
+    MaxPopup->setCurrentIndex(static_cast<int>(state_.MonitorMax - 1));
+  }
+}
+
+void MainWindow::SetScanControlsEnabled(bool enabled) {
+  IntervalPopup->setEnabled(enabled);
+  SaveButton->setEnabled(enabled);
+  PreviewButton->setEnabled(enabled);
+  MinPopup->setEnabled(enabled);
+  MaxPopup->setEnabled(enabled);
+  StartScroll->setEnabled(enabled);
+  StopScroll->setEnabled(enabled);
+}
+
+void MainWindow::ScanThread_Run() { ScanPass(state_); }
+
+void MainWindow::SaveThread_Run() { SavePass(state_); }
+
+void MainWindow::ScanButton_Action() {
+  if (ScanThread.IsRunning()) {
+    state_.ThreadKill = true;
+    return;
+  }
+  state_.ThreadState = "GoScan";
+  state_.ThreadKill = false;
+}
+
+void MainWindow::PreviewButton_Action() {
+  if (SaveThread.IsRunning()) {
+    state_.ThreadKill = true;
+    return;
+  }
+  state_.PreviewFlag = true;
+  state_.ThreadState = "GoSave";
+  state_.ThreadKill = false;
+}
+
+void MainWindow::SaveButton_Action() {
+  if (SaveThread.IsRunning()) {
+    state_.ThreadKill = true;
+    return;
+  }
+  state_.ThreadKill = false;
+  const std::optional<std::string> name = CheckRunName(ToCore(RunNameField->text()));
+  if (!name) {
+    state_.WriteSaveStatus("Invalid RunName", true);
+    QPalette colors = RunNameField->palette();
+    colors.setColor(QPalette::Text, QColor::fromRgb(kRed));
+    RunNameField->setPalette(colors);
+    return;
+  }
+  if (state_.InputFolder.IsNone()) {
+    state_.WriteSaveStatus("Select input data folder", true);
+    return;
+  }
+  state_.RunName = *name;
+  state_.SaveFolder = RunFolderBeside(state_.InputFolder.Get(), *name);
+  std::error_code error;
+  if (std::filesystem::exists(state_.SaveFolder, error) && !state_.UseOldRunName) {
+    state_.WriteSaveStatus("RunName files already exist", true);
+    state_.UseOldRunName = true;
+    return;
+  }
+  state_.UseOldRunName = false;
+  if (!std::filesystem::exists(state_.SaveFolder, error)) {
+    std::filesystem::create_directory(state_.SaveFolder, error);
+  }
+  if (std::filesystem::exists(state_.SaveFolder, error)) {
+    state_.PreviewFlag = false;
+    state_.ThreadState = "GoSave";
+  } else {
+    state_.WriteSaveStatus("Unable to create folder", true);
+  }
+}
+
+void MainWindow::QuitButton_Action() {
+  if (ScanThread.IsRunning() || SaveThread.IsRunning()) {
+    state_.ThreadKill = true;
+    return;
+  }
+  QuitApplication(0);
+}

@@ -1,0 +1,93 @@
+// The input folder step and the plain run settings controls: monitor range, Verify Data,
+// Make Channel Files and the run name field.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "model/time_texts.h"
+#include "scan/input_folder.h"
+#include "ui/display_text.h"
+#include "ui/main_window.h"
+#include "ui/scroll_bar64.h"
+
+namespace {
+
+constexpr int kMonitorCount = 120;
+
+std::filesystem::path PathOf(const QString& folder) {
+  return std::filesystem::path(QFile::encodeName(folder).toStdString());
+}
+
+}  // namespace
+
+void MainWindow::InputButton_MouseDown() {
+  const QString chosen = FolderDialog(this, QDir::currentPath());
+  // The dialog took the release of the mouse button; the button must not stay down.
+  InputButton->setDown(false);
+  state_.InputFolder.Set(chosen.isEmpty() ? std::filesystem::path() : PathOf(chosen));
+  if (chosen.isEmpty()) {
+    return;
+  }
+  const InputFolderFindings found = DiscoverInputFolder(state_.InputFolder.Get(), state_.CR);
+  state_.WriteLog(found.logText);
+  if (!found.anyMonitor) {
+    state_.WriteScanStatus("No monitor files", true);
+    ScanButton->setEnabled(false);
+    IntervalPopup->setEnabled(false);
+    MinPopup->setEnabled(false);
+    MaxPopup->setEnabled(false);
+  } else {
+    state_.WriteScanStatus(" ", false);
+    ScanButton->setEnabled(true);
+    IntervalPopup->setEnabled(true);
+    MinPopup->setCurrentIndex(found.firstMonitor - 1);
+    MinPopup->setEnabled(true);
+    MaxPopup->setCurrentIndex(found.lastMonitor - 1);
+    MaxPopup->setEnabled(true);
+  }
+  StartText->setText(LabelText(ShowScrollDate(0)));
+  StopText->setText(LabelText(ShowScrollDate(0)));
+  state_.StartTime = 0;
+  state_.StopTime = kNoReadingSeconds;
+  StartScroll->setEnabled(false);
+  StopScroll->setEnabled(false);
+}
+
+void MainWindow::MinPopup_Open() { FillMonitorPopup(MinPopup); }
+
+void MainWindow::MaxPopup_Open() { FillMonitorPopup(MaxPopup); }
+
+void MainWindow::FillMonitorPopup(QComboBox* popup) {
+  popup->clear();
+  for (int monitor = 1; monitor <= kMonitorCount; ++monitor) {
+    popup->addItem(QString::number(monitor));
+  }
+  popup->setCurrentIndex(0);
+}
+
+void MainWindow::MaxPopup_Change() {}
+
+void MainWindow::VerifyCheck_Open() { state_.VerifyFlag = VerifyCheck->isChecked(); }
+
+void MainWindow::VerifyCheck_Action() { state_.VerifyFlag = VerifyCheck->isChecked(); }
+
+void MainWindow::ChannelCheckBox_Action() {}
+
+void MainWindow::RunNameField_Open() {
+  if (FontAvailable("Arial")) {
+    RunNameField->setFont(QFont("Arial", 10));
+  }
+}
+
+bool MainWindow::RunNameField_KeyDown(int) {
+  QPalette colors = RunNameField->palette();
+  colors.setColor(QPalette::Text, Qt::black);
+  RunNameField->setPalette(colors);
+  state_.UseOldRunName = false;
+  return false;
+}

@@ -1,0 +1,53 @@
+#include "ui/scroll_bar64.h"
+
+#include <QSignalBlocker>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr qint64 kSliderMax = std::numeric_limits<int>::max();
+
+}  // namespace
+
+ScrollBar64::ScrollBar64(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+  setSingleStep(1);
+  setPageStep(1);
+  setTracking(true);
+  connect(this, &QScrollBar::valueChanged, this, &ScrollBar64::OnSliderValueChanged);
+  ShowOnSlider();
+}
+
+void ScrollBar64::SetRange64(qint64 minimum, qint64 maximum) {
+  minimum_ = minimum;
+  maximum_ = std::max(minimum, maximum);
+  const qint64 span = maximum_ - minimum_;
+  scale_ = span / kSliderMax + 1;
+  MoveTo(std::clamp(position_, minimum_, maximum_));
+}
+
+void ScrollBar64::SetPosition64(qint64 position) { MoveTo(std::clamp(position, minimum_, maximum_)); }
+
+void ScrollBar64::MoveTo(qint64 position) {
+  const bool moved = position != position_;
+  position_ = position;
+  ShowOnSlider();
+  if (moved) {
+    emit ValueChanged64(position_);
+  }
+}
+
+void ScrollBar64::ShowOnSlider() {
+  const QSignalBlocker blocker(this);
+  setRange(0, static_cast<int>((maximum_ - minimum_) / scale_));
+  setValue(static_cast<int>((position_ - minimum_) / scale_));
+}
+
+void ScrollBar64::OnSliderValueChanged(int value) {
+  // The last slider step stands for the maximum, which a scaled span may not reach exactly.
+  const qint64 position = value >= maximum() ? maximum_ : minimum_ + static_cast<qint64>(value) * scale_;
+  if (position != position_) {
+    position_ = std::min(position, maximum_);
+    emit ValueChanged64(position_);
+  }
+}
