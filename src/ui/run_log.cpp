@@ -1,5 +1,6 @@
 // The run log and the status lines: publishing the pending texts, the log header, Clear
 // Log and Save Log.
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>

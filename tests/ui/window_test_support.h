@@ -1,0 +1,109 @@
+#pragma once
+
+// Helpers shared by the window tests: finding controls by name, answering the folder
+// dialog, copying a fixture folder to a scratch place, and driving the tick until a pass
+// has ended.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "ui/arrow_rectangle.h"
+#include "ui/main_window.h"
+#include "ui/scroll_bar64.h"
+
+namespace window_test {
+
+template <typename T>
+T* Find(MainWindow& window, const QString& name) {
+  T* control = window.findChild<T*>(name);
+  if (control == nullptr) {
+    qFatal("no control named %s", qPrintable(name));
+  }
+  return control;
+}
+
+// A window whose tick does not run by itself: the tests call ThreadTimer_Action().
+inline std::unique_ptr<MainWindow> MakeWindow() {
+  auto window = std::make_unique<MainWindow>();
+  Find<QTimer>(*window, "ThreadTimer")->stop();
+  window->show();
+  if (!QTest::qWaitForWindowExposed(window.get())) {
+    qWarning("the window was not exposed");
+  }
+  return window;
+}
+
+// The label's text with its shown line breaks turned back into carriage returns.
+inline QString StoredText(QLabel* label) {
+  QString text = label->text();
+  return text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+}
+
+// The next folder dialogs answer with this folder (empty: the user cancels).
+inline void AnswerFolderDialog(const QString& folder) {
+  MainWindow::FolderDialog = [folder](QWidget*, const QString&) { return folder; };
+}
+
+// A scratch folder holding a copy of a fixture folder as <scratch>/input, so that run
+// folders made beside it never land in the source tree.
+class FixtureCopy {
+ public:
+  explicit FixtureCopy(const QString& fixture) {
+    QDir().mkpath(InputFolder());
+    const QDir source(QString(ZFS_TEST_DATA_DIR) + "/" + fixture);
+    for (const QString& name : source.entryList(QDir::Files)) {
+      QFile::copy(source.filePath(name), InputFolder() + "/" + name);
+    }
+  }
+  QString Root() const { return scratch_.path(); }
+  QString InputFolder() const { return scratch_.path() + "/input"; }
+
+ private:
+  QTemporaryDir scratch_;
+};
+
+inline void ChooseFolder(MainWindow& window, const QString& folder) {
+  AnswerFolderDialog(folder);
+  QTest::mousePress(Find<QPushButton>(window, "InputButton"), Qt::LeftButton);
+  QTest::mouseRelease(Find<QPushButton>(window, "InputButton"), Qt::LeftButton);
+  window.ThreadTimer_Action();
+}
+
+// Ticks until the controller is idle again (the pass has ended and its results are taken
+// over). Fails the test when that takes longer than a minute.
+inline bool TickUntilIdle(MainWindow& window) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (;;) {
+    window.ThreadTimer_Action();
+    const std::string& state = window.State().ThreadState;
+    if (state != "GoScan" && state != "WatchScan" && state != "GoSave" && state != "WatchSave") {
+      return true;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// A control's place in the window's content area.
+inline QRect PlaceOf(MainWindow& window, QWidget* control) {
+  return QRect(control->mapTo(window.centralWidget(), QPoint(0, 0)), control->size());
+}
+
+inline void Click(MainWindow& window, const char* buttonName) {
+  QTest::mouseClick(Find<QPushButton>(window, buttonName), Qt::LeftButton);
+}
+
+}  // namespace window_test
