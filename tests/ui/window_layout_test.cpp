@@ -195,7 +195,7 @@ void WindowLayoutTest::LogOpensWithHeaderAndUsersGuide() {
   QVERIFY2(header.match(lines[0]).hasMatch(), qPrintable(lines[0]));
   QCOMPARE(lines[1], QString());
   QCOMPARE(lines[2], QString("User's Guide    V1.14"));
-  QCOMPARE(lines[15], QString("6. Multiple input readings within the time frame of a single output bin are combined either "
+  QCOMPARE(lines[16], QString("6. Multiple input readings within the time frame of a single output bin are combined either "
                               "by sum or average. The number of these 'extra' readings is reported for each bin in "
                               "column 5 of the output monitor or tube file.    "));
   QCOMPARE(lines[25], QString("   I = Ignored readings (invalid format or text)"));
