@@ -1,0 +1,152 @@
+// The run log and status lines: publishing pending texts at the tick, Clear Log, Save Log.
+#include <QCoreApplication>
+#include <QScrollBar>
+
+#include "window_test_support.h"
+
+using namespace window_test;
+
+namespace {
+
+QString LogFilePath() { return QCoreApplication::applicationDirPath() + "/ZUPFileScanLog.txt"; }
+
+QColor TextColor(QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class RunLogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    QFile::remove(LogFilePath());
+    QDir(LogFilePath()).removeRecursively();
+  }
+  void cleanup() { init(); }
+
+  void StatusLinesShowTheLatestTextAndColour();
+  void LogTextIsAppendedAtTheEndOncePerTick();
+  void CountsAndProposedBinLengthArePublished();
+  void ClearLogStartsAfreshAndKeepsPendingText();
+  void SaveLogAppendsTheLogWithCrLf();
+  void SaveLogFailureShowsARedStatus();
+};
+
+void RunLogTest::StatusLinesShowTheLatestTextAndColour() {
+  auto window = MakeWindow();
+  RunState& state = window->State();
+  auto* scan = Find<QLabel>(*window, "ScanStatus");
+  auto* save = Find<QLabel>(*window, "SaveStatus");
+  // Two writes within one tick: only the second text and its colour appear.
+  state.WriteScanStatus("first", false);
+  state.WriteScanStatus("Scan error", true);
+  window->ThreadTimer_Action();
+  QCOMPARE(scan->text(), QString("Scan error"));
+  QCOMPARE(TextColor(scan), QColor(Qt::red));
+  // A normal text after a red one turns the line black again.
+  state.WriteScanStatus("Scan complete", false);
+  window->ThreadTimer_Action();
+  QCOMPARE(scan->text(), QString("Scan complete"));
+  QCOMPARE(TextColor(scan), QColor(Qt::black));
+  // An empty text withdraws what was pending; its colour is never applied.
+  state.WriteScanStatus("never shown", true);
+  state.WriteScanStatus("", true);
+  window->ThreadTimer_Action();
+  QCOMPARE(scan->text(), QString("Scan complete"));
+  QCOMPARE(TextColor(scan), QColor(Qt::black));
+  // A single blank looks empty and takes its colour.
+  state.WriteSaveStatus(" ", true);
+  window->ThreadTimer_Action();
+  QCOMPARE(save->text(), QString(" "));
+  QCOMPARE(TextColor(save), QColor(Qt::red));
+  QCOMPARE(scan->text(), QString("Scan complete"));
+}
+
+void RunLogTest::LogTextIsAppendedAtTheEndOncePerTick() {
+  auto window = MakeWindow();
+  RunState& state = window->State();
+  auto* area = Find<QPlainTextEdit>(*window, "LogField");
+  const QString before = window->LogText();
+  int insertions = 0;
+  connect(area->document(), &QTextDocument::contentsChange, this, [&](int, int, int) { ++insertions; });
+  // A text without line end and one ending in CR within one tick make one line.
+  state.WriteLog("M1:  ");
+  state.WriteLog("0 / 10 / 0\r");
+  window->ThreadTimer_Action();
+  QCOMPARE(insertions, 1);
+  QCOMPARE(window->LogText(), before + "M1:  0 / 10 / 0\r");
+  QCOMPARE(area->toPlainText(), QString(window->LogText()).replace('\r', '\n'));
+  QCOMPARE(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+  // Nothing pending: nothing inserted.
+  window->ThreadTimer_Action();
+  QCOMPARE(insertions, 1);
+  QCOMPARE(window->LogText(), before + "M1:  0 / 10 / 0\r");
+}
+
+void RunLogTest::CountsAndProposedBinLengthArePublished() {
+  auto window = MakeWindow();
+  RunState& state = window->State();
+  state.Pending.SetScanReadingCount(42);
+  state.Pending.SetSaveBinCount(7);
+  state.Pending.ProposeIntervalRow(12);
+  window->ThreadTimer_Action();
+  QCOMPARE(Find<QLabel>(*window, "ScanRdgCountText")->text(), QString("42"));
+  QCOMPARE(Find<QLabel>(*window, "SaveBinCount")->text(), QString("7"));
+  // The proposed row is selected as a user's choice would be: the bin length follows.
+  QCOMPARE(Find<QComboBox>(*window, "IntervalPopup")->currentText(), QString("1 minute"));
+  QCOMPARE(state.UpdateInt, 60);
+  // Taken once: a later tick leaves a user's new choice alone.
+  Find<QComboBox>(*window, "IntervalPopup")->setCurrentIndex(23);
+  window->ThreadTimer_Action();
+  QCOMPARE(state.UpdateInt, 3600);
+}
+
+void RunLogTest::ClearLogStartsAfreshAndKeepsPendingText() {
+  auto window = MakeWindow();
+  window->State().WriteLog("pending line\r");
+  Click(*window, "ClearLogButton");
+  const QStringList lines = window->LogText().split('\r');
+  QCOMPARE(lines.size(), 2);
+  QVERIFY(lines[0].startsWith("-------- ZUP File Scan Log   "));
+  QVERIFY(lines[0].endsWith(" --------"));
+  QCOMPARE(lines[1], QString());
+  window->ThreadTimer_Action();
+  QCOMPARE(window->LogText(), lines[0] + "\rpending line\r");
+  QCOMPARE(Find<QPlainTextEdit>(*window, "LogField")->toPlainText(), lines[0] + "\npending line\n");
+}
+
+void RunLogTest::SaveLogAppendsTheLogWithCrLf() {
+  auto window = MakeWindow();
+  QByteArray log = window->LogText().toUtf8();
+  log.replace("\r", "\r\n");
+  Click(*window, "SaveLogButton");
+  const QByteArray once = "\r\n" + log;
+  QCOMPARE(ReadAll(LogFilePath()), once);
+  QVERIFY(once.startsWith("\r\n-------- ZUP File Scan Log"));
+  QVERIFY(once.contains("\r\n\r\nUser's Guide    V1.14\r\n"));
+  QCOMPARE(once.count("\r\n"), window->LogText().count('\r') + 1);
+  // A second save appends a second full copy; nothing reports it.
+  Click(*window, "SaveLogButton");
+  QCOMPARE(ReadAll(LogFilePath()), once + once);
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString());
+}
+
+void RunLogTest::SaveLogFailureShowsARedStatus() {
+  auto window = MakeWindow();
+  // A folder where the log file should be: the file cannot be opened.
+  QVERIFY(QDir().mkpath(LogFilePath()));
+  const QString logBefore = window->LogText();
+  Click(*window, "SaveLogButton");
+  auto* status = Find<QLabel>(*window, "SaveStatus");
+  QCOMPARE(status->text(), QString("Unable to save log"));
+  QCOMPARE(TextColor(status), QColor(Qt::red));
+  QCOMPARE(window->LogText(), logBefore);
+}
+
+QTEST_MAIN(RunLogTest)
+#include "run_log_test.moc"
