@@ -1,0 +1,441 @@
+// The controller with real passes over small fixture folders: requests and refusals, the
+// controls and captions in each state, the run name checks, cancelling and quitting.
+#include <atomic>
+
+#include "window_test_support.h"
+
+using namespace window_test;
+
+namespace {
+
+// Holds a pass at its first line or bin until opened, or until the pass is asked to
+// cancel, so a test can look at the window while the pass runs.
+struct PassGate {
+  std::atomic<bool> open{false};
+  std::atomic<bool> reached{false};
+
+  std::function<void(std::int64_t)> Hook(RunState& state) {
+    return [this, &state](std::int64_t) {
+      reached = true;
+      while (!open && !state.ThreadKill) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    };
+  }
+};
+
+// What the controls show in one state of the controller.
+struct Controls {
+  const char* scan;     // caption of ScanButton, or nullptr when disabled
+  const char* save;     // likewise SaveButton
+  const char* preview;  // likewise PreviewButton
+  bool rangeEnabled;    // MinPopup, MaxPopup, IntervalPopup, StartScroll, StopScroll
+  bool outputEnabled;   // OutputTypePopup, ExtraPopup, RunNameField
+  bool scanCounts;      // ScanRdgCountLabel and ScanRdgCountText shown
+  bool saveCounts;      // SaveBinCountLabel and SaveBinCount shown
+};
+
+const Controls kIdleAfterPass{"Scan", "Save", "Preview", true, true, false, false};
+const Controls kDuringScan{"Cancel", nullptr, nullptr, false, true, true, false};
+const Controls kDuringSave{nullptr, "Cancel", nullptr, false, false, false, true};
+const Controls kDuringPreview{nullptr, nullptr, "Cancel", false, false, false, true};
+
+void ExpectButton(MainWindow& window, const char* name, const char* caption) {
+  auto* button = Find<QPushButton>(window, name);
+  QVERIFY2(button->isEnabled() == (caption != nullptr), name);
+  if (caption != nullptr) {
+    QCOMPARE(button->text(), QString(caption));
+  }
+}
+
+void ExpectControls(MainWindow& window, const Controls& expected) {
+  ExpectButton(window, "ScanButton", expected.scan);
+  ExpectButton(window, "SaveButton", expected.save);
+  ExpectButton(window, "PreviewButton", expected.preview);
+  for (const char* name : {"MinPopup", "MaxPopup", "IntervalPopup", "StartScroll", "StopScroll"}) {
+    QVERIFY2(Find<QWidget>(window, name)->isEnabled() == expected.rangeEnabled, name);
+  }
+  for (const char* name : {"OutputTypePopup", "ExtraPopup", "RunNameField"}) {
+    QVERIFY2(Find<QWidget>(window, name)->isEnabled() == expected.outputEnabled, name);
+  }
+  for (const char* name : {"ScanRdgCountLabel", "ScanRdgCountText"}) {
+    QVERIFY2(Find<QWidget>(window, name)->isVisible() == expected.scanCounts, name);
+  }
+  for (const char* name : {"SaveBinCountLabel", "SaveBinCount"}) {
+    QVERIFY2(Find<QWidget>(window, name)->isVisible() == expected.saveCounts, name);
+  }
+  // Never disabled by the controller.
+  for (const char* name : {"QuitButton", "InputButton", "VerifyCheck", "ChannelCheckBox", "SaveLogButton",
+                           "ClearLogButton", "StartRectangleUp3"}) {
+    QVERIFY2(Find<QWidget>(window, name)->isEnabled(), name);
+  }
+}
+
+QColor TextColor(QWidget* control, QPalette::ColorRole role = QPalette::WindowText) {
+  return control->palette().color(role);
+}
+
+}  // namespace
+
+class ControllerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void RequestsWithoutFolderAreRefused();
+  void InputFolderStepPresetsTheRange();
+  void ScanRunsAndHandsOverItsResults();
+  void ScanThatFindsNoReadingSpansPositionZero();
+  void MaxBelowMinScansOneMonitor();
+  void SaveAndPreviewStatesAndCaptions();
+  void RunNameChecks();
+  void ExistingRunFolderWarnsOnce();
+  void RunFolderThatCannotBeCreated();
+  void LastBinLeftOfFirstIsMovedAtSave();
+  void LaterRequestReplacesAnEarlierOne();
+  void ScanIsRefusedWhileASaveRuns();
+  void QuitCancelsARunningPassFirst();
+  void ClosingDuringAPassCancelsIt();
+};
+
+void ControllerTest::RequestsWithoutFolderAreRefused() {
+  auto window = MakeWindow();
+  window->ScanButton_Action();
+  QCOMPARE(window->State().ThreadState, std::string("GoScan"));
+  window->ThreadTimer_Action();
+  window->ThreadTimer_Action();
+  QCOMPARE(window->State().ThreadState, std::string());
+  auto* scanStatus = Find<QLabel>(*window, "ScanStatus");
+  QCOMPARE(scanStatus->text(), QString("Select input data folder"));
+  QCOMPARE(TextColor(scanStatus), QColor(Qt::red));
+  QCOMPARE(Find<QPushButton>(*window, "ScanButton")->text(), QString("Scan"));
+  QVERIFY(!window->ScanThreadRunning());
+
+  window->PreviewButton_Action();
+  window->ThreadTimer_Action();
+  window->ThreadTimer_Action();
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Select input data folder"));
+  QCOMPARE(Find<QPushButton>(*window, "PreviewButton")->text(), QString("Preview"));
+  QVERIFY(!window->SaveThreadRunning());
+
+  window->SaveButton_Action();  // the run name is fine, the folder is missing
+  window->ThreadTimer_Action();
+  QCOMPARE(window->State().ThreadState, std::string());
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Select input data folder"));
+}
+
+void ControllerTest::InputFolderStepPresetsTheRange() {
+  FixtureCopy fixture("ui-small");
+  auto window = MakeWindow();
+  ChooseFolder(*window, fixture.InputFolder());
+  QCOMPARE(window->State().InputFolder.Get().string(), fixture.InputFolder().toStdString());
+  QVERIFY(window->LogText().endsWith("\r\r---------- Input Data Folder ----------\rInput Folder: \r" +
+                                     fixture.InputFolder() + "\rContents=\rMonitors: 1 - 2\rMonitor: LC\r"));
+  QCOMPARE(Find<QComboBox>(*window, "MinPopup")->currentText(), QString("1"));
+  QCOMPARE(Find<QComboBox>(*window, "MaxPopup")->currentText(), QString("2"));
+  for (const char* name : {"ScanButton", "IntervalPopup", "MinPopup", "MaxPopup"}) {
+    QVERIFY2(Find<QWidget>(*window, name)->isEnabled(), name);
+  }
+  QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString(" "));
+  QCOMPARE(Find<QLabel>(*window, "StartText")->text(), QString("Date: \nTime: "));
+
+  FixtureCopy empty("ui-no-monitors");
+  ChooseFolder(*window, empty.InputFolder());
+  QVERIFY(window->LogText().endsWith("Contents=\rMonitor: LC\rNo monitor files\r"));
+  QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("No monitor files"));
+  QCOMPARE(TextColor(Find<QLabel>(*window, "ScanStatus")), QColor(Qt::red));
+  for (const char* name : {"ScanButton", "IntervalPopup", "MinPopup", "MaxPopup", "StartScroll", "StopScroll"}) {
+    QVERIFY2(!Find<QWidget>(*window, name)->isEnabled(), name);
+  }
+
+  // Cancelling the dialog leaves no folder; the log and the Scan button stay as they were.
+  const QString log = window->LogText();
+  ChooseFolder(*window, QString());
+  QVERIFY(window->State().InputFolder.IsNone());
+  QCOMPARE(window->LogText(), log);
+  QVERIFY(!Find<QWidget>(*window, "ScanButton")->isEnabled());
+}
+
+void ControllerTest::ScanRunsAndHandsOverItsResults() {
+  FixtureCopy fixture("ui-small");
+  auto window = MakeWindow();
+  PassGate gate;
+  window->State().Hooks.afterScanLine = gate.Hook(window->State());
+  ChooseFolder(*window, fixture.InputFolder());
+  Click(*window, "ScanButton");
+  window->ThreadTimer_Action();
+  QVERIFY(window->ScanThreadRunning());
+  QCOMPARE(window->State().ThreadState, std::string("WatchScan"));
+  ExpectControls(*window, kDuringScan);
+  QCOMPARE(Find<QLabel>(*window, "ScanRdgCountText")->text(), QString("0"));
+  QCOMPARE(Find<QComboBox>(*window, "OutputTypePopup")->count(), 0);
+  QCOMPARE(window->State().MonitorMin, 1);
+  QCOMPARE(window->State().MonitorMax, 2);
+
+  gate.open = true;
+  QVERIFY(TickUntilIdle(*window));
+  ExpectControls(*window, kIdleAfterPass);
+  QCOMPARE(window->State().ThreadState, std::string());
+  QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Scan complete"));
+  QVERIFY(window->LogText().endsWith("Scan complete\r"));
+  // Readings 60 s apart propose the row "1 minute"; the bars span the scanned time.
+  QCOMPARE(Find<QComboBox>(*window, "IntervalPopup")->currentText(), QString("1 minute"));
+  QCOMPARE(window->State().UpdateInt, 60);
+  auto* start = Find<ScrollBar64>(*window, "StartScroll");
+  auto* stop = Find<ScrollBar64>(*window, "StopScroll");
+  QCOMPARE(start->Minimum64() * 60, window->State().EarliestAll.load());
+  QCOMPARE(stop->Maximum64() * 60, window->State().LatestAll.load());
+  QCOMPARE(start->Position64(), start->Minimum64());
+  QCOMPARE(stop->Position64(), stop->Maximum64());
+  QCOMPARE(Find<QLabel>(*window, "StartText")->text(), QString("Date: 12 Mar 15\nTime: 08:00:00"));
+  QCOMPARE(Find<QLabel>(*window, "StopText")->text(), QString("Date: 12 Mar 15\nTime: 08:11:00"));
+  QCOMPARE(window->State().OutputTypes, (std::vector<std::string>{"Ct", "Ct tube", "Pn"}));
+}
+
+void ControllerTest::ScanThatFindsNoReadingSpansPositionZero() {
+  FixtureCopy fixture("ui-no-readings");
+  auto window = MakeWindow();
+  ChooseFolder(*window, fixture.InputFolder());
+  Click(*window, "ScanButton");
+  QVERIFY(TickUntilIdle(*window));
+  QCOMPARE(window->State().LatestAll.load(), 0);
+  QCOMPARE(window->State().EarliestAll.load(), 0);
+  for (const char* name : {"StartScroll", "StopScroll"}) {
+    auto* bar = Find<ScrollBar64>(*window, name);
+    QCOMPARE(bar->Minimum64(), 0);
+    QCOMPARE(bar->Maximum64(), 0);
+  }
+  QCOMPARE(Find<QLabel>(*window, "StartText")->text(), QString("Date: \nTime: "));
+}
+
+void ControllerTest::MaxBelowMinScansOneMonitor() {
+  FixtureCopy fixture("ui-small");
+  auto window = MakeWindow();
+  ChooseFolder(*window, fixture.InputFolder());
+  Find<QComboBox>(*window, "MinPopup")->setCurrentIndex(1);
+  Find<QComboBox>(*window, "MaxPopup")->setCurrentIndex(0);
+  QCOMPARE(window->State().MonitorMin, 0);  // nothing changes until the scan starts
+  Click(*window, "ScanButton");
+  QVERIFY(TickUntilIdle(*window));
+  QCOMPARE(window->State().MonitorMin, 2);
+  QCOMPARE(window->State().MonitorMax, 2);
+  QCOMPARE(Find<QComboBox>(*window, "MaxPopup")->currentText(), QString("2"));
+  QVERIFY(!window->LogText().contains("\rM1:  "));
+  QVERIFY(window->LogText().contains("\rM2:  "));
+}
+
+void ControllerTest::SaveAndPreviewStatesAndCaptions() {
+  FixtureCopy fixture("ui-small");
+  auto window = MakeWindow();
+  PassGate gate;
+  ChooseFolder(*window, fixture.InputFolder());
+  Click(*window, "ScanButton");
+  QVERIFY(TickUntilIdle(*window));
+  window->State().Hooks.afterSaveBin = gate.Hook(window->State());
+
+  Click(*window, "PreviewButton");
+  window->ThreadTimer_Action();
+  QVERIFY(window->SaveThreadRunning());
+  ExpectControls(*window, kDuringPreview);
+  QCOMPARE(Find<QLabel>(*window, "SaveBinCount")->text(), QString("0"));
+  QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString());
+  gate.open = true;
+  QVERIFY(TickUntilIdle(*window));
+  ExpectControls(*window, kIdleAfterPass);
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Preview complete"));
+  QVERIFY(!QDir(fixture.Root() + "/MyRun").exists());
+
+  gate.open = false;
+  Click(*window, "SaveButton");
+  QVERIFY(QDir(fixture.Root() + "/MyRun").exists());  // made by the button, before the pass
+  window->ThreadTimer_Action();
+  ExpectControls(*window, kDuringSave);
+  gate.open = true;
+  QVERIFY(TickUntilIdle(*window));
+  ExpectControls(*window, kIdleAfterPass);
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save complete"));
+  QVERIFY(!QDir(fixture.Root() + "/MyRun").entryList(QDir::Files).isEmpty());
+}
+
+void ControllerTest::RunNameChecks() {
+  struct Row {
+    const char* name;
+    QString typed;
+    bool valid;
+  };
+  const Row rows[] = {
+      {"blanks around", "  Run1  ", true},  {"blank inside", "My Run", false}, {"underscore", "run_1", false},
+      {"hyphen", "Run-2", false},           {"not ASCII", "Été", false},       {"empty", "", false},
+      {"blanks only", "   ", false},
+  };
+  FixtureCopy fixture("ui-small");
+  for (const Row& row : rows) {
+    auto window = MakeWindow();
+    window->State().InputFolder.Set(fixture.InputFolder().toStdString());
+    auto* field = Find<QLineEdit>(*window, "RunNameField");
+    field->setText(row.typed);
+    window->SaveButton_Action();  // the button is disabled before a scan
+    window->PublishPendingTexts();
+    const QString name(row.name);
+    if (row.valid) {
+      QVERIFY2(window->State().ThreadState == "GoSave", qPrintable(name));
+      QCOMPARE(window->State().RunName, std::string("Run1"));
+      QVERIFY(QDir(fixture.Root() + "/Run1").exists());
+      continue;
+    }
+    QVERIFY2(window->State().ThreadState != "GoSave", qPrintable(name));
+    QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Invalid RunName"));
+    QCOMPARE(TextColor(field, QPalette::Text), QColor(Qt::red));
+    // Any key typed into the field turns its text black again.
+    QTest::keyClick(field, Qt::Key_End);
+    QCOMPARE(TextColor(field, QPalette::Text), QColor(Qt::black));
+  }
+}
+
+void ControllerTest::ExistingRunFolderWarnsOnce() {
+  FixtureCopy fixture("ui-small");
+  QVERIFY(QDir().mkpath(fixture.Root() + "/MyRun"));
+  auto window = MakeWindow();
+  window->State().InputFolder.Set(fixture.InputFolder().toStdString());
+  window->SaveButton_Action();
+  window->PublishPendingTexts();
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("RunName files already exist"));
+  QVERIFY(window->State().ThreadState != "GoSave");
+  QVERIFY(window->State().UseOldRunName);
+  // A key typed in between makes the next press warn again.
+  QTest::keyClick(Find<QLineEdit>(*window, "RunNameField"), Qt::Key_End);
+  window->SaveButton_Action();
+  QVERIFY(window->State().ThreadState != "GoSave");
+  // The second press in a row goes ahead into the folder.
+  window->SaveButton_Action();
+  QCOMPARE(window->State().ThreadState, std::string("GoSave"));
+  QVERIFY(!window->State().PreviewFlag);
+  QCOMPARE(QString::fromStdString(window->State().SaveFolder.string()), fixture.Root() + "/MyRun");
+}
+
+void ControllerTest::RunFolderThatCannotBeCreated() {
+  auto window = MakeWindow();
+  // Nothing can be made in /proc, whoever runs the test.
+  window->State().InputFolder.Set("/proc/sys");
+  window->SaveButton_Action();
+  window->PublishPendingTexts();
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Unable to create folder"));
+  QVERIFY(window->State().ThreadState != "GoSave");
+  QCOMPARE(window->State().RunName, std::string("MyRun"));
+}
+
+void ControllerTest::LastBinLeftOfFirstIsMovedAtSave() {
+  FixtureCopy fixture("ui-small");
+  auto window = MakeWindow();
+  ChooseFolder(*window, fixture.InputFolder());
+  Click(*window, "ScanButton");
+  QVERIFY(TickUntilIdle(*window));
+  auto* start = Find<ScrollBar64>(*window, "StartScroll");
+  auto* stop = Find<ScrollBar64>(*window, "StopScroll");
+  start->SetPosition64(start->Minimum64() + 5);
+  stop->SetPosition64(start->Minimum64() + 2);
+  QCOMPARE(window->State().StartTime, 0);  // moving a bar does not touch the times
+  Click(*window, "PreviewButton");
+  window->ThreadTimer_Action();
+  QCOMPARE(stop->Position64(), start->Position64());
+  QCOMPARE(window->State().StartTime, start->Position64() * 60);
+  QCOMPARE(window->State().StopTime, window->State().StartTime);
+  QCOMPARE(Find<QLabel>(*window, "StopText")->text(), Find<QLabel>(*window, "StartText")->text());
+  QVERIFY(TickUntilIdle(*window));
+  QVERIFY(window->LogText().contains("\rOutput Bins: 1\r"));
+}
+
+void ControllerTest::LaterRequestReplacesAnEarlierOne() {
+  FixtureCopy fixture("ui-small");
+  auto window = MakeWindow();
+  ChooseFolder(*window, fixture.InputFolder());
+  Click(*window, "ScanButton");
+  QVERIFY(TickUntilIdle(*window));
+  // Scan, then a valid Save before the tick: only the save starts.
+  Click(*window, "ScanButton");
+  Click(*window, "SaveButton");
+  window->ThreadTimer_Action();
+  QVERIFY(window->SaveThreadRunning() || window->State().ThreadState == "WatchSave");
+  QVERIFY(!window->ScanThreadRunning());
+  QVERIFY(TickUntilIdle(*window));
+  // A refused Save leaves the scan request standing.
+  Click(*window, "ScanButton");
+  Find<QLineEdit>(*window, "RunNameField")->setText("bad name");
+  Click(*window, "SaveButton");
+  window->ThreadTimer_Action();
+  QCOMPARE(window->State().ThreadState, std::string("WatchScan"));
+  QVERIFY(TickUntilIdle(*window));
+}
+
+void ControllerTest::ScanIsRefusedWhileASaveRuns() {
+  FixtureCopy fixture("ui-small");
+  auto window = MakeWindow();
+  PassGate gate;
+  ChooseFolder(*window, fixture.InputFolder());
+  Click(*window, "ScanButton");
+  QVERIFY(TickUntilIdle(*window));
+  window->State().Hooks.afterSaveBin = gate.Hook(window->State());
+  Click(*window, "SaveButton");
+  window->ThreadTimer_Action();
+  QVERIFY(window->SaveThreadRunning());
+  // Choosing the folder again enables Scan while the save runs; a scan request is refused.
+  ChooseFolder(*window, fixture.InputFolder());
+  QVERIFY(Find<QPushButton>(*window, "ScanButton")->isEnabled());
+  Click(*window, "ScanButton");
+  window->ThreadTimer_Action();
+  QVERIFY(!window->ScanThreadRunning());
+  QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Save running"));
+  QCOMPARE(TextColor(Find<QLabel>(*window, "ScanStatus")), QColor(Qt::red));
+  QCOMPARE(window->State().ThreadState, std::string("WatchSave"));
+  ExpectButton(*window, "ScanButton", nullptr);
+  ExpectButton(*window, "SaveButton", "Cancel");
+  // The save goes on and its end restores the controls.
+  gate.open = true;
+  QVERIFY(TickUntilIdle(*window));
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save complete"));
+  ExpectButton(*window, "ScanButton", "Scan");
+  ExpectButton(*window, "SaveButton", "Save");
+}
+
+void ControllerTest::QuitCancelsARunningPassFirst() {
+  FixtureCopy fixture("ui-small");
+  auto window = MakeWindow();
+  int quitStatus = -1;
+  MainWindow::QuitApplication = [&quitStatus](int status) { quitStatus = status; };
+  PassGate gate;
+  window->State().Hooks.afterScanLine = gate.Hook(window->State());
+  ChooseFolder(*window, fixture.InputFolder());
+  Click(*window, "ScanButton");
+  window->ThreadTimer_Action();
+  QVERIFY(window->ScanThreadRunning());
+  Click(*window, "QuitButton");
+  QCOMPARE(quitStatus, -1);
+  QVERIFY(window->State().ThreadKill);
+  QVERIFY(TickUntilIdle(*window));
+  window->ThreadTimer_Action();
+  QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Scan cancel"));
+  QVERIFY(window->LogText().endsWith("Scan cancel\r"));
+  ExpectControls(*window, kIdleAfterPass);
+  Click(*window, "QuitButton");
+  QCOMPARE(quitStatus, 0);
+}
+
+void ControllerTest::ClosingDuringAPassCancelsIt() {
+  FixtureCopy fixture("ui-small");
+  auto window = MakeWindow();
+  PassGate gate;
+  ChooseFolder(*window, fixture.InputFolder());
+  Click(*window, "ScanButton");
+  QVERIFY(TickUntilIdle(*window));
+  window->State().Hooks.afterSaveBin = gate.Hook(window->State());
+  Click(*window, "SaveButton");
+  window->ThreadTimer_Action();
+  QVERIFY(window->SaveThreadRunning());
+  QVERIFY(window->close());
+  QVERIFY(!window->SaveThreadRunning());
+  window->PublishPendingTexts();
+  QVERIFY(window->LogText().endsWith("Save cancel\r"));
+  window.reset();  // and the window goes without waiting on anything
+}
+
+QTEST_MAIN(ControllerTest)
+#include "controller_test.moc"
