@@ -44,7 +44,8 @@ void MainWindow::InputButton_MouseDown() {
   } else {
     state_.WriteScanStatus(" ", false);
     ScanButton->setEnabled(true);
-    IntervalPopup->setEnabled(true);
+    // A running save reads the bin length as it goes: the popup waits for its end.
+    IntervalPopup->setEnabled(!SaveThread.IsRunning());
     MinPopup->setCurrentIndex(found.firstMonitor - 1);
     MinPopup->setEnabled(true);
     MaxPopup->setCurrentIndex(found.lastMonitor - 1);
@@ -52,8 +53,11 @@ void MainWindow::InputButton_MouseDown() {
   }
   StartText->setText(LabelText(ShowScrollDate(0)));
   StopText->setText(LabelText(ShowScrollDate(0)));
-  state_.StartTime = 0;
-  state_.StopTime = kNoReadingSeconds;
+  // A running save reads its bin range as it goes; the next save sets it afresh anyway.
+  if (!SaveThread.IsRunning()) {
+    state_.StartTime = 0;
+    state_.StopTime = kNoReadingSeconds;
+  }
   StartScroll->setEnabled(false);
   StopScroll->setEnabled(false);
 }

@@ -378,10 +378,17 @@ void ControllerTest::ScanIsRefusedWhileASaveRuns() {
   window->ThreadTimer_Action();
   QVERIFY(window->SaveThreadRunning());
   // Choosing the folder again enables Scan while the save runs; a scan request is refused.
+  // The bin range of the running save stays as it started.
+  const std::int64_t startTime = window->State().StartTime;
+  const std::int64_t stopTime = window->State().StopTime;
   ChooseFolder(*window, fixture.InputFolder());
+  QCOMPARE(window->State().StartTime, startTime);
+  QCOMPARE(window->State().StopTime, stopTime);
   QVERIFY(Find<QPushButton>(*window, "ScanButton")->isEnabled());
+  QVERIFY(!Find<QComboBox>(*window, "IntervalPopup")->isEnabled());
   Click(*window, "ScanButton");
   window->ThreadTimer_Action();
+  window->PublishPendingTexts();
   QVERIFY(!window->ScanThreadRunning());
   QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Save running"));
   QCOMPARE(TextColor(Find<QLabel>(*window, "ScanStatus")), QColor(Qt::red));
