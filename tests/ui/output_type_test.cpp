@@ -1,6 +1,4 @@
 // Output type selection through the real popup, after real scans of small fixtures.
-#include <QAbstractItemView>
-
 #include "window_test_support.h"
 
 using namespace window_test;
@@ -12,18 +10,6 @@ QStringList Rows(MainWindow& window) {
   QStringList rows;
   for (int i = 0; i < popup->count(); ++i) rows << popup->itemText(i);
   return rows;
-}
-
-// A choice as the user makes it: open the popup's list and click the row.
-void ChooseRow(MainWindow& window, int row) {
-  auto* popup = Find<QComboBox>(window, "OutputTypePopup");
-  popup->showPopup();
-  QAbstractItemView* list = popup->view();
-  const QRect place = list->visualRect(list->model()->index(row, 0));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
-  if (list->isVisible()) {
-    qFatal("the list did not close");
-  }
 }
 
 std::unique_ptr<MainWindow> ScannedWindow(const FixtureCopy& fixture, bool verify = true) {
@@ -66,24 +52,24 @@ void OutputTypeTest::ScannedTypesAreOfferedSorted() {
 void OutputTypeTest::ChoicesMarkSeveralTypesOrOneTubeType() {
   FixtureCopy fixture("ui-small");
   auto window = ScannedWindow(fixture);
-  ChooseRow(*window, 0);
-  ChooseRow(*window, 2);
+  ChooseOutputTypeRow(*window, 0);
+  ChooseOutputTypeRow(*window, 2);
   QCOMPARE(Rows(*window), QStringList({"+ Ct", "   Ct tube", "+ Pn", "All", "None"}));
   QCOMPARE(Find<QComboBox>(*window, "OutputTypePopup")->currentIndex(), 2);
   QCOMPARE(Collected(*window), (std::vector<std::string>{"Ct", "Pn"}));
-  ChooseRow(*window, 1);
+  ChooseOutputTypeRow(*window, 1);
   QCOMPARE(Rows(*window), QStringList({"   Ct", "+ Ct tube", "   Pn", "All", "None"}));
-  ChooseRow(*window, 0);
+  ChooseOutputTypeRow(*window, 0);
   QCOMPARE(Rows(*window), QStringList({"+ Ct", "   Ct tube", "   Pn", "All", "None"}));
 }
 
 void OutputTypeTest::AllAndNone() {
   FixtureCopy fixture("ui-small");
   auto window = ScannedWindow(fixture);
-  ChooseRow(*window, 1);  // a marked tube type loses its mark to All
-  ChooseRow(*window, 3);
+  ChooseOutputTypeRow(*window, 1);  // a marked tube type loses its mark to All
+  ChooseOutputTypeRow(*window, 3);
   QCOMPARE(Rows(*window), QStringList({"+ Ct", "   Ct tube", "+ Pn", "All", "None"}));
-  ChooseRow(*window, 4);
+  ChooseOutputTypeRow(*window, 4);
   QCOMPARE(Rows(*window), QStringList({"   Ct", "   Ct tube", "   Pn", "All", "Select"}));
   QVERIFY(Collected(*window).empty());
 }
@@ -91,22 +77,22 @@ void OutputTypeTest::AllAndNone() {
 void OutputTypeTest::ChoosingAMarkedRowOrSelectChangesNothing() {
   FixtureCopy fixture("ui-small");
   auto window = ScannedWindow(fixture);
-  ChooseRow(*window, 4);  // "Select", already selected
+  ChooseOutputTypeRow(*window, 4);  // "Select", already selected
   QCOMPARE(Rows(*window), QStringList({"   Ct", "   Ct tube", "   Pn", "All", "Select"}));
-  ChooseRow(*window, 0);
-  ChooseRow(*window, 0);  // the marked row again
+  ChooseOutputTypeRow(*window, 0);
+  ChooseOutputTypeRow(*window, 0);  // the marked row again
   QCOMPARE(Rows(*window), QStringList({"+ Ct", "   Ct tube", "   Pn", "All", "None"}));
 }
 
 void OutputTypeTest::ChannelFilesMakeEveryChoiceSingle() {
   FixtureCopy fixture("ui-small");
   auto window = ScannedWindow(fixture);
-  ChooseRow(*window, 0);
+  ChooseOutputTypeRow(*window, 0);
   QTest::mouseClick(Find<QCheckBox>(*window, "ChannelCheckBox"), Qt::LeftButton);
   QCOMPARE(Rows(*window), QStringList({"+ Ct", "   Ct tube", "   Pn", "All", "None"}));  // ticking changes no row
-  ChooseRow(*window, 2);
+  ChooseOutputTypeRow(*window, 2);
   QCOMPARE(Rows(*window), QStringList({"   Ct", "   Ct tube", "+ Pn", "All", "None"}));
-  ChooseRow(*window, 3);  // All only removes every mark
+  ChooseOutputTypeRow(*window, 3);  // All only removes every mark
   QCOMPARE(Rows(*window), QStringList({"   Ct", "   Ct tube", "   Pn", "All", "None"}));
 
   // Ticked when a scan of several types ends: the offered "Select" turns into "None" at once.
@@ -130,8 +116,8 @@ void OutputTypeTest::OneTypeOrNoneIsOfferedMarked() {
 void OutputTypeTest::SaveCollectsTheMarksAndKeepsTheRows() {
   FixtureCopy fixture("ui-small");
   auto window = ScannedWindow(fixture);
-  ChooseRow(*window, 2);
-  ChooseRow(*window, 0);
+  ChooseOutputTypeRow(*window, 2);
+  ChooseOutputTypeRow(*window, 0);
   Click(*window, "PreviewButton");
   window->ThreadTimer_Action();
   QVERIFY(!Find<QComboBox>(*window, "OutputTypePopup")->isEnabled());

@@ -3,6 +3,7 @@
 // Helpers shared by the window tests: finding controls by name, answering the folder
 // dialog, copying a fixture folder to a scratch place, and driving the tick until a pass
 // has ended.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -100,6 +101,18 @@ inline bool TickUntilIdle(MainWindow& window) {
 // A control's place in the window's content area.
 inline QRect PlaceOf(MainWindow& window, QWidget* control) {
   return QRect(control->mapTo(window.centralWidget(), QPoint(0, 0)), control->size());
+}
+
+// A choice as the user makes it: open the popup's list and click the row.
+inline void ChooseOutputTypeRow(MainWindow& window, int row) {
+  auto* popup = Find<QComboBox>(window, "OutputTypePopup");
+  popup->showPopup();
+  QAbstractItemView* list = popup->view();
+  const QRect place = list->visualRect(list->model()->index(row, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+  if (list->isVisible()) {
+    qFatal("the list did not close");
+  }
 }
 
 inline void Click(MainWindow& window, const char* buttonName) {
