@@ -134,6 +134,12 @@ SaveOutcome Save(const fs::path& folder, const fs::path& scratch, const Span& sp
   return outcome;
 }
 
+std::uint64_t FolderBytes(const fs::path& folder) {
+  std::uint64_t bytes = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) bytes += entry.file_size();
+  return bytes;
+}
+
 void ClearScratch(const fs::path& scratch) {
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
@@ -172,14 +178,15 @@ double SavePeakMiB(const fs::path& folder, const fs::path& scratch) {
 }
 
 bool Report(const char* name, double mb, double seconds, double countRate, double copyRate, const SaveOutcome& outcome,
-            const std::string& log) {
+            const std::string& log, std::uint64_t outputBytes) {
   if (outcome.end != SaveEnd::Complete) {
     std::cerr << "zfs-bench-save: the save did not complete: " << outcome.errorDetail << "\n" << log;
     return false;
   }
   const double rate = mb / seconds;
-  std::printf("%-28s %9.1f MB/s  (%5.1f%% of memchr, %5.1f%% of copy)\n", name, rate, 100 * rate / countRate,
-              100 * rate / copyRate);
+  const double outRate = static_cast<double>(outputBytes) / 1e6 / seconds;
+  std::printf("%-28s %9.1f MB/s  (%5.1f%% of memchr, %5.1f%% of copy); writes %.1f MB/s (%5.1f%% of copy)\n", name,
+              rate, 100 * rate / countRate, 100 * rate / copyRate, outRate, 100 * outRate / copyRate);
   return true;
 }
 
@@ -233,17 +240,20 @@ int main(int argc, char** argv) {
 
   std::string log;
   SaveOutcome outcome;
-  double seconds = BestSeconds(runs, scratch, [&] { outcome = Save(folder, scratch, span, {60, true}, log); });
-  if (!Report("save 60 s, sum (target 5%)", mb, seconds, countRate, copyRate, outcome, log)) return 1;
+  std::uint64_t written = 0;
+  auto save = [&](const Span& range, const SaveSetup& setup) {
+    outcome = Save(folder, scratch, range, setup, log);
+    written = FolderBytes(scratch);
+  };
+  double seconds = BestSeconds(runs, scratch, [&] { save(span, {60, true}); });
+  if (!Report("save 60 s, sum (target 5%)", mb, seconds, countRate, copyRate, outcome, log, written)) return 1;
   const std::string log60 = log;
-  seconds = BestSeconds(runs, scratch, [&] { outcome = Save(folder, scratch, span, {60, false}, log); });
-  if (!Report("save 60 s, average", mb, seconds, countRate, copyRate, outcome, log)) return 1;
+  seconds = BestSeconds(runs, scratch, [&] { save(span, {60, false}); });
+  if (!Report("save 60 s, average", mb, seconds, countRate, copyRate, outcome, log, written)) return 1;
   const double oneMb = static_cast<double>(oneSecondBytes) / 1e6;
-  seconds = BestSeconds(1, scratch, [&] {
-    outcome = Save(folder, scratch, oneSecondSpan, {1, true, oneSecondMonitors}, log);
-  });
+  seconds = BestSeconds(1, scratch, [&] { save(oneSecondSpan, {1, true, oneSecondMonitors}); });
   std::printf("(1 s bins on monitors 1..%d: %.1f MB of input)\n", oneSecondMonitors, oneMb);
-  if (!Report("save 1 s, sum (target 4%)", oneMb, seconds, countRate, copyRate, outcome, log)) return 1;
+  if (!Report("save 1 s, sum (target 4%)", oneMb, seconds, countRate, copyRate, outcome, log, written)) return 1;
 
   std::printf("peak memory, 60 s save of this folder   %7.1f MiB\n", SavePeakMiB(folder, scratch));
   if (!small.empty()) {

@@ -143,24 +143,24 @@ fs::path ResolvedFolder(const std::string& folder) {
   return resolved;
 }
 
-int RunSave(const SaveOptions& options) {
-  std::optional<std::string> runName;
-  if (!options.preview) {
-    if (options.run.empty()) {
-      std::cerr << "zupfilescan-cli: --run is required unless --preview is given\n";
-      return kExitUsage;
-    }
-    runName = CheckRunName(options.run);
-    if (!runName) {
-      std::cerr << "Invalid RunName\n";
-      return kExitUsage;
-    }
+// The run name of a save, checked as the Save button checks it; none for a preview.
+// Returns the exit status to end with when it is missing or invalid.
+std::optional<int> CheckRunNameOption(const SaveOptions& options, std::optional<std::string>& runName) {
+  if (options.preview) return std::nullopt;
+  if (options.run.empty()) {
+    std::cerr << "zupfilescan-cli: --run is required unless --preview is given\n";
+    return kExitUsage;
   }
-  RunState state;
-  OpenRunState(state, "\n");
-  std::error_code error;
-  state.InputFolder.Set(ResolvedFolder(options.folder));
+  runName = CheckRunName(options.run);
+  if (!runName) {
+    std::cerr << "Invalid RunName\n";
+    return kExitUsage;
+  }
+  return std::nullopt;
+}
 
+// The monitor range given, else the one the input folder holds.
+std::optional<int> SetMonitorRange(RunState& state, const SaveOptions& options) {
   MonitorRange range{};
   if (!options.monitors.empty()) {
     range = ResolveMonitorRange(ParseMonitorRange(options.monitors).value());
@@ -174,29 +174,17 @@ int RunSave(const SaveOptions& options) {
   }
   state.MonitorMin = range.min;
   state.MonitorMax = range.max;
+  return std::nullopt;
+}
 
-  const fs::path runFolder = runName ? state.InputFolder.Get().parent_path() / *runName : fs::path();
-  if (runName && fs::exists(runFolder, error) && !options.force) {
-    std::cerr << "RunName files already exist\n";  // before a scan that may take long
-    return kExitFailed;
-  }
-
-  Offer offer;
-  offer.binLength = options.bin;
-  if (NeedsScan(options)) {
-    if (const std::optional<int> failed = ScanForOffer(state, options, offer)) return *failed;
-  }
+// The settings the window's controller copies when a save starts.
+void SetSaveSettings(RunState& state, const SaveOptions& options, const Offer& offer) {
   const std::int64_t bin = offer.binLength;
+  // A time names the bin that holds it, as the scroll positions count.
   const std::int64_t first = options.first.empty() ? offer.limits.first
                                                    : ComputeScrollLimits(*ParseBinTime(options.first), 0, bin).first;
   const std::int64_t last = options.last.empty() ? offer.limits.last
                                                  : ComputeScrollLimits(0, *ParseBinTime(options.last), bin).last;
-
-  if (runName) {
-    if (const std::optional<int> refused = CheckRunFolder(runFolder, options.force)) return *refused;
-    state.RunName = *runName;
-    state.SaveFolder = runFolder;
-  }
   state.UpdateInt = bin;
   state.StartTime = first * bin;
   state.StopTime = std::max(last, first) * bin;  // a last bin before the first becomes the first
@@ -206,8 +194,10 @@ int RunSave(const SaveOptions& options) {
   state.DataTypeInFileNameFlag = !options.noTypeInName;
   state.WriteCol8AsDataTypeFlag = !options.noTypeInCol8;
   state.PreviewFlag = options.preview;
-  state.ThreadKill.store(false);
+}
 
+int SaveAndReport(RunState& state) {
+  state.ThreadKill.store(false);
   SaveOutcome outcome;
   {
     // Ctrl-C cancels the pass as the window's Cancel button does.
@@ -220,6 +210,34 @@ int RunSave(const SaveOptions& options) {
     std::cerr << "zupfilescan-cli: " << outcome.errorDetail << "\n";
   }
   return ExitStatusOf(outcome);
+}
+
+int RunSave(const SaveOptions& options) {
+  std::optional<std::string> runName;
+  if (const std::optional<int> refused = CheckRunNameOption(options, runName)) return *refused;
+  RunState state;
+  OpenRunState(state, "\n");
+  state.InputFolder.Set(ResolvedFolder(options.folder));
+  if (const std::optional<int> failed = SetMonitorRange(state, options)) return *failed;
+
+  const fs::path runFolder = runName ? state.InputFolder.Get().parent_path() / *runName : fs::path();
+  std::error_code error;
+  if (runName && fs::exists(runFolder, error) && !options.force) {
+    std::cerr << "RunName files already exist\n";  // before a scan that may take long
+    return kExitFailed;
+  }
+  Offer offer;
+  offer.binLength = options.bin;
+  if (NeedsScan(options)) {
+    if (const std::optional<int> failed = ScanForOffer(state, options, offer)) return *failed;
+  }
+  if (runName) {
+    if (const std::optional<int> refused = CheckRunFolder(runFolder, options.force)) return *refused;
+    state.RunName = *runName;
+    state.SaveFolder = runFolder;
+  }
+  SetSaveSettings(state, options, offer);
+  return SaveAndReport(state);
 }
 
 CLI::Validator BinLengthValidator() {
