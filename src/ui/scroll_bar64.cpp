@@ -14,6 +14,7 @@ ScrollBar64::ScrollBar64(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
   setSingleStep(1);
   setPageStep(1);
   setTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
   connect(this, &QScrollBar::valueChanged, this, &ScrollBar64::OnSliderValueChanged);
   ShowOnSlider();
 }

@@ -93,6 +93,7 @@ class ControllerTest : public QObject {
   void LastBinLeftOfFirstIsMovedAtSave();
   void LaterRequestReplacesAnEarlierOne();
   void ScanIsRefusedWhileASaveRuns();
+  void SaveIsRefusedWhileAScanRuns();
   void QuitCancelsARunningPassFirst();
   void ClosingDuringAPassCancelsIt();
 };
@@ -401,6 +402,28 @@ void ControllerTest::ScanIsRefusedWhileASaveRuns() {
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save complete"));
   ExpectButton(*window, "ScanButton", "Scan");
   ExpectButton(*window, "SaveButton", "Save");
+}
+
+void ControllerTest::SaveIsRefusedWhileAScanRuns() {
+  FixtureCopy fixture("ui-small");
+  auto window = MakeWindow();
+  PassGate gate;
+  window->State().Hooks.afterScanLine = gate.Hook(window->State());
+  ChooseFolder(*window, fixture.InputFolder());
+  Click(*window, "ScanButton");
+  window->ThreadTimer_Action();
+  // The buttons are disabled during a scan; a request that reaches the tick anyway
+  // is refused and the scan is watched on.
+  window->PreviewButton_Action();
+  window->ThreadTimer_Action();
+  window->PublishPendingTexts();
+  QVERIFY(!window->SaveThreadRunning());
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Scan running"));
+  QCOMPARE(window->State().ThreadState, std::string("WatchScan"));
+  gate.open = true;
+  QVERIFY(TickUntilIdle(*window));
+  ExpectControls(*window, kIdleAfterPass);
+  QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Scan complete"));
 }
 
 void ControllerTest::QuitCancelsARunningPassFirst() {

@@ -1,5 +1,6 @@
 // The window as it opens: every control's place, text, state and look; the size limits,
 // the title-bar buttons and how controls follow a resize.
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -108,6 +109,7 @@ void WindowLayoutTest::ControlsStartAtTheirPlacesAndStates() {
     QCOMPARE(bar->orientation(), Qt::Horizontal);
     QCOMPARE(bar->singleStep(), 1);
     QCOMPARE(bar->pageStep(), 1);
+    QVERIFY(bar->focusPolicy() & Qt::TabFocus);
   }
 }
 
@@ -175,6 +177,12 @@ void WindowLayoutTest::FontsAreSmallExceptTheLog() {
     QVERIFY(!font.bold() && !font.italic() && !font.underline());
   }
   QVERIFY(!logFont.bold() && !logFont.italic());
+  // Installed fonts are found whatever the letter case of the name asked for.
+  const QString installed = QFontDatabase::families().value(0);
+  QVERIFY(!installed.isEmpty());
+  QVERIFY(MainWindow::FontAvailable(installed.toLower()));
+  QVERIFY(MainWindow::FontAvailable(installed.toUpper()));
+  QVERIFY(!MainWindow::FontAvailable("No Such Font Family 7"));
   // Arial at 10 points where it is installed; otherwise the small font of the others.
   const QFont runNameFont = Find<QLineEdit>(*window, "RunNameField")->font();
   if (MainWindow::FontAvailable("Arial")) {
