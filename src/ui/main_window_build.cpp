@@ -65,6 +65,9 @@ void MainWindow::BuildWindow() {
   menuBar()->setVisible(true);  // shown, with no menus of our own
   area_ = new AnchoredArea(kDesignSize, this);
   area_->setFont(SmallSystemFont());
+  QPalette labelColors = area_->palette();
+  labelColors.setColor(QPalette::WindowText, Qt::black);  // label texts are black whatever the theme
+  area_->setPalette(labelColors);
   setCentralWidget(area_);
   // The limits are the content area's; the menu bar, where it sits in the window, comes on top.
   const int menuHeight = menuBar()->isNativeMenuBar() ? 0 : menuBar()->sizeHint().height();

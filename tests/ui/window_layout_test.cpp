@@ -85,7 +85,10 @@ void WindowLayoutTest::ControlsStartAtTheirPlacesAndStates() {
     QVERIFY2(control->isVisibleTo(window.get()) == row.visible, qPrintable(name));
     if (row.text == nullptr) continue;
     QString text;
-    if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+      text = label->text();
+      QVERIFY2(label->palette().color(QPalette::WindowText) == QColor(Qt::black), qPrintable(name));
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
     if (auto* field = qobject_cast<QLineEdit*>(control)) text = field->text();
     QVERIFY2(text == row.text, qPrintable(name + ": " + text));
