@@ -101,7 +101,7 @@ TEST(ScanCommand, HelpNamesTheOptions) {
 // Ctrl-C cancels the pass: Monitor1.txt is a pipe, so the pass is known to run (it has
 // opened the file) when the interrupt is sent, and it reads the lines only after it.
 TEST(ScanCommand, InterruptCancelsThePassAndExitsWith130) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zfs-cli-interrupt";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zfs-cli-interrupt-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::filesystem::path pipe = folder / "Monitor1.txt";

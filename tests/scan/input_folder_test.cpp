@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -43,7 +45,7 @@ TEST(InputFolder, ListsRunsOfMonitorsAndTheLightController) {
 }
 
 TEST(InputFolder, SingleMonitorsStandOnTheirOwnLines) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "zfs-input-folder-test";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zfs-input-folder-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "Monitor2.txt") << "x\n";

@@ -2,6 +2,8 @@
 // input folder and cancels, as the window does. Run under ThreadSanitizer (label concurrency).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <set>
@@ -16,8 +18,10 @@ constexpr int kMonitors = 40;
 constexpr int kLinesPerFile = 300;
 
 // A folder of kMonitors files; every reading of it falls on the given day of March 2015.
+// Named after this process, since the tests run as parallel processes.
 std::filesystem::path MakeFolder(const std::string& name, int day) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   for (int monitor = 1; monitor <= kMonitors; ++monitor) {
