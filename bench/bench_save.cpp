@@ -108,6 +108,7 @@ struct SaveSetup {
   std::int64_t binLength = 60;
   bool extraSum = true;
   int lastMonitor = kMonitorCount;
+  bool preview = false;
 };
 
 // Saves the whole span in monitor mode (types Ct and Pn) into the scratch folder.
@@ -126,6 +127,7 @@ SaveOutcome Save(const fs::path& folder, const fs::path& scratch, const Span& sp
   state.StopTime = limits.last * setup.binLength;
   state.OutputTypes = {"Ct", "Pn"};
   state.ExtraSum = setup.extraSum;
+  state.PreviewFlag = setup.preview;
   state.DataTypeInFileNameFlag = true;
   state.WriteCol8AsDataTypeFlag = true;
   DiskFolder disk(scratch);
@@ -250,6 +252,8 @@ int main(int argc, char** argv) {
   const std::string log60 = log;
   seconds = BestSeconds(runs, scratch, [&] { save(span, {60, false}); });
   if (!Report("save 60 s, average", mb, seconds, countRate, copyRate, outcome, log, written)) return 1;
+  seconds = BestSeconds(runs, scratch, [&] { save(span, {60, true, kMonitorCount, true}); });
+  if (!Report("preview 60 s (no writing)", mb, seconds, countRate, copyRate, outcome, log, written)) return 1;
   const double oneMb = static_cast<double>(oneSecondBytes) / 1e6;
   seconds = BestSeconds(1, scratch, [&] { save(oneSecondSpan, {1, true, oneSecondMonitors}); });
   std::printf("(1 s bins on monitors 1..%d: %.1f MB of input)\n", oneSecondMonitors, oneMb);

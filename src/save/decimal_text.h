@@ -8,18 +8,22 @@
 inline constexpr std::size_t kMaxDecimalChars = 20;
 
 // Writes a number in plain decimal at out (a minus sign when negative, no leading zeros)
-// and returns the end; out needs room for kMaxDecimalChars.
+// and returns the end; out needs room for kMaxDecimalChars. The byte after a one-digit
+// number may be written too; it lies within that room.
 inline char* PutDecimal(char* out, std::int64_t value) {
-  // Most values of a bin are small counts; they skip the general conversion.
+  // Most values of a bin are small counts below 100: they take a digit pair from a table
+  // without a branch on their length (one or two digits vary at random in real data).
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
   const auto magnitude = static_cast<std::uint64_t>(value);
-  if (magnitude < 10) {
-    *out = static_cast<char>('0' + magnitude);
-    return out + 1;
-  }
   if (magnitude < 100) {
-    out[0] = static_cast<char>('0' + magnitude / 10);
-    out[1] = static_cast<char>('0' + magnitude % 10);
-    return out + 2;
+    const char* pair = kPairs + 2 * magnitude;
+    const std::uint64_t twoDigits = static_cast<std::uint64_t>(magnitude >= 10);  // 0 or 1, used as a number
+    out[0] = pair[1 - twoDigits];
+    out[1] = pair[1];  // overwritten by what follows when there is one digit
+    return out + 1 + twoDigits;
   }
   return std::to_chars(out, out + kMaxDecimalChars, value).ptr;
 }

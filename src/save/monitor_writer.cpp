@@ -62,38 +62,43 @@ SaveStatus MonitorFileWriter::Open(const std::string& baseName) {
 }
 
 SaveStatus MonitorFileWriter::WriteRow(OutputSink& sink, const TableRow& row, std::size_t typeIndex) {
+  // The separator is read into locals once: stores through a char pointer
+  // would otherwise make the compiler reload them for every field.
+  const std::string_view tab = layout_.htab;
+  const bool oneCharTab = tab.size() == 1;
+  const char tabChar = oneCharTab ? tab.front() : '\t';
+  const TableRow& values = row;
   char* p = line_.data();
-  p = PutDecimal(p, row[0]);
-  p = PutTab(p);
+  auto putTab = [&](char* out) {
+    if (oneCharTab) {
+      *out = tabChar;
+      return out + 1;
+    }
+    return Put(out, tab);
+  };
+  p = PutDecimal(p, values[0]);
+  p = putTab(p);
   p = Put(p, clock_.Date());
-  p = PutTab(p);
+  p = putTab(p);
   p = Put(p, clock_.Time());
   // A row of zeros (an empty bin, or a type without readings) has a fixed tail.
-  const bool zeros = std::all_of(row.begin() + 3, row.end(), [](std::int64_t value) { return value == 0; });
+  const bool zeros = std::all_of(values.begin() + 3, values.end(), [](std::int64_t value) { return value == 0; });
   if (zeros) {
     p = Put(p, zeroTails_[typeIndex]);
   } else {
     for (int c = 3; c <= 6; ++c) {
-      p = PutTab(p);
-      p = PutDecimal(p, row[c]);
+      p = putTab(p);
+      p = PutDecimal(p, values[c]);
     }
-    p = PutTab(p);
+    p = putTab(p);
     p = Put(p, column8_[typeIndex]);
     for (int c = 8; c < kColumnCount; ++c) {
-      p = PutTab(p);
-      p = PutDecimal(p, row[c]);
+      p = putTab(p);
+      p = PutDecimal(p, values[c]);
     }
     p = Put(p, layout_.crlf);
   }
   return sink.Write(std::string_view(line_.data(), static_cast<std::size_t>(p - line_.data())));
-}
-
-char* MonitorFileWriter::PutTab(char* out) const {
-  if (layout_.htab.size() == 1) {
-    *out = layout_.htab.front();
-    return out + 1;
-  }
-  return Put(out, layout_.htab);
 }
 
 SaveStatus MonitorFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin) {

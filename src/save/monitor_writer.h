@@ -40,7 +40,6 @@ class MonitorFileWriter final : public BinWriter {
 
  private:
   SaveStatus WriteRow(OutputSink& sink, const TableRow& row, std::size_t typeIndex);
-  char* PutTab(char* out) const;
 
   OutputFolder& folder_;
   Layout layout_;
