@@ -82,13 +82,16 @@ inline void ChooseFolder(MainWindow& window, const QString& folder) {
 }
 
 // Ticks until the controller is idle again (the pass has ended and its results are taken
-// over). Fails the test when that takes longer than a minute.
+// over) and its last texts are shown. Fails the test when that takes longer than a minute.
 inline bool TickUntilIdle(MainWindow& window) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   for (;;) {
     window.ThreadTimer_Action();
     const std::string& state = window.State().ThreadState;
     if (state != "GoScan" && state != "WatchScan" && state != "GoSave" && state != "WatchSave") {
+      // The pass may have ended between this tick's publishing and its state step; one
+      // more tick shows what it wrote last, as the running window does a tick later.
+      window.ThreadTimer_Action();
       return true;
     }
     if (std::chrono::steady_clock::now() > deadline) {
