@@ -175,8 +175,12 @@ SaveOutcome SavePassFrame::Run() {
   }
   context_.binCount = SaveBinCount(state_.StartTime, state_.StopTime, state_.UpdateInt);
   WriteRunHeader();
-  // One folder for the whole pass, even if the user picks another one meanwhile.
+  // One folder for the whole pass, even if the user picks another one meanwhile. Without
+  // one, file names would be looked up in the working folder instead.
   const std::filesystem::path inputFolder = state_.InputFolder.Get();
+  if (inputFolder.empty()) {
+    return {SaveEnd::Error, "no input folder"};
+  }
   for (int monitor = 1; monitor <= kLightControllerMonitor; ++monitor) {
     if (Taken(monitor)) {
       if (const std::optional<std::filesystem::path> file = FindMonitorFile(inputFolder, monitor)) {

@@ -269,6 +269,15 @@ TEST(SavePass, WriteFailureInMemoryStopsAtOnce) {
   EXPECT_EQ(log.substr(log.size() - 24), "RunACtM002:  Save error\n");
 }
 
+TEST(SavePass, NoInputFolderIsASaveError) {
+  TempDir dir;
+  auto state = MakeSaveState("", dir.Path());
+  SavePass(*state);
+  const PendingSnapshot pending = state->Pending.Take();
+  EXPECT_EQ(pending.SaveStatusString, "Save error");
+  EXPECT_TRUE(pending.WriteLogString.ends_with("Monitor   Readings/Errors/Skips/Extra/Ignored\nSave error\n"));
+}
+
 TEST(SavePass, UnreadableInputIsASaveErrorAlsoInAPreview) {
   TempDir dir;
   fs::create_directory(dir.Path() / "Monitor1.txt");  // found, but no file to read
