@@ -51,14 +51,14 @@ std::vector<GeneratedMonitor> BenchMonitors(std::uint64_t seed, int count, std::
                                             std::int64_t interval) {
   std::vector<GeneratedMonitor> monitors;
   for (int monitor = 1; monitor <= count; ++monitor) {
-    GeneratedMonitor spec;
-    spec.fileName = "Monitor" + std::to_string(monitor) + ".txt";
-    spec.monitor = monitor;
-    spec.start = CivilSeconds(2020, 1, 1, 0, 0, 0);
-    spec.interval = interval;
-    spec.maxBytes = totalBytes / static_cast<std::uint64_t>(count);
-    spec.seed = seed;
-    monitors.push_back(spec);
+    GeneratedMonitor plan;
+    plan.fileName = "Monitor" + std::to_string(monitor) + ".txt";
+    plan.monitor = monitor;
+    plan.start = CivilSeconds(2020, 1, 1, 0, 0, 0);
+    plan.interval = interval;
+    plan.maxBytes = totalBytes / static_cast<std::uint64_t>(count);
+    plan.seed = seed;
+    monitors.push_back(plan);
   }
   return monitors;
 }
@@ -89,14 +89,14 @@ int main(int argc, char** argv) {
   }
   const auto monitors = examples ? ExampleMonitors(seed) : BenchMonitors(seed, count, sizeMb << 20, interval);
   std::uint64_t total = 0;
-  for (const GeneratedMonitor& spec : monitors) {
-    const std::int64_t bytes = WriteGeneratedMonitor(folder, spec);
+  for (const GeneratedMonitor& plan : monitors) {
+    const std::int64_t bytes = WriteGeneratedMonitor(folder, plan);
     if (bytes < 0) {
-      std::cerr << "zfs-generate: cannot write " << (folder / spec.fileName) << "\n";
+      std::cerr << "zfs-generate: cannot write " << (folder / plan.fileName) << "\n";
       return 1;
     }
     total += static_cast<std::uint64_t>(bytes);
-    std::cout << spec.fileName << "  " << bytes << " bytes\n";
+    std::cout << plan.fileName << "  " << bytes << " bytes\n";
   }
   std::cout << "total " << total << " bytes in " << folder.string() << "\n";
   return 0;

@@ -110,18 +110,18 @@ void WriteLightStamp(LineWriter& out, const Stamp& stamp, int monitor) {
   WriteLine(out, stamp, monitor, 0, "Ct", channels);
 }
 
-void WriteMonitorStamp(LineWriter& out, Random& random, const Stamp& stamp, const GeneratedMonitor& spec) {
+void WriteMonitorStamp(LineWriter& out, Random& random, const Stamp& stamp, const GeneratedMonitor& plan) {
   std::array<int, kChannels> channels{};
   FillActivity(random, stamp.hour, channels, 2);
-  WriteLine(out, stamp, spec.monitor, 0, "Ct", channels);
+  WriteLine(out, stamp, plan.monitor, 0, "Ct", channels);
   FillActivity(random, stamp.hour, channels, 1);
-  WriteLine(out, stamp, spec.monitor, 0, "Pn", channels);
-  if (!spec.tubes) return;
+  WriteLine(out, stamp, plan.monitor, 0, "Pn", channels);
+  if (!plan.tubes) return;
   for (int tube = 1; tube <= kChannels; ++tube) {
     channels.fill(0);
     // Tube lines are sparse: a few busy beams, the rest zero.
     for (int k = 0; k < 4; ++k) channels[random.Below(kChannels)] = random.Below(30);
-    WriteLine(out, stamp, spec.monitor, tube, "Ct", channels);
+    WriteLine(out, stamp, plan.monitor, tube, "Ct", channels);
   }
 }
 
@@ -162,23 +162,23 @@ Stamp MakeStamp(std::int64_t seconds, std::int64_t index, int status) {
 
 }  // namespace
 
-std::int64_t WriteGeneratedMonitor(const std::filesystem::path& folder, const GeneratedMonitor& spec) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen((folder / spec.fileName).c_str(), "wb"));
+std::int64_t WriteGeneratedMonitor(const std::filesystem::path& folder, const GeneratedMonitor& plan) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen((folder / plan.fileName).c_str(), "wb"));
   if (!file) return -1;
-  LineWriter out(file.get(), spec.separator);
-  Random random(spec.seed * 1000003ULL + static_cast<std::uint64_t>(spec.monitor));
-  for (std::int64_t reading = 0; spec.readings == 0 || reading < spec.readings; ++reading) {
-    if (spec.maxBytes != 0 && out.Written() >= spec.maxBytes) break;
+  LineWriter out(file.get(), plan.separator);
+  Random random(plan.seed * 1000003ULL + static_cast<std::uint64_t>(plan.monitor));
+  for (std::int64_t reading = 0; plan.readings == 0 || reading < plan.readings; ++reading) {
+    if (plan.maxBytes != 0 && out.Written() >= plan.maxBytes) break;
     // A disconnection: a short run of readings with status 51 that still carry counts.
-    const int status = spec.badLines && reading >= 100 && reading < 106 ? 51 : 1;
-    const Stamp stamp = MakeStamp(spec.start + reading * spec.interval, 1000 + reading, status);
-    if (spec.light) {
-      WriteLightStamp(out, stamp, spec.monitor);
+    const int status = plan.badLines && reading >= 100 && reading < 106 ? 51 : 1;
+    const Stamp stamp = MakeStamp(plan.start + reading * plan.interval, 1000 + reading, status);
+    if (plan.light) {
+      WriteLightStamp(out, stamp, plan.monitor);
     } else {
-      WriteMonitorStamp(out, random, stamp, spec);
+      WriteMonitorStamp(out, random, stamp, plan);
     }
-    if (spec.badLines) {
-      WriteBadLines(out, reading, stamp, MakeStamp(spec.start, 1000, 1), spec.monitor, spec.separator);
+    if (plan.badLines) {
+      WriteBadLines(out, reading, stamp, MakeStamp(plan.start, 1000, 1), plan.monitor, plan.separator);
     }
     if (!out.Ok()) return -1;
   }

@@ -24,4 +24,4 @@ struct GeneratedMonitor {
 
 // Writes the file into folder (CR LF line ends). Returns the bytes written, or -1 when the
 // file cannot be created or written.
-std::int64_t WriteGeneratedMonitor(const std::filesystem::path& folder, const GeneratedMonitor& spec);
+std::int64_t WriteGeneratedMonitor(const std::filesystem::path& folder, const GeneratedMonitor& plan);
