@@ -12,8 +12,10 @@
 #include <memory>
 #include <vector>
 
+#include "line_count.h"
 #include "model/line_reader.h"
 #include "model/line_rules.h"
+#include "model/monitor_file.h"
 #include "model/monitor_line.h"
 
 namespace {
@@ -27,26 +29,8 @@ struct PassResult {
 };
 
 PassResult CountLines(const std::vector<fs::path>& files) {
-  PassResult result;
-  std::vector<char> block(LineReader::kBlockBytes);
-  for (const fs::path& path : files) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) continue;
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    std::size_t got = 0;
-    while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
-      result.bytes += got;
-      const char* p = block.data();
-      const char* end = p + got;
-      while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
-        ++result.lines;
-        ++p;
-      }
-    }
-    std::fclose(file);
-  }
-  result.check = result.lines;
-  return result;
+  const LineCount count = MemchrLineCount(files);
+  return {count.bytes, count.lines, count.lines};
 }
 
 PassResult ReadLinesOnly(const std::vector<fs::path>& files) {
@@ -105,17 +89,6 @@ double BestRate(Pass pass, const std::vector<fs::path>& files, int runs, PassRes
   return best;
 }
 
-std::vector<fs::path> MonitorFiles(const fs::path& folder) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && name.rfind("Monitor", 0) == 0) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,7 +102,7 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"count", "reader", "parse"}));
   CLI11_PARSE(app, argc, argv);
 
-  const std::vector<fs::path> files = MonitorFiles(folder);
+  const std::vector<fs::path> files = MonitorFilesOf(folder, kMonitorCount);
   if (files.empty()) {
     std::cerr << "zfs-bench-parse: no Monitor files in " << folder << " (make them with zfs-generate)\n";
     return 1;

@@ -21,6 +21,7 @@
 
 #include "control/run_state.h"
 #include "control/scroll_rules.h"
+#include "line_count.h"
 #include "model/monitor_file.h"
 #include "save/output_sink.h"
 #include "save/save_pass.h"
@@ -32,38 +33,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kBlockBytes = 4 << 20;
-
-std::vector<fs::path> MonitorFiles(const fs::path& folder, int lastMonitor) {
-  std::vector<fs::path> files;
-  for (int monitor = 1; monitor <= kLightControllerMonitor; ++monitor) {
-    if (monitor > lastMonitor && monitor <= kMonitorCount) continue;
-    if (const auto file = FindMonitorFile(folder, monitor)) files.push_back(*file);
-  }
-  return files;
-}
-
-std::uint64_t CountLines(const std::vector<fs::path>& files, std::uint64_t& bytes) {
-  std::vector<char> block(kBlockBytes);
-  std::uint64_t lines = 0;
-  bytes = 0;
-  for (const fs::path& path : files) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) continue;
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    std::size_t got = 0;
-    while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
-      bytes += got;
-      const char* p = block.data();
-      const char* end = p + got;
-      while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
-        ++lines;
-        ++p;
-      }
-    }
-    std::fclose(file);
-  }
-  return lines;
-}
 
 // Reads every file in blocks and writes the same bytes to a file in the scratch folder.
 bool CopyFiles(const std::vector<fs::path>& files, const fs::path& scratch) {
@@ -213,19 +182,19 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, kMonitorCount));
   CLI11_PARSE(app, argc, argv);
 
-  const std::vector<fs::path> files = MonitorFiles(folder, kMonitorCount);
-  const std::vector<fs::path> oneSecondFiles = MonitorFiles(folder, oneSecondMonitors);
+  const std::vector<fs::path> files = MonitorFilesOf(folder, kMonitorCount);
+  const std::vector<fs::path> oneSecondFiles = MonitorFilesOf(folder, oneSecondMonitors);
   if (files.empty()) {
     std::cerr << "zfs-bench-save: no monitor files in " << folder << " (make them with zfs-generate)\n";
     return 1;
   }
-  std::uint64_t bytes = 0;
-  std::uint64_t lines = CountLines(files, bytes);  // brings the files into the page cache
-  const double countSeconds = BestSeconds(runs, scratch, [&] { lines = CountLines(files, bytes); });
+  LineCount counted = MemchrLineCount(files);  // brings the files into the page cache
+  const std::uint64_t bytes = counted.bytes;
+  const std::uint64_t lines = counted.lines;
+  const double countSeconds = BestSeconds(runs, scratch, [&] { counted = MemchrLineCount(files); });
   bool copied = true;
   const double copySeconds = BestSeconds(runs, scratch, [&] { copied = CopyFiles(files, scratch) && copied; });
-  std::uint64_t oneSecondBytes = 0;
-  CountLines(oneSecondFiles, oneSecondBytes);
+  const std::uint64_t oneSecondBytes = MemchrLineCount(oneSecondFiles).bytes;
   if (!copied) {
     std::cerr << "zfs-bench-save: the plain copy failed\n";
     return 1;

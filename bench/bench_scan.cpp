@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "control/run_state.h"
+#include "line_count.h"
 #include "model/monitor_file.h"
 #include "scan/scan_pass.h"
 
@@ -26,38 +27,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kBlockBytes = 4 << 20;
-
-// The files a scan of every monitor reads.
-std::vector<fs::path> ScannedFiles(const fs::path& folder) {
-  std::vector<fs::path> files;
-  for (int monitor = 1; monitor <= kLightControllerMonitor; ++monitor) {
-    if (const auto file = FindMonitorFile(folder, monitor)) files.push_back(*file);
-  }
-  return files;
-}
-
-std::uint64_t CountLines(const std::vector<fs::path>& files, std::uint64_t& bytes) {
-  std::vector<char> block(kBlockBytes);
-  std::uint64_t lines = 0;
-  bytes = 0;
-  for (const fs::path& path : files) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) continue;
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    std::size_t got = 0;
-    while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) {
-      bytes += got;
-      const char* p = block.data();
-      const char* end = p + got;
-      while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
-        ++lines;
-        ++p;
-      }
-    }
-    std::fclose(file);
-  }
-  return lines;
-}
 
 ScanEnd Scan(const fs::path& folder, bool verify, std::string& log) {
   RunState state;
@@ -111,14 +80,15 @@ int main(int argc, char** argv) {
   app.add_option("--runs", runs, "Runs of each measurement; the best counts")->capture_default_str()->check(CLI::Range(1, 100));
   CLI11_PARSE(app, argc, argv);
 
-  const std::vector<fs::path> files = ScannedFiles(folder);
+  const std::vector<fs::path> files = MonitorFilesOf(folder, kMonitorCount);
   if (files.empty()) {
     std::cerr << "zfs-bench-scan: no monitor files in " << folder << " (make them with zfs-generate)\n";
     return 1;
   }
-  std::uint64_t bytes = 0;
-  std::uint64_t lines = CountLines(files, bytes);  // brings the files into the page cache
-  const double countSeconds = BestSeconds(runs, [&] { lines = CountLines(files, bytes); });
+  LineCount counted = MemchrLineCount(files);  // brings the files into the page cache
+  const std::uint64_t bytes = counted.bytes;
+  const std::uint64_t lines = counted.lines;
+  const double countSeconds = BestSeconds(runs, [&] { counted = MemchrLineCount(files); });
   std::string logOn;
   std::string logOff;
   ScanEnd endOn = ScanEnd::kError;
