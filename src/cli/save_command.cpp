@@ -18,6 +18,7 @@
 #include "cli/interrupt.h"
 #include "cli/monitor_range.h"
 #include "cli/pass_output.h"
+#include "cli/scan_offer.h"
 #include "control/bin_lengths.h"
 #include "control/run_name.h"
 #include "control/run_state.h"
@@ -30,9 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The window's bin length before any proposal: the popup opens on 6 seconds.
-constexpr std::int64_t kStartBinLength = 6;
 
 struct SaveOptions {
   std::string folder;
@@ -51,12 +49,6 @@ struct SaveOptions {
   bool force = false;
 };
 
-// The bin length, bin range and types that the window would offer after a scan.
-struct Offer {
-  std::int64_t binLength = kStartBinLength;
-  ScrollLimits limits;
-  std::vector<std::string> types;
-};
 
 std::vector<std::string> SplitTypes(const std::string& list) {
   std::vector<std::string> types;
@@ -76,7 +68,7 @@ bool NeedsScan(const SaveOptions& options) {
 
 // Runs the scan as the window's Scan button would, its log unprinted. Returns the exit
 // status to end with when the scan did not complete.
-std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, Offer& offer) {
+std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, ScanOffer& offer) {
   state.VerifyFlag.store(true);
   state.ThreadKill.store(false);
   ScanEnd end = ScanEnd::kError;
@@ -89,17 +81,9 @@ std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, Off
     std::cerr << pending.ScanStatusString << "\n";
     return end == ScanEnd::kCancelled ? kExitInterrupted : kExitFailed;
   }
-  offer.binLength = options.bin != 0 ? options.bin
-                    : pending.IntervalPopupUpdateFlag
-                        ? LengthOfIntervalRow(static_cast<int>(pending.IntervalPopupListIndex))
-                        : kStartBinLength;
-  const std::int64_t latest = state.LatestAll.load();
-  const std::int64_t earliest = latest == 0 ? 0 : state.EarliestAll.load();
-  offer.limits = ComputeScrollLimits(earliest, latest, offer.binLength);
+  offer = OfferAfterScan(state, pending, options.bin);
   // The output type popup marks the single type found, else none.
-  std::vector<std::string> found = state.OutputTypes;
-  std::sort(found.begin(), found.end());
-  if (found.size() == 1) offer.types = found;
+  if (offer.types.size() != 1) offer.types.clear();
   return std::nullopt;
 }
 
@@ -178,7 +162,7 @@ std::optional<int> SetMonitorRange(RunState& state, const SaveOptions& options) 
 }
 
 // The settings the window's controller copies when a save starts.
-void SetSaveSettings(RunState& state, const SaveOptions& options, const Offer& offer) {
+void SetSaveSettings(RunState& state, const SaveOptions& options, const ScanOffer& offer) {
   const std::int64_t bin = offer.binLength;
   // A time names the bin that holds it, as the scroll positions count.
   const std::int64_t first = options.first.empty() ? offer.limits.first
@@ -226,7 +210,7 @@ int RunSave(const SaveOptions& options) {
     std::cerr << "RunName files already exist\n";  // before a scan that may take long
     return kExitFailed;
   }
-  Offer offer;
+  ScanOffer offer;
   offer.binLength = options.bin;
   if (NeedsScan(options)) {
     if (const std::optional<int> failed = ScanForOffer(state, options, offer)) return *failed;

@@ -11,6 +11,7 @@
 #include "cli/interrupt.h"
 #include "cli/monitor_range.h"
 #include "cli/pass_output.h"
+#include "cli/scan_offer.h"
 #include "control/bin_lengths.h"
 #include "control/run_state.h"
 #include "control/scroll_rules.h"
@@ -19,9 +20,6 @@
 #include "scan/scan_pass.h"
 
 namespace {
-
-// The window's bin length before any proposal: the popup opens on 6 seconds.
-constexpr std::int64_t kStartBinLength = 6;
 
 struct ScanOptions {
   std::string folder;
@@ -37,18 +35,12 @@ std::string BinText(std::int64_t position, std::int64_t binLength) {
   return texts.date + " " + texts.time;
 }
 
-// What the window offers once the scan's thread has ended: the bin length (the last
-// proposal, else the length it started with), the first and last bin at that length, and
-// the data types in the order of the output type popup.
+// What the window offers once the scan's thread has ended, on standard error.
 void ReportOffer(RunState& state, const PendingSnapshot& pending, std::ostream& err) {
-  const std::int64_t binLength =
-      pending.IntervalPopupUpdateFlag ? LengthOfIntervalRow(static_cast<int>(pending.IntervalPopupListIndex))
-                                      : kStartBinLength;
-  const std::int64_t latest = state.LatestAll.load();
-  const std::int64_t earliest = latest == 0 ? 0 : state.EarliestAll.load();
-  const ScrollLimits limits = ComputeScrollLimits(earliest, latest, binLength);
-  std::vector<std::string> types = state.OutputTypes;
-  std::sort(types.begin(), types.end());
+  const ScanOffer offer = OfferAfterScan(state, pending, 0);
+  const std::int64_t binLength = offer.binLength;
+  const ScrollLimits& limits = offer.limits;
+  const std::vector<std::string>& types = offer.types;
 
   err << "Bin length: " << binLength << " s\n";
   err << "First bin: " << BinText(limits.first, binLength) << "\n";
