@@ -186,6 +186,9 @@ void MainWindow::BuildLogControls() {
   QPalette logColors = LogField->palette();
   logColors.setColor(QPalette::Base, Qt::white);
   logColors.setColor(QPalette::Text, Qt::black);
+  // Without the focus the selection is not shown: it is drawn in the area's own colours.
+  logColors.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
+  logColors.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
   LogField->setPalette(logColors);
   logText_ = QString::fromStdString(UsersGuideText("\r"));
   LogField->setPlainText(DisplayText(logText_));

@@ -214,7 +214,16 @@ void WindowLayoutTest::LogOpensWithHeaderAndUsersGuide() {
   QCOMPARE(log.count('\r'), 32);
   // The area shows the same text, its line ends as line breaks.
   QCOMPARE(Find<QPlainTextEdit>(*window, "LogField")->toPlainText(), QString(log).replace('\r', '\n'));
-  QVERIFY(Find<QPlainTextEdit>(*window, "LogField")->isReadOnly());
+  auto* area = Find<QPlainTextEdit>(*window, "LogField");
+  QVERIFY(area->isReadOnly());
+  QVERIFY(area->tabChangesFocus());
+  QCOMPARE(area->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  // The selection is hidden while the area has no focus.
+  const QPalette colors = area->palette();
+  QCOMPARE(colors.color(QPalette::Inactive, QPalette::Highlight), colors.color(QPalette::Inactive, QPalette::Base));
+  QCOMPARE(colors.color(QPalette::Inactive, QPalette::HighlightedText),
+           colors.color(QPalette::Inactive, QPalette::Text));
 }
 
 void WindowLayoutTest::RunStateStartsAsOpened() {
