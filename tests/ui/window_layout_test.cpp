@@ -219,11 +219,23 @@ void WindowLayoutTest::LogOpensWithHeaderAndUsersGuide() {
   QVERIFY(area->tabChangesFocus());
   QCOMPARE(area->lineWrapMode(), QPlainTextEdit::WidgetWidth);
   QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  // The selection is hidden while the area has no focus.
-  const QPalette colors = area->palette();
-  QCOMPARE(colors.color(QPalette::Inactive, QPalette::Highlight), colors.color(QPalette::Inactive, QPalette::Base));
-  QCOMPARE(colors.color(QPalette::Inactive, QPalette::HighlightedText),
-           colors.color(QPalette::Inactive, QPalette::Text));
+  // The selection is hidden while the area has no focus, and shown while it has.
+  auto highlighted = [area] {
+    const QImage shown = area->viewport()->grab().toImage();
+    const QColor highlight = area->palette().color(QPalette::Active, QPalette::Highlight);
+    int pixels = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+      for (int x = 0; x < shown.width(); ++x) pixels += shown.pixelColor(x, y) == highlight ? 1 : 0;
+    }
+    return pixels;
+  };
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  area->selectAll();
+  Find<QLineEdit>(*window, "RunNameField")->setFocus();
+  QCOMPARE(highlighted(), 0);
+  area->setFocus();
+  QVERIFY(highlighted() > 0);
 }
 
 void WindowLayoutTest::RunStateStartsAsOpened() {
