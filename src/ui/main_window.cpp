@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +103,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == RunNameField && event->type() == QEvent::KeyPress) {
     return RunNameField_KeyDown(static_cast<QKeyEvent*>(event)->key());
+  }
+  // A character composed through an input method (a dead key, a compose sequence) reaches
+  // the field without a key press of its own; it is a key typed all the same.
+  if (watched == RunNameField && event->type() == QEvent::InputMethod &&
+      !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty()) {
+    return RunNameField_KeyDown(0);
   }
   return QMainWindow::eventFilter(watched, event);
 }

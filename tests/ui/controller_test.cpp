@@ -1,5 +1,7 @@
 // The controller with real passes over small fixture folders: requests and refusals, the
 // controls and captions in each state, the run name checks, cancelling and quitting.
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <atomic>
 
 #include "window_test_support.h"
@@ -311,6 +313,14 @@ void ControllerTest::ExistingRunFolderWarnsOnce() {
   QCOMPARE(window->State().ThreadState, std::string("GoSave"));
   QVERIFY(!window->State().PreviewFlag);
   QCOMPARE(QString::fromStdString(window->State().SaveFolder.string()), fixture.Root() + "/MyRun");
+  // A character composed through an input method is a key typed as well.
+  window->SaveButton_Action();
+  QVERIFY(window->State().UseOldRunName);
+  QInputMethodEvent composed;
+  composed.setCommitString("\u00e9");
+  QApplication::sendEvent(Find<QLineEdit>(*window, "RunNameField"), &composed);
+  QVERIFY(!window->State().UseOldRunName);
+  QCOMPARE(Find<QLineEdit>(*window, "RunNameField")->text(), QString("MyRun\u00e9"));
 }
 
 void ControllerTest::RunFolderThatCannotBeCreated() {
