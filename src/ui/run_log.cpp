@@ -35,7 +35,12 @@ void MainWindow::PublishPendingTexts() {
     SaveBinCount->setText(FromCore(pending.SaveBinCountText));
   }
   if (pending.IntervalPopupUpdateFlag) {
-    IntervalPopup->setCurrentIndex(static_cast<int>(pending.IntervalPopupListIndex));
+    const int row = static_cast<int>(pending.IntervalPopupListIndex);
+    if (IntervalPopup->currentIndex() == row) {
+      IntervalPopup_Change();  // the popup reports no change for its own row; a proposal still applies
+    } else {
+      IntervalPopup->setCurrentIndex(row);
+    }
   }
   if (!pending.WriteLogString.empty()) {
     AppendToLog(FromCore(pending.WriteLogString));

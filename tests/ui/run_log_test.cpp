@@ -104,6 +104,13 @@ void RunLogTest::CountsAndProposedBinLengthArePublished() {
   Find<QComboBox>(*window, "IntervalPopup")->setCurrentIndex(23);
   window->ThreadTimer_Action();
   QCOMPARE(state.UpdateInt, 3600);
+  // A proposal of the row already selected is handled all the same: the bars span the
+  // time scanned so far.
+  state.EarliestAll = 3600;
+  state.LatestAll = 7200;
+  state.Pending.ProposeIntervalRow(23);
+  window->ThreadTimer_Action();
+  QCOMPARE(Find<ScrollBar64>(*window, "StopScroll")->Position64(), 2);
 }
 
 void RunLogTest::ClearLogStartsAfreshAndKeepsPendingText() {
