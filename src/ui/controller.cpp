@@ -201,7 +201,11 @@ void MainWindow::ScanButton_Action() {
     return;
   }
   state_.ThreadState = "GoScan";
-  state_.ThreadKill = false;
+  // Beside a running save the scan is refused at the next tick; clearing the flag now would
+  // drop a Cancel of the save that the save has not seen yet.
+  if (!SaveThread.IsRunning()) {
+    state_.ThreadKill = false;
+  }
 }
 
 void MainWindow::PreviewButton_Action() {

@@ -37,7 +37,8 @@ void MainWindow::InputButton_MouseDown() {
   state_.WriteLog(found.logText);
   if (!found.anyMonitor) {
     state_.WriteScanStatus("No monitor files", true);
-    ScanButton->setEnabled(false);
+    // While a scan runs the button is its Cancel, which must stay within reach.
+    ScanButton->setEnabled(ScanThread.IsRunning());
     IntervalPopup->setEnabled(false);
     MinPopup->setEnabled(false);
     MaxPopup->setEnabled(false);

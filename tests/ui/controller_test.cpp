@@ -96,6 +96,7 @@ class ControllerTest : public QObject {
   void LaterRequestReplacesAnEarlierOne();
   void ScanIsRefusedWhileASaveRuns();
   void SaveIsRefusedWhileAScanRuns();
+  void CancelsSurviveAFolderChosenMidPass();
   void QuitCancelsARunningPassFirst();
   void ClosingDuringAPassCancelsIt();
 };
@@ -434,6 +435,42 @@ void ControllerTest::SaveIsRefusedWhileAScanRuns() {
   QVERIFY(TickUntilIdle(*window));
   ExpectControls(*window, kIdleAfterPass);
   QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Scan complete"));
+}
+
+// A folder chosen while a pass runs must not take away the way to cancel it: the Scan
+// button stays the scan's Cancel, and a Scan press beside a save keeps the save's Cancel.
+void ControllerTest::CancelsSurviveAFolderChosenMidPass() {
+  FixtureCopy fixture("ui-small");
+  FixtureCopy empty("ui-no-monitors");
+  auto window = MakeWindow();
+  PassGate scanGate;
+  window->State().Hooks.afterScanLine = scanGate.Hook(window->State());
+  ChooseFolder(*window, fixture.InputFolder());
+  Click(*window, "ScanButton");
+  window->ThreadTimer_Action();
+  QVERIFY(window->ScanThreadRunning());
+  ChooseFolder(*window, empty.InputFolder());
+  ExpectButton(*window, "ScanButton", "Cancel");
+  Click(*window, "ScanButton");
+  QVERIFY(TickUntilIdle(*window));
+  QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Scan cancel"));
+  window->State().Hooks.afterScanLine = nullptr;
+
+  ChooseFolder(*window, fixture.InputFolder());
+  Click(*window, "ScanButton");
+  QVERIFY(TickUntilIdle(*window));
+  PassGate saveGate;
+  window->State().Hooks.afterSaveBin = saveGate.Hook(window->State());
+  Click(*window, "SaveButton");
+  window->ThreadTimer_Action();
+  QVERIFY(window->SaveThreadRunning());
+  ChooseFolder(*window, fixture.InputFolder());
+  QVERIFY(!window->State().ThreadKill);
+  Click(*window, "SaveButton");  // Cancel, not yet seen by the held pass
+  Click(*window, "ScanButton");
+  QVERIFY(window->State().ThreadKill);
+  QVERIFY(TickUntilIdle(*window));
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save cancel"));
 }
 
 void ControllerTest::QuitCancelsARunningPassFirst() {
