@@ -1,7 +1,7 @@
 #include "model/line_split.h"
 
+#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -9,41 +9,56 @@
 
 namespace {
 
-constexpr std::size_t kSeparators = 41;
+// Bit i set when byte i of the 16 bytes at p is the separator.
+std::uint64_t Mask16(const char* p, char separator) {
+#if defined(__SSE2__)
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(separator))));
+#else
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 16; ++i) bits |= std::uint64_t{p[i] == separator} << i;
+  return bits;
+#endif
+}
 
-// Records the set bits of one block's mask as separator offsets; false past 41.
-bool Record(std::uint64_t bits, std::size_t base, std::array<std::size_t, 41>& at, std::size_t& count) {
-  while (bits != 0) {
-    if (count == kSeparators) return false;
-    at[count++] = base + static_cast<std::size_t>(__builtin_ctzll(bits));
-    bits &= bits - 1;
+// Separator bits of the up to 64 bytes of the line from base on. A last piece shorter than
+// 16 bytes is read as the line's last 16 bytes, shifted: the line holds at least 16.
+std::uint64_t BlockMask(const char* data, std::size_t size, std::size_t base, char separator) {
+  std::uint64_t bits = 0;
+  for (std::size_t piece = 0; piece < 64 && base + piece < size; piece += 16) {
+    const std::size_t at = base + piece;
+    const std::uint64_t found = at + 16 <= size ? Mask16(data + at, separator)
+                                                : Mask16(data + size - 16, separator) >> (at + 16 - size);
+    bits |= found << piece;
   }
-  return true;
+  return bits;
+}
+
+// Writes the offsets of the set bits from out on. Eight per step, so the loop ends after a
+// few steps instead of taking a hard-to-predict branch per separator; the entries of the
+// last step past the final bit get scratch values.
+void WriteOffsets(std::uint64_t bits, std::size_t base, std::size_t* out) {
+  const int count = std::popcount(bits);
+  for (int written = 0; written < count; written += 8) {
+    for (int k = 0; k < 8; ++k) {
+      out[written + k] = base + static_cast<std::size_t>(std::countr_zero(bits));
+      bits &= bits - 1;
+    }
+  }
 }
 
 }  // namespace
 
-bool FindSeparators(std::string_view line, char separator, std::array<std::size_t, 41>& at) {
-  const char* data = line.data();
+bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at) {
   const std::size_t size = line.size();
+  if (size < kLineSeparators) return false;  // too short to hold 41 separators
   std::size_t count = 0;
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i pattern = _mm_set1_epi8(separator);
-  for (; i + 16 <= size; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const auto bits = static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, pattern)));
-    if (!Record(bits, i, at, count)) return false;
+  for (std::size_t base = 0; base < size; base += 64) {
+    const std::uint64_t bits = BlockMask(line.data(), size, base, separator);
+    const auto found = static_cast<std::size_t>(std::popcount(bits));
+    if (count + found > kLineSeparators) return false;
+    WriteOffsets(bits, base, at.data() + count);
+    count += found;
   }
-#endif
-  std::uint64_t bits = 0;
-  for (std::size_t base = i; i < size; ++i) {
-    if (data[i] == separator) bits |= std::uint64_t{1} << (i - base);
-    if (i - base == 63 || i + 1 == size) {
-      if (!Record(bits, base, at, count)) return false;
-      bits = 0;
-      base = i + 1;
-    }
-  }
-  return count == kSeparators;
+  return count == kLineSeparators;
 }

@@ -30,7 +30,7 @@ std::int64_t SaturatingMultiply(std::int64_t a, std::int64_t factor) {
 
 // Splits at sep and reads each field's number. False unless exactly 42 fields.
 bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
-  std::array<std::size_t, kColumnCount - 1> cuts;
+  SeparatorOffsets cuts;
   if (!FindSeparators(line, sep, cuts)) return false;
   const char* const data = line.data();
   const char* const lineEnd = data + line.size();
