@@ -34,11 +34,18 @@ std::uint64_t BlockMask(const char* data, std::size_t size, std::size_t base, ch
   return bits;
 }
 
+// Set bits of a mask. std::popcount would be a library call on the baseline x86-64 target.
+int CountBits(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555ULL;
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
+}
+
 // Writes the offsets of the set bits from out on. Eight per step, so the loop ends after a
 // few steps instead of taking a hard-to-predict branch per separator; the entries of the
 // last step past the final bit get scratch values.
-void WriteOffsets(std::uint64_t bits, std::size_t base, std::size_t* out) {
-  const int count = std::popcount(bits);
+void WriteOffsets(std::uint64_t bits, int count, std::size_t base, std::size_t* out) {
   for (int written = 0; written < count; written += 8) {
     for (int k = 0; k < 8; ++k) {
       out[written + k] = base + static_cast<std::size_t>(std::countr_zero(bits));
@@ -55,10 +62,10 @@ bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at)
   std::size_t count = 0;
   for (std::size_t base = 0; base < size; base += 64) {
     const std::uint64_t bits = BlockMask(line.data(), size, base, separator);
-    const auto found = static_cast<std::size_t>(std::popcount(bits));
-    if (count + found > kLineSeparators) return false;
-    WriteOffsets(bits, base, at.data() + count);
-    count += found;
+    const int found = CountBits(bits);
+    if (count + static_cast<std::size_t>(found) > kLineSeparators) return false;
+    WriteOffsets(bits, found, base, at.data() + count);
+    count += static_cast<std::size_t>(found);
   }
   return count == kLineSeparators;
 }

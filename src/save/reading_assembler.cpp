@@ -67,10 +67,9 @@ void ReadingAssembler::Hold(int row, const MonitorReading& line) {
 }
 
 void ReadingAssembler::ClearStagedRows() {
-  for (const int row : stagedRows_) {
-    tables_.readingStage[row].fill(0);
-    staged_[row] = false;
-  }
+  // The rows keep their values: a row is read only while staged, and staging overwrites
+  // the whole row, so zeroing it here would only cost stores.
+  for (const int row : stagedRows_) staged_[row] = false;
   stagedRows_.clear();
 }
 

@@ -34,7 +34,8 @@ class ReadingAssembler {
 
   // The rows staged since the last ClearStagedRows, each once.
   const std::vector<int>& StagedRows() const { return stagedRows_; }
-  // Clears the staged rows of the reading stage (a discarded or added reading).
+  // Unstages the staged rows of the reading stage (a discarded or added reading). Their
+  // values stay in the table but are never read again before the row is staged anew.
   void ClearStagedRows();
 
  private:
