@@ -1,5 +1,6 @@
 #include "model/monitor_line.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -28,6 +29,25 @@ std::int64_t SaturatingMultiply(std::int64_t a, std::int64_t factor) {
   return a > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
+// Eight mask bits as eight bool bytes (0 or 1), lowest bit first.
+constexpr std::array<std::uint64_t, 256> MakeBitBytes() {
+  std::array<std::uint64_t, 256> table{};
+  for (unsigned bits = 0; bits < 256; ++bits) {
+    for (unsigned i = 0; i < 8; ++i) table[bits] |= std::uint64_t{(bits >> i) & 1} << (8 * i);
+  }
+  return table;
+}
+constexpr std::array<std::uint64_t, 256> kBitBytes = MakeBitBytes();
+
+// NumericOk from the mask, eight flags per store instead of one store per field.
+void SpreadNumericMask(std::uint64_t mask, std::array<bool, kColumnCount>& flags) {
+  static_assert(sizeof(bool) == 1);
+  for (std::size_t first = 0; first < flags.size(); first += 8) {
+    const std::uint64_t bytes = kBitBytes[(mask >> first) & 0xFF];
+    std::memcpy(flags.data() + first, &bytes, std::min<std::size_t>(8, flags.size() - first));
+  }
+}
+
 // Splits at sep and reads each field's number. False unless exactly 42 fields.
 bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   SeparatorOffsets cuts;
@@ -41,11 +61,11 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
     const NumberField number = ReadWholeField(data + begin, data + end, lineEnd);
     out.Fields[column] = std::string_view(data + begin, end - begin);
     out.Values[column] = number.value;
-    out.NumericOk[column] = number.numeric;
     mask |= std::uint64_t{number.numeric} << column;
     begin = end + 1;
   }
   out.NumericMask = mask;
+  SpreadNumericMask(mask, out.NumericOk);
   return true;
 }
 
