@@ -56,8 +56,9 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   const char* const lineEnd = data + line.size();
   std::uint64_t mask = 0;
   std::size_t begin = 0;
+  cuts[kColumnCount - 1] = line.size();  // the last field ends with the line
   for (int column = 0; column < kColumnCount; ++column) {
-    const std::size_t end = column < kColumnCount - 1 ? cuts[column] : line.size();
+    const std::size_t end = cuts[column];
     const NumberField number = ReadWholeField(data + begin, data + end, lineEnd);
     out.Fields[column] = std::string_view(data + begin, end - begin);
     out.Values[column] = number.value;
@@ -112,7 +113,7 @@ bool SplitMonitorLine(std::string_view line, std::array<std::string_view, kColum
   return true;
 }
 
-void ParseMonitorLine(std::string_view line, std::int64_t lineNumber, DateMemo& memo, MonitorReading& out) {
+void ParseMonitorLineFields(std::string_view line, std::int64_t lineNumber, MonitorReading& out) {
   if (!SplitAndReadEither(line, out)) {
     out = MonitorReading{};
     out.LineNumber = lineNumber;
@@ -125,9 +126,14 @@ void ParseMonitorLine(std::string_view line, std::int64_t lineNumber, DateMemo& 
   out.Values[kDateColumn] = 0;
   out.Values[kTimeColumn] = 0;
   out.Values[kTypeColumn] = 0;
-  out.Seconds = SaturatingAdd(memo.Convert(out.DateText), TimeTextSeconds(out.TimeText));
+  out.Seconds = 0;
   out.Status = out.Values[kStatusColumn];
   out.TubeNumber = out.NumericOk[kTubeColumn] ? out.Values[kTubeColumn] : 0;
+}
+
+void ParseMonitorLine(std::string_view line, std::int64_t lineNumber, DateMemo& memo, MonitorReading& out) {
+  ParseMonitorLineFields(line, lineNumber, out);
+  if (!out.Malformed) out.Seconds = SaturatingAdd(memo.Convert(out.DateText), TimeTextSeconds(out.TimeText));
 }
 
 MonitorReading ParseMonitorLine(std::string_view line, std::int64_t lineNumber, DateMemo& memo) {

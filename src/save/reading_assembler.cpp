@@ -96,7 +96,7 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
   std::string_view text;
   while (reader_.ReadLine(text)) {
     ++lineNumber_;
-    ParseMonitorLine(text, lineNumber_, lineMemo_, line_);
+    ParseMonitorLineFields(text, lineNumber_, line_);
     if (!IsSaveLineValid(line_)) {
       ++tally_.ignored;
       continue;

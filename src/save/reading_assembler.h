@@ -51,7 +51,6 @@ class ReadingAssembler {
   SaveTally& tally_;
 
   MonitorReading line_;
-  DateMemo lineMemo_;
   std::int64_t lineNumber_ = 0;
   bool anyChosenLine_ = false;
 
