@@ -26,9 +26,9 @@ void PendingTexts::SetScanReadingCount(std::int64_t count) {
 }
 
 void PendingTexts::SetSaveBinCount(std::int64_t count) {
-  std::string text = std::to_string(count);
-  std::lock_guard lock(mutex_);
-  pending_.SaveBinCountText = std::move(text);
+  // Called once per bin: only the number is kept here; Take forms its text. A write under
+  // the lock after this store (a status text) is taken with this count or a later one.
+  saveBinCount_.store(count, std::memory_order_release);
 }
 
 void PendingTexts::ProposeIntervalRow(std::int64_t row) {
@@ -45,5 +45,7 @@ PendingSnapshot PendingTexts::Take() {
   pending_.ScanStatusColor = taken.ScanStatusColor;
   pending_.SaveStatusColor = taken.SaveStatusColor;
   pending_.IntervalPopupListIndex = taken.IntervalPopupListIndex;
+  const std::int64_t binCount = saveBinCount_.exchange(kNoBinCount, std::memory_order_acq_rel);
+  if (binCount != kNoBinCount) taken.SaveBinCountText = std::to_string(binCount);
   return taken;
 }

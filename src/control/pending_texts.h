@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -39,6 +40,9 @@ class PendingTexts {
   PendingSnapshot Take();
 
  private:
+  static constexpr std::int64_t kNoBinCount = INT64_MIN;  // no count pending
+
   std::mutex mutex_;
-  PendingSnapshot pending_;
+  PendingSnapshot pending_;  // its SaveBinCountText stays empty: the count is kept below
+  std::atomic<std::int64_t> saveBinCount_{kNoBinCount};
 };
