@@ -198,9 +198,7 @@ void ControllerTest::ScanRunsAndHandsOverItsResults() {
 void ControllerTest::ScanThatFindsNoReadingSpansPositionZero() {
   FixtureCopy fixture("ui-no-readings");
   auto window = MakeWindow();
-  ChooseFolder(*window, fixture.InputFolder());
-  Click(*window, "ScanButton");
-  QVERIFY(TickUntilIdle(*window));
+  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
   QCOMPARE(window->State().LatestAll.load(), 0);
   QCOMPARE(window->State().EarliestAll.load(), 0);
   for (const char* name : {"StartScroll", "StopScroll"}) {
@@ -231,9 +229,7 @@ void ControllerTest::SaveAndPreviewStatesAndCaptions() {
   FixtureCopy fixture("ui-small");
   auto window = MakeWindow();
   PassGate gate;
-  ChooseFolder(*window, fixture.InputFolder());
-  Click(*window, "ScanButton");
-  QVERIFY(TickUntilIdle(*window));
+  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
   window->State().Hooks.afterSaveBin = gate.Hook(window->State());
 
   Click(*window, "PreviewButton");
@@ -338,9 +334,7 @@ void ControllerTest::RunFolderThatCannotBeCreated() {
 void ControllerTest::LastBinLeftOfFirstIsMovedAtSave() {
   FixtureCopy fixture("ui-small");
   auto window = MakeWindow();
-  ChooseFolder(*window, fixture.InputFolder());
-  Click(*window, "ScanButton");
-  QVERIFY(TickUntilIdle(*window));
+  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
   auto* start = Find<ScrollBar64>(*window, "StartScroll");
   auto* stop = Find<ScrollBar64>(*window, "StopScroll");
   start->SetPosition64(start->Minimum64() + 5);
@@ -359,9 +353,7 @@ void ControllerTest::LastBinLeftOfFirstIsMovedAtSave() {
 void ControllerTest::LaterRequestReplacesAnEarlierOne() {
   FixtureCopy fixture("ui-small");
   auto window = MakeWindow();
-  ChooseFolder(*window, fixture.InputFolder());
-  Click(*window, "ScanButton");
-  QVERIFY(TickUntilIdle(*window));
+  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
   // Scan, then a valid Save before the tick: only the save starts.
   Click(*window, "ScanButton");
   Click(*window, "SaveButton");
@@ -382,9 +374,7 @@ void ControllerTest::ScanIsRefusedWhileASaveRuns() {
   FixtureCopy fixture("ui-small");
   auto window = MakeWindow();
   PassGate gate;
-  ChooseFolder(*window, fixture.InputFolder());
-  Click(*window, "ScanButton");
-  QVERIFY(TickUntilIdle(*window));
+  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
   window->State().Hooks.afterSaveBin = gate.Hook(window->State());
   Click(*window, "SaveButton");
   window->ThreadTimer_Action();
@@ -456,9 +446,7 @@ void ControllerTest::CancelsSurviveAFolderChosenMidPass() {
   QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Scan cancel"));
   window->State().Hooks.afterScanLine = nullptr;
 
-  ChooseFolder(*window, fixture.InputFolder());
-  Click(*window, "ScanButton");
-  QVERIFY(TickUntilIdle(*window));
+  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
   PassGate saveGate;
   window->State().Hooks.afterSaveBin = saveGate.Hook(window->State());
   Click(*window, "SaveButton");
@@ -500,9 +488,7 @@ void ControllerTest::ClosingDuringAPassCancelsIt() {
   FixtureCopy fixture("ui-small");
   auto window = MakeWindow();
   PassGate gate;
-  ChooseFolder(*window, fixture.InputFolder());
-  Click(*window, "ScanButton");
-  QVERIFY(TickUntilIdle(*window));
+  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
   window->State().Hooks.afterSaveBin = gate.Hook(window->State());
   Click(*window, "SaveButton");
   window->ThreadTimer_Action();

@@ -40,9 +40,7 @@ void RunRoadTest::ScanChooseSaveMatchesTheBatchProgram() {
   auto window = MakeWindow();
 
   // Choose the folder and scan.
-  ChooseFolder(*window, fixture.InputFolder());
-  Click(*window, "ScanButton");
-  QVERIFY(TickUntilIdle(*window));
+  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
   QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Scan complete"));
 
   // The scan proposed one-minute bins; the bars span 08:00 to 08:11 on 12 Mar 15.

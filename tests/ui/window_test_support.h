@@ -101,6 +101,14 @@ inline bool TickUntilIdle(MainWindow& window) {
   }
 }
 
+// Chooses a folder and scans it as the user does, ticking until the scan's results are
+// shown. False when the scan does not end within a minute.
+inline bool ScanFolder(MainWindow& window, const QString& folder) {
+  ChooseFolder(window, folder);
+  QTest::mouseClick(Find<QPushButton>(window, "ScanButton"), Qt::LeftButton);
+  return TickUntilIdle(window);
+}
+
 // A control's place in the window's content area.
 inline QRect PlaceOf(MainWindow& window, QWidget* control) {
   return QRect(control->mapTo(window.centralWidget(), QPoint(0, 0)), control->size());
