@@ -131,9 +131,13 @@ void ParseMonitorLineFields(std::string_view line, std::int64_t lineNumber, Moni
   out.TubeNumber = out.NumericOk[kTubeColumn] ? out.Values[kTubeColumn] : 0;
 }
 
+std::int64_t LineSeconds(DateMemo& memo, std::string_view dateText, std::string_view timeText) {
+  return SaturatingAdd(memo.Convert(dateText), TimeTextSeconds(timeText));
+}
+
 void ParseMonitorLine(std::string_view line, std::int64_t lineNumber, DateMemo& memo, MonitorReading& out) {
   ParseMonitorLineFields(line, lineNumber, out);
-  if (!out.Malformed) out.Seconds = SaturatingAdd(memo.Convert(out.DateText), TimeTextSeconds(out.TimeText));
+  if (!out.Malformed) out.Seconds = LineSeconds(memo, out.DateText, out.TimeText);
 }
 
 MonitorReading ParseMonitorLine(std::string_view line, std::int64_t lineNumber, DateMemo& memo) {

@@ -75,11 +75,7 @@ void ReadingAssembler::ClearStagedRows() {
 
 std::int64_t ReadingAssembler::ReadingSeconds() {
   // The date cache: a file costs one date conversion per day of data.
-  if (readingDate_ != cachedDate_) {
-    cachedDate_ = readingDate_;
-    cachedDateSeconds_ = Date2Seconds(cachedDate_);
-  }
-  return cachedDateSeconds_ + TimeTextSeconds(readingTime_);
+  return LineSeconds(dateCache_, readingDate_, readingTime_);
 }
 
 SaveStatus ReadingAssembler::Next(NextReading& reading) {

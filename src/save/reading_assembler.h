@@ -62,8 +62,7 @@ class ReadingAssembler {
 
   std::string readingDate_;
   std::string readingTime_;
-  std::string cachedDate_ = "qwertyuiop";  // equals no date text
-  std::int64_t cachedDateSeconds_ = 0;
+  DateMemo dateCache_;  // the date of the last reading and its second count
 
   std::array<bool, kTableRows> staged_{};
   std::vector<int> stagedRows_;

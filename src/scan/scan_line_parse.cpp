@@ -2,19 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "model/number_field.h"
 
 namespace {
 
 constexpr int kLeadingColumns = 4;  // index, date, time, status
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-  std::int64_t sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-}
 
 // How often a byte occurs, eight bytes at a time: a byte equal to c becomes 0 after the
 // XOR, and exactly those bytes keep their high bit clear after the add-and-or.
@@ -61,6 +54,6 @@ void ParseScanLineUnverified(std::string_view line, std::int64_t lineNumber, Dat
   }
   out.DateText = out.Fields[1];
   out.TimeText = out.Fields[2];
-  out.Seconds = SaturatingAdd(memo.Convert(out.DateText), TimeTextSeconds(out.TimeText));
+  out.Seconds = LineSeconds(memo, out.DateText, out.TimeText);
   out.Status = FieldValue(out.Fields[3]);
 }
