@@ -227,9 +227,7 @@ void MainWindow::SaveButton_Action() {
   const std::optional<std::string> name = CheckRunName(ToCore(RunNameField->text()));
   if (!name) {
     state_.WriteSaveStatus("Invalid RunName", true);
-    QPalette colors = RunNameField->palette();
-    colors.setColor(QPalette::Text, QColor::fromRgb(kRed));
-    RunNameField->setPalette(colors);
+    SetRunNameTextColour(QColor::fromRgb(kRed));
     return;
   }
   if (state_.InputFolder.IsNone()) {

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "ui/arrow_rectangle.h"
@@ -28,6 +30,13 @@ constexpr int kVersionPatch = ZFS_VERSION_PATCH;
 
 std::function<QString(QWidget*, const QString&)> MainWindow::FolderDialog = [](QWidget* parent,
                                                                                const QString& startFolder) {
+  // The toolkit's dialog keeps its history in a settings file of the user's. The program
+  // keeps no settings, so the dialog's go to a scratch folder that is removed with it.
+  const QTemporaryDir scratch;
+  if (scratch.isValid()) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path());
+  }
   return QFileDialog::getExistingDirectory(parent, "Select Input Data Folder", startFolder);
 };
 

@@ -106,6 +106,7 @@ class MainWindow : public QMainWindow {
   void BuildRectangleSets();
   void ConnectHandlers();
   void ConnectRectangles();
+  void SetFocusOrder();
   QLabel* MakeLabel(const char* name, const QString& text, const QRect& place, Qt::Alignment alignment,
                     Anchors anchors = {});
   QPushButton* MakeButton(const char* name, const QString& text, const QRect& place, bool enabled,
@@ -127,6 +128,7 @@ class MainWindow : public QMainWindow {
   void VerifyCheck_Open();
   void RunNameField_Open();
   void FillMonitorPopup(QComboBox* popup);
+  void SetRunNameTextColour(const QColor& colour);
 
   // Controller states (controller.cpp).
   void GoScan();

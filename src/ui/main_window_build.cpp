@@ -1,5 +1,5 @@
 // Building the window: every control at its place, with its text, rows, state and
-// anchors, made in a fixed order (which is also the keyboard focus order).
+// anchors, made in a fixed order; the keyboard focus then follows the layout.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -82,6 +82,20 @@ void MainWindow::BuildWindow() {
   DataTypeInFileNameCheckBox = MakeCheckBox("DataTypeInFileNameCheckBox", "Include data type in file name", {86, 419, 240, 20}, true, kLeftTop);
   ConnectHandlers();
   ConnectRectangles();
+  SetFocusOrder();
+}
+
+// Tab walks the left column from top to bottom, then the log and the buttons under it, left
+// to right; the making order would jump about the window.
+void MainWindow::SetFocusOrder() {
+  const std::array<QWidget*, 20> order = {
+      InputButton,     MinPopup,   MaxPopup,     VerifyCheck,  ScanButton,
+      StartScroll,     StopScroll, IntervalPopup, OutputTypePopup, ExtraPopup,
+      RunNameField,    DataTypeInFileNameCheckBox, Col8AsDataTypeCheckBox, ChannelCheckBox, PreviewButton,
+      SaveButton,      LogField,   SaveLogButton, ClearLogButton, QuitButton};
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    setTabOrder(order[i - 1], order[i]);
+  }
 }
 
 void MainWindow::BuildRunControls() {
@@ -161,8 +175,13 @@ void MainWindow::BuildOutputControls() {
   RunNameField->setAlignment(Qt::AlignLeft);
   RunNameField->setFrame(true);
   QPalette fieldColors = RunNameField->palette();
-  fieldColors.setColor(QPalette::Base, Qt::white);
-  fieldColors.setColor(QPalette::Text, Qt::black);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    fieldColors.setColor(group, QPalette::Base, Qt::white);
+    fieldColors.setColor(group, QPalette::Text, Qt::black);
+  }
+  // Disabled (while a pass runs) it keeps the toolkit's grey text on the window's colour,
+  // so that it does not look editable.
+  fieldColors.setColor(QPalette::Disabled, QPalette::Base, fieldColors.color(QPalette::Disabled, QPalette::Window));
   RunNameField->setPalette(fieldColors);
   area_->Place(RunNameField, {154, 389, 85, 20}, kLeftTop);
   ThreadTimer = new QTimer(this);

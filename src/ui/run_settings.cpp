@@ -90,9 +90,16 @@ void MainWindow::RunNameField_Open() {
 }
 
 bool MainWindow::RunNameField_KeyDown(int) {
-  QPalette colors = RunNameField->palette();
-  colors.setColor(QPalette::Text, Qt::black);
-  RunNameField->setPalette(colors);
+  SetRunNameTextColour(Qt::black);
   state_.UseOldRunName = false;
   return false;
+}
+
+void MainWindow::SetRunNameTextColour(const QColor& colour) {
+  // The disabled look keeps its own grey text, so that a field a pass has disabled does
+  // not look editable.
+  QPalette colors = RunNameField->palette();
+  colors.setColor(QPalette::Active, QPalette::Text, colour);
+  colors.setColor(QPalette::Inactive, QPalette::Text, colour);
+  RunNameField->setPalette(colors);
 }

@@ -1,5 +1,6 @@
 #include "ui/scroll_bar64.h"
 
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <limits>
@@ -51,4 +52,21 @@ void ScrollBar64::OnSliderValueChanged(int value) {
     position_ = std::min(position, maximum_);
     emit ValueChanged64(position_);
   }
+}
+
+void ScrollBar64::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+      triggerAction(SliderSingleStepAdd);
+      break;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+      triggerAction(SliderSingleStepSub);
+      break;
+    default:
+      QScrollBar::keyPressEvent(event);
+      return;
+  }
+  event->accept();
 }

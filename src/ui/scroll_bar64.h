@@ -27,6 +27,11 @@ class ScrollBar64 : public QScrollBar {
   // Every change of the 64-bit position, by the user (also while dragging) or by code.
   void ValueChanged64(qint64 position);
 
+ protected:
+  // Right and Down step to a later position, Left and Up to an earlier one, as the thumb
+  // moves; the toolkit's scroll bar turns the horizontal arrows round.
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   void OnSliderValueChanged(int value);
   void ShowOnSlider();

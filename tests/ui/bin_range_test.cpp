@@ -31,6 +31,7 @@ class BinRangeTest : public QObject {
   void HoldingARectangleRepeats();
   void PressAndReleaseBetweenTicksStepsOnce();
   void DraggingUpdatesTheLabelOnly();
+  void KeysMoveTheWayTheThumbMoves();
 };
 
 void BinRangeTest::RowsSetTheBinLength() {
@@ -189,6 +190,32 @@ void BinRangeTest::DraggingUpdatesTheLabelOnly() {
   QCOMPARE(Find<QLabel>(*window, "StartText")->text(), QString("Date: 1 Jan 00\nTime: 00:20:00"));
   start->setSliderDown(false);
   QCOMPARE(window->State().StartTime, 0);
+}
+
+void BinRangeTest::KeysMoveTheWayTheThumbMoves() {
+  struct Row {
+    const char* name;
+    Qt::Key key;
+    std::int64_t step;
+  };
+  const Row rows[] = {{"Right", Qt::Key_Right, +1}, {"Down", Qt::Key_Down, +1},
+                      {"Left", Qt::Key_Left, -1},   {"Up", Qt::Key_Up, -1}};
+  auto window = MakeWindow();
+  SelectBinLength(*window, 60);
+  SetSpan(*window, 600, 6000);
+  for (const char* name : {"StartScroll", "StopScroll"}) {
+    auto* bar = Find<ScrollBar64>(*window, name);
+    bar->setEnabled(true);
+    bar->setFocus();
+    for (const Row& row : rows) {
+      bar->SetPosition64(50);
+      const QString before = StoredText(Find<QLabel>(*window, name == QString("StartScroll") ? "StartText" : "StopText"));
+      QTest::keyClick(bar, row.key);
+      QVERIFY2(bar->Position64() == 50 + row.step, row.name);
+      const QString after = StoredText(Find<QLabel>(*window, name == QString("StartScroll") ? "StartText" : "StopText"));
+      QVERIFY2(after != before, row.name);
+    }
+  }
 }
 
 QTEST_MAIN(BinRangeTest)

@@ -464,8 +464,7 @@ void ControllerTest::CancelsSurviveAFolderChosenMidPass() {
 void ControllerTest::QuitCancelsARunningPassFirst() {
   FixtureCopy fixture("ui-small");
   auto window = MakeWindow();
-  int quitStatus = -1;
-  MainWindow::QuitApplication = [&quitStatus](int status) { quitStatus = status; };
+  const QuitCatcher quit;
   PassGate gate;
   window->State().Hooks.afterScanLine = gate.Hook(window->State());
   ChooseFolder(*window, fixture.InputFolder());
@@ -473,7 +472,7 @@ void ControllerTest::QuitCancelsARunningPassFirst() {
   window->ThreadTimer_Action();
   QVERIFY(window->ScanThreadRunning());
   Click(*window, "QuitButton");
-  QCOMPARE(quitStatus, -1);
+  QVERIFY(!quit.status);
   QVERIFY(window->State().ThreadKill);
   QVERIFY(TickUntilIdle(*window));
   window->ThreadTimer_Action();
@@ -481,7 +480,7 @@ void ControllerTest::QuitCancelsARunningPassFirst() {
   QVERIFY(window->LogText().endsWith("Scan cancel\r"));
   ExpectControls(*window, kIdleAfterPass);
   Click(*window, "QuitButton");
-  QCOMPARE(quitStatus, 0);
+  QCOMPARE(quit.status, std::optional<int>(0));
 }
 
 void ControllerTest::ClosingDuringAPassCancelsIt() {

@@ -1,6 +1,11 @@
 // The window as it opens: every control's place, text, state and look; the size limits,
 // the title-bar buttons and how controls follow a resize.
+#include <QApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QSettings>
 #include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -26,6 +31,9 @@ class WindowLayoutTest : public QObject {
   void ResizeMovesAnchoredControls();
   void RunNameFieldTakesTenCharacters();
   void InputButtonActsOnPress();
+  void TabFollowsTheLayout();
+  void DisabledRunNameLooksDisabled();
+  void FolderDialogLeavesNoSettings();
 };
 
 void WindowLayoutTest::ControlsStartAtTheirPlacesAndStates() {
@@ -309,19 +317,75 @@ void WindowLayoutTest::RunNameFieldTakesTenCharacters() {
 
 void WindowLayoutTest::InputButtonActsOnPress() {
   auto window = MakeWindow();
-  int asked = 0;
-  QString startFolder;
-  MainWindow::FolderDialog = [&](QWidget*, const QString& start) {
-    ++asked;
-    startFolder = start;
-    return QString();  // the user cancels
-  };
+  const FolderDialogAnswer cancel{QString()};
   QTest::mousePress(Find<QPushButton>(*window, "InputButton"), Qt::LeftButton);
-  QCOMPARE(asked, 1);
-  QCOMPARE(startFolder, QDir::currentPath());
+  QCOMPARE(cancel.asked, 1);
+  QCOMPARE(cancel.startFolder, QDir::currentPath());
   QTest::mouseRelease(Find<QPushButton>(*window, "InputButton"), Qt::LeftButton);
-  QCOMPARE(asked, 1);
+  QCOMPARE(cancel.asked, 1);
   QVERIFY(window->State().InputFolder.IsNone());
+}
+
+void WindowLayoutTest::TabFollowsTheLayout() {
+  const QStringList expected = {"InputButton", "MinPopup", "MaxPopup", "VerifyCheck", "ScanButton",
+                                "StartScroll", "StopScroll", "IntervalPopup", "OutputTypePopup", "ExtraPopup",
+                                "RunNameField", "DataTypeInFileNameCheckBox", "Col8AsDataTypeCheckBox",
+                                "ChannelCheckBox", "PreviewButton", "SaveButton", "LogField", "SaveLogButton",
+                                "ClearLogButton", "QuitButton"};
+  auto window = MakeWindow();
+  // Every control enabled, as after a scan, so that Tab stops at each.
+  for (const QString& name : expected) Find<QWidget>(*window, name)->setEnabled(true);
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  Find<QWidget>(*window, "InputButton")->setFocus();
+  QStringList visited;
+  for (int i = 0; i < expected.size(); ++i) {
+    visited << QApplication::focusWidget()->objectName();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  QCOMPARE(visited, expected);
+  QCOMPARE(QApplication::focusWidget()->objectName(), QString("InputButton"));  // round again
+}
+
+void WindowLayoutTest::DisabledRunNameLooksDisabled() {
+  auto window = MakeWindow();
+  auto* field = Find<QLineEdit>(*window, "RunNameField");
+  auto backgroundOf = [field] {
+    const QImage shown = field->grab().toImage();
+    return shown.pixelColor(shown.width() - 4, shown.height() / 2);
+  };
+  const QColor enabled = backgroundOf();
+  QCOMPARE(enabled, QColor(Qt::white));
+  field->setEnabled(false);
+  QVERIFY2(backgroundOf() != enabled, "a disabled run name field looks editable");
+  // A red name after a refused save stays grey while disabled, and red again when enabled.
+  field->setEnabled(true);
+  field->setText("no run!");
+  window->SaveButton_Action();
+  QCOMPARE(field->palette().color(QPalette::Active, QPalette::Text), QColor(0xFF, 0, 0));
+  QVERIFY(field->palette().color(QPalette::Disabled, QPalette::Text) != QColor(0xFF, 0, 0));
+}
+
+void WindowLayoutTest::FolderDialogLeavesNoSettings() {
+  // The toolkit's dialog would keep its history in this file of the user's.
+  const QFileInfo settingsFile(QSettings(QSettings::UserScope, "QtProject").fileName());
+  const bool existed = settingsFile.exists();
+  const QDateTime modified = settingsFile.lastModified();
+  auto window = MakeWindow();
+  bool answered = false;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      answered = true;
+      dialog->reject();  // the user cancels
+    }
+  });
+  closer.start(10);
+  window->InputButton_MouseDown();  // the real dialog
+  QVERIFY(answered);
+  QFileInfo after(settingsFile.filePath());
+  QCOMPARE(after.exists(), existed);
+  if (existed) QCOMPARE(after.lastModified(), modified);
 }
 
 QTEST_MAIN(WindowLayoutTest)

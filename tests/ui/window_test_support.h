@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers shared by the window tests: finding controls by name, answering the folder
-// dialog, copying a fixture folder to a scratch place, and driving the tick until a pass
+// dialog and catching a quit (each undone when the test step ends), copying a fixture folder to a scratch place, and driving the tick until a pass
 // has ended.
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -16,7 +16,9 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "ui/arrow_rectangle.h"
@@ -51,10 +53,43 @@ inline QString StoredText(QLabel* label) {
   return text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
 }
 
-// The next folder dialogs answer with this folder (empty: the user cancels).
-inline void AnswerFolderDialog(const QString& folder) {
-  MainWindow::FolderDialog = [folder](QWidget*, const QString&) { return folder; };
-}
+// While it lives, the folder dialog answers with folder (empty: the user cancels) instead
+// of opening, and counts the questions; the real dialog is back when it goes.
+class FolderDialogAnswer {
+ public:
+  explicit FolderDialogAnswer(const QString& folder) : previous_(MainWindow::FolderDialog) {
+    MainWindow::FolderDialog = [this, folder](QWidget*, const QString& start) {
+      ++asked;
+      startFolder = start;
+      return folder;
+    };
+  }
+  ~FolderDialogAnswer() { MainWindow::FolderDialog = previous_; }
+  FolderDialogAnswer(const FolderDialogAnswer&) = delete;
+  FolderDialogAnswer& operator=(const FolderDialogAnswer&) = delete;
+
+  int asked = 0;
+  QString startFolder;  // where the dialog would have opened, at the last question
+
+ private:
+  std::function<QString(QWidget*, const QString&)> previous_;
+};
+
+// While it lives, a quit records its exit status instead of ending the application.
+class QuitCatcher {
+ public:
+  QuitCatcher() : previous_(MainWindow::QuitApplication) {
+    MainWindow::QuitApplication = [this](int exitStatus) { status = exitStatus; };
+  }
+  ~QuitCatcher() { MainWindow::QuitApplication = previous_; }
+  QuitCatcher(const QuitCatcher&) = delete;
+  QuitCatcher& operator=(const QuitCatcher&) = delete;
+
+  std::optional<int> status;
+
+ private:
+  std::function<void(int)> previous_;
+};
 
 // A scratch folder holding a copy of a fixture folder as <scratch>/input, so that run
 // folders made beside it never land in the source tree.
@@ -75,7 +110,7 @@ class FixtureCopy {
 };
 
 inline void ChooseFolder(MainWindow& window, const QString& folder) {
-  AnswerFolderDialog(folder);
+  const FolderDialogAnswer answer(folder);
   QTest::mousePress(Find<QPushButton>(window, "InputButton"), Qt::LeftButton);
   QTest::mouseRelease(Find<QPushButton>(window, "InputButton"), Qt::LeftButton);
   window.ThreadTimer_Action();
