@@ -2,11 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
 #include <vector>
 
+#include "model/ascii_case.h"
 #include "model/time_texts.h"
 
 namespace {
@@ -25,13 +27,8 @@ std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t maxi
 bool IsMonth(std::string_view text) {
   static constexpr std::array<std::string_view, 12> kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
                                                                "jul", "aug", "sep", "oct", "nov", "dec"};
-  if (text.size() != 3) return false;
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (const std::string_view month : kMonths) {
-    if (lower == month) return true;
-  }
-  return false;
+  return std::any_of(kMonths.begin(), kMonths.end(),
+                     [text](std::string_view month) { return AsciiEqualIgnoringCase(text, month); });
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {

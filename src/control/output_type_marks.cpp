@@ -1,8 +1,9 @@
 #include "control/output_type_marks.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
+
+#include "model/ascii_case.h"
 
 namespace {
 
@@ -10,10 +11,7 @@ constexpr std::string_view kUnmarked = "   ";
 constexpr std::string_view kMarked = "+ ";
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
-  const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
-  return it != text.end();
+  return AsciiFindIgnoringCase(text, word) != std::string_view::npos;
 }
 
 void ReplaceFirst(std::string& row, std::string_view from, std::string_view to) {

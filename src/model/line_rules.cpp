@@ -1,6 +1,6 @@
 #include "model/line_rules.h"
 
-#include <cctype>
+#include "model/ascii_case.h"
 
 namespace {
 
@@ -13,16 +13,6 @@ constexpr std::uint64_t ColumnBits(int first, int last) {
 // Columns 4 to 7 and 9 to 42; the index and the date, time and type texts are not checked.
 constexpr std::uint64_t kScanNumericColumns = ColumnBits(4, 7) | ColumnBits(9, kColumnCount);
 constexpr std::uint64_t kSaveNumericColumns = ColumnBits(1, 1) | kScanNumericColumns;
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -51,5 +41,6 @@ bool IsSaveLineValid(const MonitorReading& line) {
 
 bool SameSaveReadingTexts(std::string_view dateA, std::string_view timeA, std::string_view dateB,
                           std::string_view timeB) {
-  return EqualIgnoringCase(dateA, dateB) && EqualIgnoringCase(timeA, timeB);
+  if (dateA == dateB && timeA == timeB) return true;  // the usual case: the recorder writes one spelling
+  return AsciiEqualIgnoringCase(dateA, dateB) && AsciiEqualIgnoringCase(timeA, timeB);
 }

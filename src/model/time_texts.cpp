@@ -1,11 +1,11 @@
 #include "model/time_texts.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
+#include "model/ascii_case.h"
 #include "model/number_field.h"
 
 namespace {
@@ -58,16 +58,8 @@ CivilTime ToCivil(std::int64_t count) {
 // 1-based position of needle in the month run, letter case ignored; 0 when absent. An empty
 // needle occurs at position 1.
 std::size_t MonthRunPosition(std::string_view needle) {
-  if (needle.size() > kMonthRun.size()) return 0;
-  for (std::size_t at = 0; at + needle.size() <= kMonthRun.size(); ++at) {
-    bool equal = true;
-    for (std::size_t i = 0; i < needle.size() && equal; ++i) {
-      equal = std::tolower(static_cast<unsigned char>(needle[i])) ==
-              std::tolower(static_cast<unsigned char>(kMonthRun[at + i]));
-    }
-    if (equal) return at + 1;
-  }
-  return 0;
+  const std::size_t at = AsciiFindIgnoringCase(kMonthRun, needle);
+  return at == std::string_view::npos ? 0 : at + 1;
 }
 
 // Field i (0-based) of the text cut at every single blank, "-" counting as a blank.

@@ -8,17 +8,6 @@
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a == b) return true;  // the usual case: the recorder writes one spelling
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
 // Column 8 as the save pass reads it: "0" stands for "Ct"; no tube suffix.
 TypeKey LineTypeKey(const MonitorReading& line) {
   const std::string_view column8 = line.Fields[7];
@@ -104,8 +93,7 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
       readingDate_.assign(line_.DateText);
       readingTime_.assign(line_.TimeText);
     }
-    if (!SameTextIgnoringCase(line_.DateText, readingDate_) ||
-        !SameTextIgnoringCase(line_.TimeText, readingTime_)) {
+    if (!SameSaveReadingTexts(line_.DateText, line_.TimeText, readingDate_, readingTime_)) {
       Hold(row, line_);
       break;
     }

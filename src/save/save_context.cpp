@@ -1,23 +1,14 @@
 #include "save/save_context.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
+
+#include "model/ascii_case.h"
 
 namespace {
 
 // Offset of the first "tube" in any letter case, or npos.
-std::size_t FindTube(std::string_view text) {
-  constexpr std::string_view kTube = "tube";
-  for (std::size_t at = 0; at + kTube.size() <= text.size(); ++at) {
-    bool same = true;
-    for (std::size_t i = 0; i < kTube.size() && same; ++i) {
-      same = std::tolower(static_cast<unsigned char>(text[at + i])) == kTube[i];
-    }
-    if (same) return at;
-  }
-  return std::string_view::npos;
-}
+std::size_t FindTube(std::string_view text) { return AsciiFindIgnoringCase(text, "tube"); }
 
 std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
 
