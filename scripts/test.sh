@@ -5,13 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-bash scripts/build.sh build
+bash scripts/build.sh build -DZFS_WARNINGS_AS_ERRORS=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 bash scripts/build.sh build-asan -DZFS_CORE_ONLY=ON -DZFS_BUILD_BENCH=OFF \
-  -DZFS_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug
+  -DZFS_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DZFS_WARNINGS_AS_ERRORS=ON
 ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
 bash scripts/build.sh build-tsan -DZFS_CORE_ONLY=ON -DZFS_BUILD_BENCH=OFF \
-  -DZFS_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug
+  -DZFS_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug -DZFS_WARNINGS_AS_ERRORS=ON
 ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" -L concurrency
