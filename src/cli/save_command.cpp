@@ -20,8 +20,10 @@
 #include "cli/pass_output.h"
 #include "cli/scan_offer.h"
 #include "control/bin_lengths.h"
+#include "control/run_folder.h"
 #include "control/run_name.h"
 #include "control/run_state.h"
+#include "control/save_space.h"
 #include "control/scroll_rules.h"
 #include "save/output_sink.h"
 #include "save/save_pass.h"
@@ -87,22 +89,20 @@ std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, Sca
   return std::nullopt;
 }
 
-// The run folder beside the input folder: refused when it exists (unless forced), created
-// when missing. Returns the exit status to end with when it cannot be used.
-std::optional<int> CheckRunFolder(const fs::path& runFolder, bool force) {
-  std::error_code error;
-  if (fs::exists(runFolder, error) && !force) {
-    std::cerr << "RunName files already exist\n";
-    return kExitFailed;
-  }
-  if (!fs::exists(runFolder, error)) {
-    fs::create_directory(runFolder, error);
-    if (!fs::exists(runFolder, error)) {
-      std::cerr << "Unable to create folder\n";
-      return kExitFailed;
-    }
-  }
-  return std::nullopt;
+// The exit status of a run folder that cannot be used, after saying why.
+std::optional<int> RefusedRunFolder(RunFolderCheck check) {
+  if (check == RunFolderCheck::kUsable) return std::nullopt;
+  std::cerr << RunFolderRefusalText(check) << "\n";
+  return kExitFailed;
+}
+
+// Refuses a save whose estimated output exceeds the free space of the run folder's file
+// system, with both figures.
+std::optional<int> CheckFreeSpace(const RunState& state) {
+  const SaveSpace space = CheckSaveSpace(state);
+  if (space.Enough()) return std::nullopt;
+  std::cerr << DescribeSpaceShortfall(space, state.SaveFolder) << "\n";
+  return kExitFailed;
 }
 
 int ExitStatusOf(const SaveOutcome& outcome) {
@@ -117,14 +117,15 @@ int ExitStatusOf(const SaveOutcome& outcome) {
   return kExitFailed;
 }
 
-// The absolute input folder with links resolved and no trailing separator, so that its
-// parent is the folder that receives the run folder.
-fs::path ResolvedFolder(const std::string& folder) {
+// The absolute input folder as given, without a trailing separator. Links are not
+// resolved: the run folder goes beside the folder the user named, as in the window.
+fs::path FolderAsGiven(const std::string& folder) {
   std::error_code error;
-  fs::path resolved = fs::weakly_canonical(fs::absolute(folder), error);
-  if (error) resolved = fs::absolute(folder).lexically_normal();
-  if (!resolved.has_filename() && resolved.has_parent_path()) resolved = resolved.parent_path();
-  return resolved;
+  fs::path absolute = fs::absolute(folder, error);
+  if (error) absolute = folder;
+  absolute = absolute.lexically_normal();
+  if (!absolute.has_filename() && absolute.has_parent_path()) absolute = absolute.parent_path();
+  return absolute;
 }
 
 // The run name of a save, checked as the Save button checks it; none for a preview.
@@ -186,7 +187,7 @@ int SaveAndReport(RunState& state) {
   {
     // Ctrl-C cancels the pass as the window's Cancel button does.
     const InterruptToFlag interrupt(state.ThreadKill);
-    DiskFolder folder(state.SaveFolder);
+    DiskFolder folder(state.SaveFolder, state.InputFolder.Get());
     outcome = RunSavePass(state, folder);
   }
   PrintPendingLog(state, std::cout);
@@ -201,26 +202,29 @@ int RunSave(const SaveOptions& options) {
   if (const std::optional<int> refused = CheckRunNameOption(options, runName)) return *refused;
   RunState state;
   OpenRunState(state, "\n");
-  state.InputFolder.Set(ResolvedFolder(options.folder));
+  const fs::path input = FolderAsGiven(options.folder);
+  state.InputFolder.Set(input);
   if (const std::optional<int> failed = SetMonitorRange(state, options)) return *failed;
 
-  const fs::path runFolder = runName ? state.InputFolder.Get().parent_path() / *runName : fs::path();
-  std::error_code error;
-  if (runName && fs::exists(runFolder, error) && !options.force) {
-    std::cerr << "RunName files already exist\n";  // before a scan that may take long
-    return kExitFailed;
+  const fs::path runFolder = runName ? RunFolderBeside(input, *runName) : fs::path();
+  if (runName) {
+    // Before a scan that may take long.
+    if (const auto refused = RefusedRunFolder(CheckRunFolder(runFolder, input, options.force))) return *refused;
   }
   ScanOffer offer;
   offer.binLength = options.bin;
   if (NeedsScan(options)) {
     if (const std::optional<int> failed = ScanForOffer(state, options, offer)) return *failed;
   }
+  SetSaveSettings(state, options, offer);
   if (runName) {
-    if (const std::optional<int> refused = CheckRunFolder(runFolder, options.force)) return *refused;
     state.RunName = *runName;
     state.SaveFolder = runFolder;
+    // Checked before the folder is made, so a refused save leaves nothing behind.
+    if (const std::optional<int> refused = CheckFreeSpace(state)) return *refused;
+    const PreparedRunFolder prepared = PrepareRunFolder(runFolder, input, options.force);
+    if (const auto refused = RefusedRunFolder(prepared.check)) return *refused;
   }
-  SetSaveSettings(state, options, offer);
   return SaveAndReport(state);
 }
 

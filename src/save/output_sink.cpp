@@ -1,5 +1,9 @@
 #include "save/output_sink.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -12,12 +16,12 @@ std::string Describe(const std::string& action, const std::filesystem::path& pat
 
 class FileSink final : public OutputSink {
  public:
-  FileSink(std::FILE* file, std::filesystem::path path) : file_(file), path_(std::move(path)) {
+  FileSink(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {
     buffer_.reserve(DiskFolder::kBufferBytes);
   }
   ~FileSink() override {
-    if (file_ != nullptr) {
-      std::fclose(file_);  // only after a failure elsewhere: the pass already reports it
+    if (fd_ >= 0) {
+      ::close(fd_);  // only after a failure elsewhere: the pass already reports it
     }
   }
 
@@ -35,12 +39,12 @@ class FileSink final : public OutputSink {
 
   SaveStatus Close() override {
     SaveStatus flushed = Flush();
-    std::FILE* file = file_;
-    file_ = nullptr;
-    errno = 0;
-    const bool closed = std::fclose(file) == 0;
+    const int fd = fd_;
+    fd_ = -1;
+    const bool closed = fd < 0 || ::close(fd) == 0;
+    const int closeError = errno;
     if (!flushed.IsOk()) return flushed;
-    if (!closed) return SaveStatus::Error(Describe("cannot close", path_, errno));
+    if (!closed) return SaveStatus::Error(Describe("cannot close", path_, closeError));
     return SaveStatus::Ok();
   }
 
@@ -53,42 +57,116 @@ class FileSink final : public OutputSink {
 
   SaveStatus WriteThrough(std::string_view bytes) {
     if (bytes.empty()) return SaveStatus::Ok();
-    if (file_ == nullptr) return SaveStatus::Error("write after close: " + path_.string());
-    errno = 0;
-    const std::size_t written = std::fwrite(bytes.data(), 1, bytes.size(), file_);
-    if (written != bytes.size()) {
-      return SaveStatus::Error(Describe("cannot write", path_, errno != 0 ? errno : EIO));
+    if (fd_ < 0) return SaveStatus::Error("write after close: " + path_.string());
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return SaveStatus::Error(Describe("cannot write", path_, written < 0 ? errno : EIO));
+      bytes.remove_prefix(static_cast<std::size_t>(written));
     }
     return SaveStatus::Ok();
   }
 
-  std::FILE* file_;
+  int fd_;
   std::filesystem::path path_;
   std::string buffer_;
 };
 
 }  // namespace
 
+DiskFolder::DiskFolder(std::filesystem::path folder, std::filesystem::path inputFolder)
+    : folder_(std::move(folder)), inputFolder_(std::move(inputFolder)) {}
+
+DiskFolder::~DiskFolder() {
+  if (folderFd_ >= 0) ::close(folderFd_);
+}
+
+SaveStatus DiskFolder::Refused(const std::string& name, const char* why) const {
+  return SaveStatus::Error("refused to write " + (folder_ / name).string() + ": " + why);
+}
+
+bool DiskFolder::IsInputFile(const FileId& id) const {
+  for (const FileId& input : inputFiles_) {
+    if (input == id) return true;
+  }
+  return false;
+}
+
+SaveStatus DiskFolder::OpenFolder() {
+  if (folderFd_ >= 0) return SaveStatus::Ok();
+  const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat entry {};
+    if (::lstat(folder_.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+      return SaveStatus::Error("refused to write into " + folder_.string() + ": it is a link");
+    }
+    return SaveStatus::Error(Describe("cannot open", folder_, error));
+  }
+  struct stat opened {};
+  ::fstat(fd, &opened);
+  const FileId folderId{opened.st_dev, opened.st_ino};
+  std::vector<FileId> inputs;
+  if (!inputFolder_.empty()) {
+    struct stat input {};
+    if (::stat(inputFolder_.c_str(), &input) == 0 && FileId{input.st_dev, input.st_ino} == folderId) {
+      ::close(fd);
+      return SaveStatus::Error("refused to write into " + folder_.string() + ": it is the input folder");
+    }
+    // Both the names and, for links, what they lead to: a save reads the latter.
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(inputFolder_, error)) {
+      struct stat entry {};
+      if (::lstat(item.path().c_str(), &entry) == 0) inputs.push_back({entry.st_dev, entry.st_ino});
+      if (::stat(item.path().c_str(), &entry) == 0) inputs.push_back({entry.st_dev, entry.st_ino});
+    }
+  }
+  folderFd_ = fd;
+  inputFiles_ = std::move(inputs);
+  return SaveStatus::Ok();
+}
+
 SaveStatus DiskFolder::Create(const std::string& name, std::unique_ptr<OutputSink>& sink) {
   sink.reset();
+  SaveStatus ready = OpenFolder();
+  if (!ready.IsOk()) return ready;
   const std::filesystem::path path = folder_ / name;
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    return SaveStatus::Error(Describe("cannot create", path, errno != 0 ? errno : EIO));
+  int fd = -1;
+  struct stat entry {};
+  if (::fstatat(folderFd_, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (IsInputFile({entry.st_dev, entry.st_ino})) return Refused(name, "it is an input file");
+    if (S_ISDIR(entry.st_mode)) return SaveStatus::Error(Describe("cannot create", path, EISDIR));
+    if (S_ISREG(entry.st_mode) && entry.st_nlink == 1) {
+      fd = ::openat(folderFd_, name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) return SaveStatus::Error(Describe("cannot create", path, errno));
+      struct stat opened {};
+      const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == entry.st_dev &&
+                        opened.st_ino == entry.st_ino && opened.st_nlink == 1;
+      // Emptied only once it is known to be the plain file looked at, never an input.
+      if (!same || ::ftruncate(fd, 0) != 0) {
+        const int error = same ? errno : EAGAIN;
+        ::close(fd);
+        return SaveStatus::Error(Describe("cannot create", path, error));
+      }
+    } else if (::unlinkat(folderFd_, name.c_str(), 0) != 0) {
+      return SaveStatus::Error(Describe("cannot replace", path, errno));
+    }
+  } else if (errno != ENOENT) {
+    return SaveStatus::Error(Describe("cannot create", path, errno));
   }
-  // Our own buffer collects whole blocks; the stream adds no second copy.
-  std::setvbuf(file, nullptr, _IONBF, 0);
-  sink = std::make_unique<FileSink>(file, path);
+  if (fd < 0) {
+    fd = ::openat(folderFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return SaveStatus::Error(Describe("cannot create", path, errno));
+  }
+  sink = std::make_unique<FileSink>(fd, path);
   return SaveStatus::Ok();
 }
 
 SaveStatus DiskFolder::Remove(const std::string& name) {
-  const std::filesystem::path path = folder_ / name;
-  std::error_code error;
-  std::filesystem::remove(path, error);
-  if (error) {
-    return SaveStatus::Error("cannot remove " + path.string() + ": " + error.message());
+  SaveStatus ready = OpenFolder();
+  if (!ready.IsOk()) return ready;
+  if (::unlinkat(folderFd_, name.c_str(), 0) != 0 && errno != ENOENT) {
+    return SaveStatus::Error(Describe("cannot remove", folder_ / name, errno));
   }
   return SaveStatus::Ok();
 }

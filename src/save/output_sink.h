@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,14 +33,41 @@ class OutputFolder {
 
 // Files in a folder of the file system. Each file collects its text in a buffer of
 // kBufferBytes and writes it in whole blocks; every write and the close are checked.
+//
+// Nothing is ever written through a symbolic link, and no input file is ever opened for
+// writing: the folder is opened without following a link (a folder that is a link fails),
+// and a folder that is the input folder is refused. A file is created fresh in it: an
+// existing plain file of the name is emptied and rewritten; anything else of the name (a
+// link, a file that has further names, a pipe) is removed first, so the new text never
+// reaches anything outside the folder. A name that is one of the input files (the same
+// file, under any name) is refused without being opened.
 class DiskFolder final : public OutputFolder {
  public:
   static constexpr std::size_t kBufferBytes = 128 << 10;
 
-  explicit DiskFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  // inputFolder: the folder whose files must never be written; empty for none.
+  explicit DiskFolder(std::filesystem::path folder, std::filesystem::path inputFolder = {});
+  ~DiskFolder() override;
+  DiskFolder(const DiskFolder&) = delete;
+  DiskFolder& operator=(const DiskFolder&) = delete;
+
   SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
   SaveStatus Remove(const std::string& name) override;
 
  private:
+  struct FileId {
+    unsigned long long device;
+    unsigned long long inode;
+    bool operator==(const FileId&) const = default;
+  };
+
+  // Opens the folder once, for all files of the pass, and learns the input files.
+  SaveStatus OpenFolder();
+  bool IsInputFile(const FileId& id) const;
+  SaveStatus Refused(const std::string& name, const char* why) const;
+
   std::filesystem::path folder_;
+  std::filesystem::path inputFolder_;
+  int folderFd_ = -1;
+  std::vector<FileId> inputFiles_;
 };

@@ -220,6 +220,6 @@ SaveOutcome RunSavePass(RunState& state, OutputFolder& folder) {
 }
 
 void SavePass(RunState& state) {
-  DiskFolder folder(state.SaveFolder);
+  DiskFolder folder(state.SaveFolder, state.InputFolder.Get());
   [[maybe_unused]] const SaveOutcome outcome = RunSavePass(state, folder);
 }

@@ -3,7 +3,9 @@
 // Runs zupfilescan-cli as a child process with its standard output and error in files, so
 // the tests see exactly what a script would see.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,7 +25,9 @@ struct CliResult {
 
 class CliProcess {
  public:
-  explicit CliProcess(const std::vector<std::string>& args) {
+  // fileSizeLimit, when not 0, is the most bytes the child may write into one file, as on a
+  // disk that fills up: a write beyond it fails instead of ending the child.
+  explicit CliProcess(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) {
     static int counter = 0;
     const std::string stem = "zfs-cli-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     outPath_ = std::filesystem::temp_directory_path() / (stem + ".out");
@@ -37,7 +41,20 @@ class CliProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    sighandler_t savedSignal = SIG_DFL;
+    if (fileSizeLimit != 0) {
+      rlimit limited = saved;
+      limited.rlim_cur = fileSizeLimit;
+      setrlimit(RLIMIT_FSIZE, &limited);
+      savedSignal = signal(SIGXFSZ, SIG_IGN);  // the child keeps both
+    }
     if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (fileSizeLimit != 0) {
+      setrlimit(RLIMIT_FSIZE, &saved);
+      signal(SIGXFSZ, savedSignal);
+    }
     posix_spawn_file_actions_destroy(&actions);
   }
 

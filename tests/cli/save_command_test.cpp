@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +24,11 @@ const fs::path kData = ZFS_TEST_DATA_DIR;
 std::string Slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFileAt(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
 }
 
 std::set<std::string> Names(const fs::path& folder) {
@@ -40,7 +48,7 @@ void ExpectSameFiles(const fs::path& expected, const fs::path& actual) {
 // A copy of a fixture's monitor files in <temp>/in, so that run folders land in <temp>.
 class Workspace {
  public:
-  explicit Workspace(const std::string& fixture) {
+  explicit Workspace(const std::string& fixture, const std::string& inputName = "in") : inputName_(inputName) {
     std::string pattern = (fs::temp_directory_path() / "zfs-cli-save-XXXXXX").string();
     root_ = mkdtemp(pattern.data());
     fs::create_directory(In());
@@ -49,11 +57,12 @@ class Workspace {
     }
   }
   ~Workspace() { fs::remove_all(root_); }
-  fs::path In() const { return root_ / "in"; }
+  fs::path In() const { return root_ / inputName_; }
   fs::path Root() const { return root_; }
 
  private:
   fs::path root_;
+  std::string inputName_;
 };
 
 std::string Header(const std::string& label, const std::string& mode, const std::string& first,
@@ -215,13 +224,157 @@ TEST(SaveCommand, BadUsageExitsWithTwo) {
 
 TEST(SaveCommand, FailingWriteExitsWithOneAfterSaveError) {
   Workspace space("save-basic");
-  fs::create_directory(space.Root() / "RunA");
-  fs::create_symlink("/dev/full", space.Root() / "RunA" / "RunACtM001.txt");
-  const CliResult result = RunCli({"save", space.In().string(), "--run", "RunA", "--force", "--bin", "60", "--first",
-                                   "762944460", "--last", "762944700", "--types", "Ct"});
+  // An hour of 1 s bins makes RunACtM001.txt far larger than the child may write.
+  const CliResult result = CliProcess({"save", space.In().string(), "--run", "RunA", "--monitors", "1-2", "--bin", "1",
+                                       "--first", "762944400", "--last", "762948000", "--types", "Ct"},
+                                      64 << 10)
+                               .Wait();
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_TRUE(result.out.ends_with("RunACtM001:  Save error\n")) << result.out;
   EXPECT_NE(result.err.find("RunACtM001.txt"), std::string::npos) << result.err;
+}
+
+// What a folder holds, links not followed: each name with its bytes, or a link's target.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> items;
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    if (entry.is_symlink()) {
+      items[name] = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_regular_file()) {
+      items[name] = Slurp(entry.path());
+    } else {
+      items[name] = "(folder)";
+    }
+  }
+  return items;
+}
+
+constexpr const char* kPrecious = "a file of the user's, outside every run\n";
+
+struct HostileRunRow {
+  const char* name;
+  const char* inputName;                          // the input folder under the workspace
+  std::function<void(const fs::path& root)> setUp;
+  const char* given;                              // the input folder as given, under the workspace
+  std::vector<std::string> options;
+  int exitCode;
+  std::string err;                                // its beginning
+};
+
+// Each row checks that no input byte changed and that nothing outside the run folder was
+// written, whatever the run folder or the files in it lead to.
+TEST(SaveCommand, HostileRunFolders) {
+  const std::vector<std::string> oneMinute = {"--monitors", "1-2", "--bin", "60", "--first", "762944460",
+                                              "--last", "762944700", "--types", "Ct"};
+  auto with = [&oneMinute](std::vector<std::string> options) {
+    options.insert(options.end(), oneMinute.begin(), oneMinute.end());
+    return options;
+  };
+  std::vector<std::string> hundredTypes;
+  for (int i = 1; i <= 100; ++i) hundredTypes.push_back("T" + std::to_string(i));
+  std::string typeList;
+  for (const std::string& type : hundredTypes) typeList += (typeList.empty() ? "" : ",") + type;
+
+  const HostileRunRow rows[] = {
+      {.name = "run name equals the input folder's name, forced",
+       .inputName = "Monitor", .setUp = [](const fs::path&) {}, .given = "Monitor",
+       .options = with({"--run", "Monitor", "--force", "--no-type-in-name"}), .exitCode = 1,
+       .err = "RunName is the input folder\n"},
+      {.name = "input given through a link, run name is its target's name",
+       .inputName = "in", .setUp = [](const fs::path& root) { fs::create_directory_symlink(root / "in", root / "alias"); },
+       .given = "alias", .options = with({"--run", "in", "--force"}), .exitCode = 1,
+       .err = "RunName is the input folder\n"},
+      {.name = "run folder a link to another folder, forced",
+       .inputName = "in",
+       .setUp =
+           [](const fs::path& root) {
+             fs::create_directory(root / "elsewhere");
+             fs::create_directory_symlink(root / "elsewhere", root / "RunA");
+           },
+       .given = "in", .options = with({"--run", "RunA", "--force"}), .exitCode = 1,
+       .err = "RunName folder is a link\n"},
+      {.name = "run folder a link to the input folder, forced",
+       .inputName = "in", .setUp = [](const fs::path& root) { fs::create_directory_symlink(root / "in", root / "RunA"); },
+       .given = "in", .options = with({"--run", "RunA", "--force"}), .exitCode = 1,
+       .err = "RunName folder is a link\n"},
+      {.name = "an output file's name is a link to a file elsewhere, forced",
+       .inputName = "in",
+       .setUp =
+           [](const fs::path& root) {
+             fs::create_directory(root / "RunA");
+             fs::create_symlink(root / "precious.txt", root / "RunA" / "RunACtM001.txt");
+           },
+       .given = "in", .options = with({"--run", "RunA", "--force"}), .exitCode = 0, .err = ""},
+      {.name = "an output file's name is a link to an input file, forced",
+       .inputName = "in",
+       .setUp =
+           [](const fs::path& root) {
+             fs::create_directory(root / "RunA");
+             fs::create_symlink(root / "in" / "MonitorLC.txt", root / "RunA" / "RunACtLC.txt");
+           },
+       .given = "in", .options = with({"--run", "RunA", "--force"}), .exitCode = 0, .err = ""},
+      {.name = "more than the disk holds: 1 s bins over 68 years, 100 types",
+       .inputName = "in", .setUp = [](const fs::path&) {}, .given = "in",
+       .options = {"--run", "RunA", "--bin", "1", "--first", "0", "--last", "2147483000", "--types", typeList},
+       .exitCode = 1, .err = "Not enough disk space: the save needs about "},
+  };
+  for (const HostileRunRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Workspace space("save-basic", row.inputName);
+    fs::path input = space.Root() / row.inputName;
+    WriteFileAt(space.Root() / "precious.txt", kPrecious);
+    row.setUp(space.Root());
+    const auto inputBefore = Snapshot(input);
+    const auto elsewhereBefore = Snapshot(space.Root() / "elsewhere");
+
+    std::vector<std::string> args = {"save", (space.Root() / row.given).string()};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    const CliResult result = RunCli(args);
+    EXPECT_EQ(result.exitCode, row.exitCode) << result.err;
+    EXPECT_TRUE(result.err.starts_with(row.err)) << result.err;
+    EXPECT_EQ(Snapshot(input), inputBefore);
+    EXPECT_EQ(Snapshot(space.Root() / "elsewhere"), elsewhereBefore);
+    EXPECT_EQ(Slurp(space.Root() / "precious.txt"), kPrecious);
+    if (row.exitCode == 0) {
+      EXPECT_TRUE(result.out.ends_with("Save complete\n")) << result.out;
+      ExpectSameFiles(kData / "save-basic" / "expected-monitor-sum-60", space.Root() / "RunA");
+    }
+  }
+}
+
+// The refusal gives both figures, the estimate above the free space, and makes no folder.
+TEST(SaveCommand, NotEnoughSpaceNamesTheFigures) {
+  Workspace space("save-basic");
+  const CliResult result = RunCli({"save", space.In().string(), "--run", "RunA", "--bin", "1", "--first", "0",
+                                   "--last", "2147483000", "--types", "Ct tube"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  unsigned long long needed = 0;
+  unsigned long long free = 0;
+  char folder[4096] = {};
+  ASSERT_EQ(std::sscanf(result.err.c_str(),
+                        "Not enough disk space: the save needs about %llu bytes, %llu bytes are free in %4095[^\n]",
+                        &needed, &free, folder),
+            3)
+      << result.err;
+  EXPECT_GT(needed, free);
+  EXPECT_EQ(fs::path(folder), space.Root() / "RunA");
+  EXPECT_EQ(Names(space.Root()), std::set<std::string>{"in"});
+}
+
+// As in the window: the run folder goes beside the link the user named, not its target.
+TEST(SaveCommand, RunFolderBesideTheInputFolderAsGiven) {
+  Workspace space("save-basic");
+  fs::create_directory(space.Root() / "links");
+  fs::create_directory_symlink(space.In(), space.Root() / "links" / "alias");
+  const CliResult result = RunCli({"save", (space.Root() / "links" / "alias").string(), "--run", "RunA", "--monitors",
+                                   "1-2", "--bin", "60", "--first", "762944460", "--last", "762944700", "--types",
+                                   "Ct"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  ExpectSameFiles(kData / "save-basic" / "expected-monitor-sum-60", space.Root() / "links" / "RunA");
+  EXPECT_FALSE(fs::exists(space.Root() / "RunA"));
 }
 
 // Ctrl-C cancels the pass: Monitor1.txt is a pipe, so the pass is known to run (it has

@@ -214,9 +214,9 @@ TEST(SavePass, CancelAtAChosenBinLeavesTheBegunLine) {
   EXPECT_EQ(savetest::ReadFile(run.folder / "RunACtM001.txt"), full.substr(0, third));
 }
 
-TEST(SavePass, FailingWriteEndsWithSaveErrorAndKeepsEarlierFiles) {
+TEST(SavePass, FailureAtALaterMonitorEndsWithSaveErrorAndKeepsEarlierFiles) {
   SaveRun run(kBasic);
-  fs::create_symlink("/dev/full", run.folder / "RunACtM002.txt");
+  fs::create_directory(run.folder / "RunACtM002.txt");  // no file can be made in its place
   run.Run();
   EXPECT_EQ(run.outcome.end, SaveEnd::Error);
   EXPECT_FALSE(run.outcome.errorDetail.empty());
@@ -229,6 +229,27 @@ TEST(SavePass, FailingWriteEndsWithSaveErrorAndKeepsEarlierFiles) {
   EXPECT_EQ(savetest::ReadFile(run.folder / "RunACtM001.txt"),
             savetest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt"));
   EXPECT_FALSE(fs::exists(run.folder / "RunACtLC.txt"));
+}
+
+// The last guard behind the Save button's checks: a run named "Monitor" without the type
+// in the names would write MonitorLC.txt, and the input folder is never a run folder.
+TEST(SavePass, NeverWritesIntoTheInputFolder) {
+  TempDir dir;
+  const fs::path input = dir.Path() / "Monitor";
+  fs::create_directory(input);
+  for (const char* name : {"Monitor1.txt", "Monitor2.csv", "MonitorLC.txt"}) fs::copy_file(kBasic / name, input / name);
+  auto state = MakeSaveState(input, input);
+  state->RunName = "Monitor";
+  state->DataTypeInFileNameFlag = false;
+  state->MonitorMin = 1;
+  state->MonitorMax = 2;
+  SavePass(*state);
+  EXPECT_EQ(state->Pending.Take().SaveStatusString, "Save error");
+  EXPECT_EQ(savetest::FileNames(input), (std::set<std::string>{"Monitor1.txt", "Monitor2.csv", "MonitorLC.txt"}));
+  for (const char* name : {"Monitor1.txt", "Monitor2.csv", "MonitorLC.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(savetest::ReadFile(input / name), savetest::ReadFile(kBasic / name));
+  }
 }
 
 TEST(SavePass, MissingOrBlockedSaveFolderEndsWithSaveError) {

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+// Where a save writes, and whether it may write there. The window's Save button and the
+// batch program's save apply the same rules, so both put the run folder in the same place
+// and refuse the same folders.
+
+// The folder named runName beside the input folder as the user gave it: a link on the way
+// to the input folder is not followed, so the run folder sits beside the link, not beside
+// its target. A trailing separator of the input folder is ignored.
+std::filesystem::path RunFolderBeside(const std::filesystem::path& inputFolder, std::string_view runName);
+
+enum class RunFolderCheck {
+  kUsable,        // may be written: missing (to be created) or, when allowed, existing
+  kExists,        // exists, and the user has not agreed to save into it yet
+  kInputFolder,   // is the input folder itself (by name or through a link): never written
+  kLink,          // is a symbolic link: never written through
+  kCannotCreate,  // missing and could not be created, or something other than a folder
+};
+
+// The save status text of a refusal: "RunName files already exist", "RunName is the input
+// folder", "RunName folder is a link", "Unable to create folder"; empty for kUsable.
+std::string_view RunFolderRefusalText(RunFolderCheck check);
+
+// Looks at the run folder without changing anything. A link or the input folder is
+// refused every time; an existing folder is refused unless useExisting (the second press
+// of Save, or --force); a missing one is usable.
+RunFolderCheck CheckRunFolder(const std::filesystem::path& runFolder, const std::filesystem::path& inputFolder,
+                              bool useExisting);
+
+struct PreparedRunFolder {
+  RunFolderCheck check = RunFolderCheck::kCannotCreate;
+  bool created = false;  // this call made the folder
+};
+
+// CheckRunFolder, then creates a missing folder and makes sure that what stands there now
+// is a real folder, not a link or a file: kUsable means the save may start writing.
+PreparedRunFolder PrepareRunFolder(const std::filesystem::path& runFolder, const std::filesystem::path& inputFolder,
+                                   bool useExisting);
+
+// Removes a run folder that PrepareRunFolder created for a save that was then refused,
+// when it is still empty. Anything else stays.
+void RemoveUnusedRunFolder(const std::filesystem::path& runFolder);

@@ -1,0 +1,52 @@
+#include "control/save_space.h"
+
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "control/run_state.h"
+#include "model/monitor_file.h"
+#include "save/output_estimate.h"
+#include "save/save_context.h"
+
+namespace fs = std::filesystem;
+
+std::optional<std::uint64_t> FreeBytesOnDisk(const fs::path& folder) {
+  struct statvfs info {};
+  if (statvfs(folder.c_str(), &info) != 0) return std::nullopt;
+  const std::uint64_t blockBytes = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+  std::uint64_t bytes = 0;
+  if (__builtin_mul_overflow(static_cast<std::uint64_t>(info.f_bavail), blockBytes, &bytes)) {
+    return std::nullopt;  // more room than any save can ask for
+  }
+  return bytes;
+}
+
+SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes) {
+  SaveSpace space;
+  if (state.UpdateInt < 1) return space;  // the pass refuses such a bin length itself
+  std::vector<std::string> types = state.OutputTypes;
+  SaveContext context = NormaliseOutputTypes(types, state.ProduceChannelFilesFlag);
+  context.binCount = SaveBinCount(state.StartTime, state.StopTime, state.UpdateInt);
+
+  const fs::path input = state.InputFolder.Get();
+  int monitors = 0;
+  const std::int64_t first = std::max<std::int64_t>(state.MonitorMin, 1);
+  const std::int64_t last = std::min<std::int64_t>(state.MonitorMax, kMonitorCount);
+  for (std::int64_t monitor = first; monitor <= last; ++monitor) {
+    if (FindMonitorFile(input, static_cast<int>(monitor))) ++monitors;
+  }
+  const bool light = context.mode != OutputMode::Tube && FindMonitorFile(input, kLightControllerMonitor);
+  space.needed = EstimateOutputBytes(context, monitors, light);
+
+  std::error_code error;
+  const bool exists = fs::exists(state.SaveFolder, error);
+  space.available = freeBytes(exists ? state.SaveFolder : state.SaveFolder.parent_path());
+  return space;
+}
+
+std::string DescribeSpaceShortfall(const SaveSpace& space, const fs::path& folder) {
+  return std::string(kNotEnoughSpaceText) + ": the save needs about " + std::to_string(space.needed) + " bytes, " +
+         std::to_string(space.available.value_or(0)) + " bytes are free in " + folder.string();
+}

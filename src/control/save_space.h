@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct RunState;
+
+// Whether a save has room on the run folder's file system, checked before it writes.
+struct SaveSpace {
+  std::uint64_t needed = 0;                 // the estimate of what the save writes
+  std::optional<std::uint64_t> available;   // free bytes; none when the system cannot tell
+  // A file system that cannot tell is not held against the save: a write that fails
+  // still ends it with "Save error".
+  bool Enough() const { return !available || needed <= *available; }
+};
+
+// The save status text of the refusal.
+inline constexpr std::string_view kNotEnoughSpaceText = "Not enough disk space";
+
+// Asks for the free bytes of the file system that holds a folder; none when it cannot.
+using FreeSpaceQuery = std::function<std::optional<std::uint64_t>(const std::filesystem::path& folder)>;
+
+// The bytes an unprivileged user may still write on the folder's file system (statvfs).
+std::optional<std::uint64_t> FreeBytesOnDisk(const std::filesystem::path& folder);
+
+// Estimates what a save with the run state's settings writes (the monitors of the range
+// with an input file, the light controller unless tube files are written; see
+// EstimateOutputBytes) and asks freeBytes about SaveFolder, or about the folder that will
+// hold it while it does not exist yet. Changes nothing in the run state.
+SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes = FreeBytesOnDisk);
+
+// The batch program's message: "Not enough disk space: the save needs about N bytes, F
+// bytes are free in FOLDER".
+std::string DescribeSpaceShortfall(const SaveSpace& space, const std::filesystem::path& folder);

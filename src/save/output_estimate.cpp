@@ -1,0 +1,45 @@
+#include "save/output_estimate.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint64_t kFilesPerMonitor = 32;  // tube files, or channel files
+
+std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t product = 0;
+  return __builtin_mul_overflow(a, b, &product) ? kMost : product;
+}
+
+std::uint64_t Plus(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t sum = 0;
+  return __builtin_add_overflow(a, b, &sum) ? kMost : sum;
+}
+
+}  // namespace
+
+std::uint64_t EstimateOutputBytes(const SaveContext& context, int monitors, bool lightController) {
+  const std::uint64_t bins = static_cast<std::uint64_t>(std::max<std::int64_t>(context.binCount, 1));
+  const std::uint64_t monitorCount = static_cast<std::uint64_t>(std::max(monitors, 0));
+  std::size_t longestType = 0;
+  for (const std::string& type : context.types) longestType = std::max(longestType, type.size());
+  const std::uint64_t monitorLine = kEstimatedMonitorLineBytes + longestType;
+
+  switch (context.mode) {
+    case OutputMode::Tube:
+      // Every tube file is written while its monitor runs, even one removed at the end.
+      return Times(Times(monitorCount, kFilesPerMonitor), Times(bins, monitorLine));
+    case OutputMode::Channel: {
+      const std::uint64_t channelFile = Plus(kEstimatedChannelHeaderBytes, Times(bins, kEstimatedChannelLineBytes));
+      const std::uint64_t lightFile = Plus(kEstimatedChannelHeaderBytes, Times(bins, kEstimatedLightLineBytes));
+      return Plus(Times(Times(monitorCount, kFilesPerMonitor), channelFile), lightController ? lightFile : 0);
+    }
+    case OutputMode::Monitor:
+      break;
+  }
+  const std::uint64_t files = monitorCount + (lightController ? 1 : 0);
+  const std::uint64_t rows = std::max<std::uint64_t>(context.types.size(), 1);
+  return Times(files, Times(Times(bins, rows), monitorLine));
+}

@@ -1,0 +1,198 @@
+// Files on disk: created fresh in the run folder, never through a link, never into an
+// input file, and a write that fails is reported.
+#include "save/output_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "save_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using savetest::ReadFile;
+using savetest::TempDir;
+using savetest::WriteFile;
+
+constexpr const char* kInputText = "1\t5 Mar 24\t09:00:00\r\n";
+constexpr const char* kOutsideText = "kept outside the run folder\n";
+
+// <temp>/in holds the input files, <temp>/RunA is the run folder, <temp>/outside.txt a file
+// elsewhere that nothing may change.
+struct Place {
+  TempDir dir;
+  fs::path In() const { return dir.Path() / "in"; }
+  fs::path Run() const { return dir.Path() / "RunA"; }
+  fs::path Outside() const { return dir.Path() / "outside.txt"; }
+  Place() {
+    fs::create_directory(In());
+    fs::create_directory(Run());
+    WriteFile(In() / "Monitor1.txt", kInputText);
+    WriteFile(In() / "MonitorLC.txt", kInputText);
+    WriteFile(Outside(), kOutsideText);
+  }
+};
+
+SaveStatus WriteFileThrough(OutputFolder& folder, const std::string& name, const std::string& text) {
+  std::unique_ptr<OutputSink> sink;
+  SaveStatus created = folder.Create(name, sink);
+  if (!created.IsOk()) return created;
+  SaveStatus written = sink->Write(text);
+  SaveStatus closed = sink->Close();
+  return written.IsOk() ? std::move(closed) : std::move(written);
+}
+
+struct EntryRow {
+  const char* name;
+  std::function<void(const Place&)> setUp;  // puts something named RunAM001.txt in the run folder
+  bool written;                             // else refused, and the entry left as it was
+};
+
+TEST(DiskFolder, CreatesEachFileFreshWhateverStandsInItsPlace) {
+  const EntryRow rows[] = {
+      {.name = "nothing", .setUp = [](const Place&) {}, .written = true},
+      {.name = "a plain file of an earlier save",
+       .setUp = [](const Place& p) { WriteFile(p.Run() / "RunAM001.txt", "an older and longer text\r\n"); },
+       .written = true},
+      {.name = "a link to a file elsewhere",
+       .setUp = [](const Place& p) { fs::create_symlink(p.Outside(), p.Run() / "RunAM001.txt"); },
+       .written = true},
+      {.name = "a link to an input file",
+       .setUp = [](const Place& p) { fs::create_symlink(p.In() / "MonitorLC.txt", p.Run() / "RunAM001.txt"); },
+       .written = true},
+      {.name = "a dangling link",
+       .setUp = [](const Place& p) { fs::create_symlink(p.dir.Path() / "nowhere", p.Run() / "RunAM001.txt"); },
+       .written = true},
+      {.name = "a second name of a file elsewhere",
+       .setUp = [](const Place& p) { fs::create_hard_link(p.Outside(), p.Run() / "RunAM001.txt"); },
+       .written = true},
+      {.name = "a pipe",
+       .setUp = [](const Place& p) { ASSERT_EQ(mkfifo((p.Run() / "RunAM001.txt").c_str(), 0600), 0); },
+       .written = true},
+      {.name = "a second name of an input file",
+       .setUp = [](const Place& p) { fs::create_hard_link(p.In() / "Monitor1.txt", p.Run() / "RunAM001.txt"); },
+       .written = false},
+      {.name = "a folder",
+       .setUp = [](const Place& p) { fs::create_directory(p.Run() / "RunAM001.txt"); },
+       .written = false},
+  };
+  for (const EntryRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Place place;
+    row.setUp(place);
+    const fs::path entry = place.Run() / "RunAM001.txt";
+    const fs::file_type before = fs::symlink_status(entry).type();
+    DiskFolder folder(place.Run(), place.In());
+    const SaveStatus status = WriteFileThrough(folder, "RunAM001.txt", "0\t5 Mar 24\r\n");
+    EXPECT_EQ(status.IsOk(), row.written) << status.What();
+    if (row.written) {
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(entry)));
+      EXPECT_EQ(fs::hard_link_count(entry), 1u);
+      EXPECT_EQ(ReadFile(entry), "0\t5 Mar 24\r\n");
+    } else {
+      EXPECT_EQ(fs::symlink_status(entry).type(), before);
+    }
+    EXPECT_EQ(ReadFile(place.In() / "Monitor1.txt"), kInputText);
+    EXPECT_EQ(ReadFile(place.In() / "MonitorLC.txt"), kInputText);
+    EXPECT_EQ(ReadFile(place.Outside()), kOutsideText);
+  }
+}
+
+struct FolderRow {
+  const char* name;
+  std::function<fs::path(const Place&)> runFolder;  // set up and return the folder written into
+};
+
+TEST(DiskFolder, RefusesAFolderThatIsALinkOrTheInputFolder) {
+  const FolderRow rows[] = {
+      {.name = "a link to another folder",
+       .runFolder =
+           [](const Place& p) {
+             fs::create_directory(p.dir.Path() / "elsewhere");
+             fs::create_directory_symlink(p.dir.Path() / "elsewhere", p.dir.Path() / "RunB");
+             return p.dir.Path() / "RunB";
+           }},
+      {.name = "a link to the input folder",
+       .runFolder =
+           [](const Place& p) {
+             fs::create_directory_symlink(p.In(), p.dir.Path() / "RunB");
+             return p.dir.Path() / "RunB";
+           }},
+      {.name = "the input folder", .runFolder = [](const Place& p) { return p.In(); }},
+      {.name = "the input folder by another path",
+       .runFolder = [](const Place& p) { return p.dir.Path() / "RunA" / ".." / "in"; }},
+  };
+  for (const FolderRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Place place;
+    DiskFolder folder(row.runFolder(place), place.In());
+    // The light controller's output file in a run named "Monitor" would bear its input's name.
+    const SaveStatus status = WriteFileThrough(folder, "MonitorLC.txt", "0\r\n");
+    EXPECT_FALSE(status.IsOk());
+    EXPECT_NE(status.What().find("refused"), std::string::npos) << status.What();
+    EXPECT_FALSE(folder.Remove("Monitor1.txt").IsOk());
+    EXPECT_EQ(ReadFile(place.In() / "Monitor1.txt"), kInputText);
+    EXPECT_EQ(ReadFile(place.In() / "MonitorLC.txt"), kInputText);
+    EXPECT_FALSE(fs::exists(place.dir.Path() / "elsewhere" / "MonitorLC.txt"));
+  }
+}
+
+TEST(DiskFolder, RemovesOnlyTheNameInTheRunFolder) {
+  Place place;
+  fs::create_symlink(place.Outside(), place.Run() / "RunAM001T05.txt");
+  DiskFolder folder(place.Run(), place.In());
+  EXPECT_TRUE(folder.Remove("RunAM001T05.txt").IsOk());
+  EXPECT_TRUE(folder.Remove("RunAM001T06.txt").IsOk()) << "a name already gone is no failure";
+  EXPECT_FALSE(fs::exists(fs::symlink_status(place.Run() / "RunAM001T05.txt")));
+  EXPECT_EQ(ReadFile(place.Outside()), kOutsideText);
+}
+
+// Lets a file grow to at most the given size in this process, as a full disk would, with
+// writes beyond it failing instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    savedSignal_ = signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, savedSignal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t savedSignal_ = SIG_DFL;
+};
+
+TEST(DiskFolder, AWriteThatFailsMidwayIsReported) {
+  Place place;
+  DiskFolder folder(place.Run(), place.In());
+  std::unique_ptr<OutputSink> sink;
+  ASSERT_TRUE(folder.Create("RunAM001.txt", sink).IsOk());
+  const std::string block(DiskFolder::kBufferBytes / 4, '0');
+  SaveStatus failed = SaveStatus::Ok();
+  {
+    const FileSizeLimit limit(DiskFolder::kBufferBytes / 2);
+    for (int i = 0; i < 8 && failed.IsOk(); ++i) failed = sink->Write(block);
+    if (failed.IsOk()) failed = sink->Close();
+  }
+  EXPECT_FALSE(failed.IsOk());
+  EXPECT_NE(failed.What().find("RunAM001.txt"), std::string::npos) << failed.What();
+  EXPECT_EQ(fs::file_size(place.Run() / "RunAM001.txt"), DiskFolder::kBufferBytes / 2);
+}
+
+}  // namespace
