@@ -6,36 +6,15 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
+#include "control/run_folder.h"
 #include "control/run_name.h"
+#include "control/save_space.h"
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"
 #include "ui/display_text.h"
 #include "ui/main_window.h"
 #include "ui/scroll_bar64.h"
-
-namespace {
-
-// The folder named runName beside the input folder, a link being followed to its target.
-std::filesystem::path RunFolderBeside(const std::filesystem::path& inputFolder, const std::string& runName) {
-  std::filesystem::path folder = inputFolder.lexically_normal();
-  if (!folder.has_filename()) {
-    folder = folder.parent_path();  // a trailing separator
-  }
-  std::filesystem::path runFolder = folder.parent_path() / runName;
-  std::error_code error;
-  if (std::filesystem::is_symlink(runFolder, error)) {
-    const std::filesystem::path target = std::filesystem::canonical(runFolder, error);
-    if (!error) {
-      runFolder = target;
-    }
-  }
-  return runFolder;
-}
-
-}  // namespace
 
 void MainWindow::ThreadTimer_Action() {
   PublishPendingTexts();
@@ -116,6 +95,16 @@ void MainWindow::GoSave() {
     state_.ThreadState = "WatchScan";
     return;
   }
+  CopySaveSettings();
+  if (!state_.PreviewFlag) {
+    const SaveSpace space = CheckSaveSpace(state_, FreeSpace);
+    if (!space.Enough()) {
+      state_.WriteSaveStatus(kNotEnoughSpaceText, true);
+      if (runFolderCreated_) RemoveUnusedRunFolder(state_.SaveFolder);
+      state_.ThreadState.clear();
+      return;
+    }
+  }
   QPushButton* cancelButton = state_.PreviewFlag ? PreviewButton : SaveButton;
   cancelButton->setText("Cancel");
   (state_.PreviewFlag ? SaveButton : PreviewButton)->setEnabled(false);
@@ -132,6 +121,12 @@ void MainWindow::GoSave() {
                            static_cast<QWidget*>(RunNameField)}) {
     control->setEnabled(false);
   }
+  SaveThread.Start([this] { SaveThread_Run(); });
+  state_.ThreadState = "WatchSave";
+}
+
+// Copies the save's settings from the controls, as the save starts.
+void MainWindow::CopySaveSettings() {
   ReadMonitorRange();
   CollectOutputTypes();
   state_.ExtraSum = !ExtraPopup->currentText().trimmed().startsWith(QLatin1Char('A'));
@@ -147,8 +142,6 @@ void MainWindow::GoSave() {
   const qint64 last = StopScroll->Position64();
   StopText->setText(LabelText(ShowScrollDate(last)));
   state_.StopTime = last * state_.UpdateInt;
-  SaveThread.Start([this] { SaveThread_Run(); });
-  state_.ThreadState = "WatchSave";
 }
 
 void MainWindow::WatchSave() {
@@ -234,24 +227,29 @@ void MainWindow::SaveButton_Action() {
     state_.WriteSaveStatus("Select input data folder", true);
     return;
   }
+  const std::filesystem::path inputFolder = state_.InputFolder.Get();
   state_.RunName = *name;
-  state_.SaveFolder = RunFolderBeside(state_.InputFolder.Get(), *name);
-  std::error_code error;
-  if (std::filesystem::exists(state_.SaveFolder, error) && !state_.UseOldRunName) {
-    state_.WriteSaveStatus("RunName files already exist", true);
+  state_.SaveFolder = RunFolderBeside(inputFolder, *name);
+  const PreparedRunFolder prepared = PrepareRunFolder(state_.SaveFolder, inputFolder, state_.UseOldRunName);
+  const RunFolderCheck check = prepared.check;
+  if (check == RunFolderCheck::kInputFolder || check == RunFolderCheck::kLink) {
+    // Refused at every press: a second press does not make such a folder usable.
+    state_.WriteSaveStatus(RunFolderRefusalText(check), true);
+    return;
+  }
+  if (check == RunFolderCheck::kExists) {
+    state_.WriteSaveStatus(RunFolderRefusalText(check), true);
     state_.UseOldRunName = true;
     return;
   }
   state_.UseOldRunName = false;
-  if (!std::filesystem::exists(state_.SaveFolder, error)) {
-    std::filesystem::create_directory(state_.SaveFolder, error);
+  if (check != RunFolderCheck::kUsable) {
+    state_.WriteSaveStatus(RunFolderRefusalText(check), true);
+    return;
   }
-  if (std::filesystem::exists(state_.SaveFolder, error)) {
-    state_.PreviewFlag = false;
-    state_.ThreadState = "GoSave";
-  } else {
-    state_.WriteSaveStatus("Unable to create folder", true);
-  }
+  runFolderCreated_ = prepared.created;
+  state_.PreviewFlag = false;
+  state_.ThreadState = "GoSave";
 }
 
 void MainWindow::QuitButton_Action() {

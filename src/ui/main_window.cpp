@@ -40,6 +40,8 @@ std::function<QString(QWidget*, const QString&)> MainWindow::FolderDialog = [](Q
   return QFileDialog::getExistingDirectory(parent, "Select Input Data Folder", startFolder);
 };
 
+FreeSpaceQuery MainWindow::FreeSpace = FreeBytesOnDisk;
+
 std::function<void(int)> MainWindow::QuitApplication = [](int status) { QCoreApplication::exit(status); };
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "control/run_state.h"
+#include "control/save_space.h"
 #include "ui/anchored_area.h"
 #include "ui/pass_thread.h"
 
@@ -35,6 +36,10 @@ class MainWindow : public QMainWindow {
   // Asks the user for the input folder, starting at startFolder; returns the folder's
   // path, or an empty text when the user cancels. Tests replace it to answer instead.
   static std::function<QString(QWidget* parent, const QString& startFolder)> FolderDialog;
+
+  // Asks for the free bytes on the run folder's file system before a save starts. Tests
+  // replace it to stand for a full disk.
+  static FreeSpaceQuery FreeSpace;
 
   // Asks the application to quit with an exit status when Quit finds no pass running.
   static std::function<void(int status)> QuitApplication;
@@ -135,6 +140,7 @@ class MainWindow : public QMainWindow {
   void WatchScan();
   void GoSave();
   void WatchSave();
+  void CopySaveSettings();
   void RepeatBumpArrow();
   void ReadMonitorRange();
   void SetScanControlsEnabled(bool enabled);
@@ -152,6 +158,7 @@ class MainWindow : public QMainWindow {
 
 
   RunState state_;
+  bool runFolderCreated_ = false;  // the last accepted Save press made the run folder
   QString logText_;
   PassThread ScanThread;
   PassThread SaveThread;

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <atomic>
+#include <filesystem>
+#include <optional>
 
 #include "window_test_support.h"
 
@@ -92,6 +94,7 @@ class ControllerTest : public QObject {
   void RunNameChecks();
   void ExistingRunFolderWarnsOnce();
   void RunFolderThatCannotBeCreated();
+  void UnsafeRunFoldersAndAFullDiskAreRefusedInRed();
   void LastBinLeftOfFirstIsMovedAtSave();
   void LaterRequestReplacesAnEarlierOne();
   void ScanIsRefusedWhileASaveRuns();
@@ -329,6 +332,75 @@ void ControllerTest::RunFolderThatCannotBeCreated() {
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Unable to create folder"));
   QVERIFY(window->State().ThreadState != "GoSave");
   QCOMPARE(window->State().RunName, std::string("MyRun"));
+}
+
+// Stands for a disk with the given free bytes until the end of the scope.
+class FreeSpaceAnswer {
+ public:
+  explicit FreeSpaceAnswer(std::uint64_t bytes) {
+    MainWindow::FreeSpace = [bytes](const std::filesystem::path&) { return std::optional<std::uint64_t>(bytes); };
+  }
+  ~FreeSpaceAnswer() { MainWindow::FreeSpace = FreeBytesOnDisk; }
+  FreeSpaceAnswer(const FreeSpaceAnswer&) = delete;
+  FreeSpaceAnswer& operator=(const FreeSpaceAnswer&) = delete;
+};
+
+void ControllerTest::UnsafeRunFoldersAndAFullDiskAreRefusedInRed() {
+  FixtureCopy fixture("ui-small");
+  auto window = MakeWindow();
+  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
+  QVERIFY(QDir().mkpath(fixture.Root() + "/elsewhere"));
+  QVERIFY(QFile::link(fixture.Root() + "/elsewhere", fixture.Root() + "/LinkRun"));
+  auto* field = Find<QLineEdit>(*window, "RunNameField");
+  auto* status = Find<QLabel>(*window, "SaveStatus");
+  struct Row {
+    const char* name;
+    QString run;
+    QString text;
+  };
+  const Row rows[] = {
+      {"run folder a link", "LinkRun", "RunName folder is a link"},
+      {"run name equals the input folder's name", "input", "RunName is the input folder"},
+  };
+  for (const Row& row : rows) {
+    field->setText(row.run);
+    for (int press = 1; press <= 2; ++press) {  // refused at every press
+      Click(*window, "SaveButton");
+      window->ThreadTimer_Action();
+      QVERIFY2(status->text() == row.text, row.name);
+      QCOMPARE(TextColor(status), QColor(Qt::red));
+      QVERIFY2(!window->SaveThreadRunning(), row.name);
+      QVERIFY2(window->State().ThreadState.empty(), row.name);
+    }
+  }
+  QVERIFY(QDir(fixture.Root() + "/elsewhere").isEmpty());
+
+  field->setText("FullRun");
+  {
+    const FreeSpaceAnswer fullDisk(1000);
+    Click(*window, "SaveButton");
+    QCOMPARE(window->State().ThreadState, std::string("GoSave"));
+    window->ThreadTimer_Action();
+    window->ThreadTimer_Action();
+  }
+  QCOMPARE(status->text(), QString("Not enough disk space"));
+  QCOMPARE(TextColor(status), QColor(Qt::red));
+  QVERIFY(!window->SaveThreadRunning());
+  ExpectControls(*window, kIdleAfterPass);
+  QVERIFY(!QDir(fixture.Root() + "/FullRun").exists());  // the press made it, the refusal removed it
+  // With room again the same press saves.
+  Click(*window, "SaveButton");
+  QVERIFY(TickUntilIdle(*window));
+  QCOMPARE(status->text(), QString("Save complete"));
+  QVERIFY(!QDir(fixture.Root() + "/FullRun").isEmpty());
+  const QDir source(QString(ZFS_TEST_DATA_DIR) + "/ui-small");
+  for (const QString& name : source.entryList(QDir::Files)) {
+    QFile original(source.filePath(name));
+    QFile copy(fixture.InputFolder() + "/" + name);
+    QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+    QVERIFY2(original.readAll() == copy.readAll(), qPrintable(name));
+  }
+  QCOMPARE(QDir(fixture.InputFolder()).entryList(QDir::Files), source.entryList(QDir::Files));
 }
 
 void ControllerTest::LastBinLeftOfFirstIsMovedAtSave() {
