@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <atomic>
-#include <filesystem>
-#include <optional>
 
 #include "window_test_support.h"
 
@@ -333,17 +331,6 @@ void ControllerTest::RunFolderThatCannotBeCreated() {
   QVERIFY(window->State().ThreadState != "GoSave");
   QCOMPARE(window->State().RunName, std::string("MyRun"));
 }
-
-// Stands for a disk with the given free bytes until the end of the scope.
-class FreeSpaceAnswer {
- public:
-  explicit FreeSpaceAnswer(std::uint64_t bytes) {
-    MainWindow::FreeSpace = [bytes](const std::filesystem::path&) { return std::optional<std::uint64_t>(bytes); };
-  }
-  ~FreeSpaceAnswer() { MainWindow::FreeSpace = FreeBytesOnDisk; }
-  FreeSpaceAnswer(const FreeSpaceAnswer&) = delete;
-  FreeSpaceAnswer& operator=(const FreeSpaceAnswer&) = delete;
-};
 
 void ControllerTest::UnsafeRunFoldersAndAFullDiskAreRefusedInRed() {
   FixtureCopy fixture("ui-small");

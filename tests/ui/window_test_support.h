@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -89,6 +91,20 @@ class QuitCatcher {
 
  private:
   std::function<void(int)> previous_;
+};
+
+// While it lives, the window finds the given free bytes on every disk, as on a full one.
+class FreeSpaceAnswer {
+ public:
+  explicit FreeSpaceAnswer(std::uint64_t bytes) : previous_(MainWindow::FreeSpace) {
+    MainWindow::FreeSpace = [bytes](const std::filesystem::path&) { return std::optional<std::uint64_t>(bytes); };
+  }
+  ~FreeSpaceAnswer() { MainWindow::FreeSpace = previous_; }
+  FreeSpaceAnswer(const FreeSpaceAnswer&) = delete;
+  FreeSpaceAnswer& operator=(const FreeSpaceAnswer&) = delete;
+
+ private:
+  FreeSpaceQuery previous_;
 };
 
 // A scratch folder holding a copy of a fixture folder as <scratch>/input, so that run
