@@ -143,8 +143,12 @@ SaveStatus DiskFolder::Create(const std::string& name, std::unique_ptr<OutputSin
       const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == entry.st_dev &&
                         opened.st_ino == entry.st_ino && opened.st_nlink == 1;
       // Emptied only once it is known to be the plain file looked at, never an input.
-      if (!same || ::ftruncate(fd, 0) != 0) {
-        const int error = same ? errno : EAGAIN;
+      if (!same) {
+        ::close(fd);
+        return Refused(name, "it was replaced while it was opened");
+      }
+      if (::ftruncate(fd, 0) != 0) {
+        const int error = errno;
         ::close(fd);
         return SaveStatus::Error(Describe("cannot create", path, error));
       }
