@@ -21,3 +21,4 @@ inline constexpr int kExitInterrupted = 130;
 
 CliCommand AddScanCommand(CLI::App& app);
 CliCommand AddSaveCommand(CLI::App& app);
+CliCommand AddReportCommand(CLI::App& app);

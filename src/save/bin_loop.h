@@ -29,7 +29,8 @@ int ActiveRowCount(const SaveContext& context);
 // stopTime is completed once, handed to writer (none in a preview), counted in tally.bins
 // and published as SaveBinCountText. The end of the data is no reading at all: the bins
 // after it are skips, whatever their times. Clears the tables first; leaves the TubeSeen
-// flags of the rows that received a line. Stops after the step in which ThreadKill is
+// flags of the rows that received a line. A bin's readings and error readings are counted
+// in tally before the bin is handed to writer. Stops after the step in which ThreadKill is
 // seen; fails when the file cannot be read or a bin cannot be written.
 SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context,
                           const BinLoopSettings& settings, BinTables& tables, BinWriter* writer,

@@ -1,0 +1,178 @@
+// zupfilescan-cli report DIR [--out FILE.html] [--monitors A-B] [--bin SECONDS] [--first WHEN]
+//   [--last WHEN] [--types LIST]
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/bin_time.h"
+#include "cli/command.h"
+#include "cli/interrupt.h"
+#include "cli/monitor_range.h"
+#include "control/bin_lengths.h"
+#include "control/run_state.h"
+#include "report/activity_report.h"
+#include "report/page_file.h"
+#include "report/report_page.h"
+#include "scan/input_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ReportOptions {
+  std::string folder;
+  std::string out;       // empty: <DIR>-report.html beside DIR
+  std::string monitors;  // empty: the range the folder holds
+  std::int64_t bin = 0;  // 0: chosen for the span
+  std::string first;
+  std::string last;
+  std::string types;
+};
+
+// The absolute folder with links resolved and no trailing separator, so that its name and
+// parent are the folder's own.
+fs::path ResolvedFolder(const std::string& folder) {
+  std::error_code error;
+  fs::path resolved = fs::weakly_canonical(fs::absolute(folder), error);
+  if (error) resolved = fs::absolute(folder).lexically_normal();
+  if (!resolved.has_filename() && resolved.has_parent_path()) resolved = resolved.parent_path();
+  return resolved;
+}
+
+std::vector<std::string> SplitTypes(const std::string& list) {
+  std::vector<std::string> types;
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    const std::size_t comma = std::min(list.find(',', at), list.size());
+    const std::string type = list.substr(at, comma - at);
+    if (type.find_first_not_of(" \t") != std::string::npos) types.push_back(type);
+    at = comma + 1;
+  }
+  return types;
+}
+
+// The page's path: the one given, else <DIR>-report.html beside DIR. Refused inside the
+// input folder, where a name could meet a monitor file, and where its folder is missing.
+std::optional<fs::path> OutputPath(const ReportOptions& options, const fs::path& input) {
+  fs::path out = options.out.empty() ? input.parent_path() / (input.filename().string() + "-report.html")
+                                     : ResolvedFolder(options.out);
+  std::error_code error;
+  if (out.parent_path() == input) {
+    std::cerr << "zupfilescan-cli: the report is not written into the input folder: " << out.string() << "\n";
+    return std::nullopt;
+  }
+  if (!fs::is_directory(out.parent_path(), error)) {
+    std::cerr << "zupfilescan-cli: no folder for the report: " << out.parent_path().string() << "\n";
+    return std::nullopt;
+  }
+  return out;
+}
+
+ReportRequest MakeRequest(const ReportOptions& options) {
+  ReportRequest request;
+  if (!options.first.empty()) request.first = ParseBinTime(options.first);
+  if (!options.last.empty()) request.last = ParseBinTime(options.last);
+  request.binLength = options.bin;
+  request.types = SplitTypes(options.types);
+  return request;
+}
+
+int RunReport(const ReportOptions& options) {
+  RunState state;
+  OpenRunState(state, "\n");
+  const fs::path input = ResolvedFolder(options.folder);
+  state.InputFolder.Set(input);
+  const std::optional<fs::path> out = OutputPath(options, input);
+  if (!out) return kExitFailed;
+  MonitorRange range{};
+  if (!options.monitors.empty()) {
+    range = ResolveMonitorRange(ParseMonitorRange(options.monitors).value());
+  } else {
+    const InputFolderFindings found = DiscoverInputFolder(input, state.CR);
+    if (!found.anyMonitor) {
+      std::cerr << "No monitor files\n";
+      return kExitFailed;
+    }
+    range = {found.firstMonitor, found.lastMonitor};
+  }
+  state.MonitorMin = range.min;
+  state.MonitorMax = range.max;
+
+  ActivityReport report;
+  ReportEnd end = ReportEnd::kFailed;
+  {
+    // Ctrl-C cancels the passes as the window's Cancel button does; then nothing is written.
+    const InterruptToFlag interrupt(state.ThreadKill);
+    end = BuildActivityReport(state, MakeRequest(options), report);
+  }
+  if (end == ReportEnd::kCancelled) {
+    std::cerr << "Report cancel\n";
+    return kExitInterrupted;
+  }
+  if (end == ReportEnd::kFailed) {
+    std::cerr << "Report error\n";
+    return kExitFailed;
+  }
+  const SaveStatus written = WriteFileWhole(*out, ActivityReportPage(report));
+  if (!written.IsOk()) {
+    std::cerr << "zupfilescan-cli: " << written.What() << "\n";
+    return kExitFailed;
+  }
+  std::cout << "Report: " << out->string() << "\n";
+  int status = kExitComplete;
+  for (const MonitorActivity& file : report.files) {
+    if (file.failure.empty()) continue;
+    std::cerr << "zupfilescan-cli: " << file.failure << "\n";
+    status = kExitFailed;
+  }
+  return status;
+}
+
+CLI::Validator ReportBinValidator() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        std::int64_t seconds = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+        if (error == std::errc() && end == value.data() + value.size() && IntervalRowOfLength(seconds) >= 0) {
+          return {};
+        }
+        return "expected one of the bin lengths 1 2 3 4 5 6 10 12 15 20 30 60 120 180 240 300 360 600 720 "
+               "900 1200 1800 3600, not \"" + value + "\"";
+      },
+      "SECONDS");
+}
+
+}  // namespace
+
+CliCommand AddReportCommand(CLI::App& app) {
+  auto options = std::make_shared<ReportOptions>();
+  CLI::App* parser = app.add_subcommand(
+      "report",
+      "Write one self-contained HTML page of a folder's activity: the scan summary of every file and, "
+      "per monitor, its 32 channels over time with gaps, error marks, the light band and the channels "
+      "without counts.");
+  parser->add_option("DIR", options->folder, "Input data folder")->required()->check(CLI::ExistingDirectory);
+  parser->add_option("--out", options->out, "The page to write (default: DIR's name + -report.html beside DIR)");
+  parser->add_option("--monitors", options->monitors,
+                     "Monitor range, e.g. 1-32 (default: the monitors the folder holds)")
+      ->check(MonitorRangeValidator());
+  parser->add_option("--bin", options->bin,
+                     "Bin length in seconds (default: the shortest that gives at most 1000 columns and no "
+                     "shorter than the readings' spacing); more bins than 1000 are merged into columns")
+      ->check(ReportBinValidator());
+  parser->add_option("--first", options->first,
+                     "Start: the bin holding this time, \"12 Mar 15 08:30:00\" or a second count "
+                     "(default: the scanned span's start)")
+      ->check(BinTimeValidator());
+  parser->add_option("--last", options->last, "End: the bin holding this time (default: the scanned span's end)")
+      ->check(BinTimeValidator());
+  parser->add_option("--types", options->types,
+                     "Data types; the first one is drawn (default: Ct when present, else the first type found)");
+  return {parser, [options] { return RunReport(*options); }};
+}

@@ -1,0 +1,189 @@
+#include "report/activity_report.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <unordered_set>
+
+#include "control/bin_lengths.h"
+#include "control/run_state.h"
+#include "model/data_type.h"
+#include "model/line_reader.h"
+#include "model/monitor_file.h"
+#include "model/time_texts.h"
+#include "save/bin_loop.h"
+#include "save/save_context.h"
+#include "scan/scan_type_list.h"
+
+namespace {
+
+// Why a file could not be read, in the system's words where it gives them.
+std::string ReadFailure(const std::filesystem::path& file) {
+  errno = 0;
+  std::FILE* probe = std::fopen(file.c_str(), "rb");
+  if (probe == nullptr) return "cannot open " + file.filename().string() + ": " + std::strerror(errno);
+  char byte = 0;
+  errno = 0;
+  const bool readable = std::fread(&byte, 1, 1, probe) == 1 || std::feof(probe);
+  const int error = errno;
+  std::fclose(probe);
+  if (!readable && error != 0) return "cannot read " + file.filename().string() + ": " + std::strerror(error);
+  return "cannot read " + file.filename().string();
+}
+
+bool Killed(const RunState& state) { return state.ThreadKill.load(); }
+
+// The reading spacing most monitors share (the longer one on a tie), so that their
+// regular readings leave no empty columns; a monitor that reads less often shows its gaps.
+std::int64_t CommonSpacing(const std::vector<std::int64_t>& spacings) {
+  std::map<std::int64_t, int> counts;
+  for (const std::int64_t spacing : spacings) ++counts[spacing];
+  std::int64_t common = 0;
+  int most = 0;
+  for (const auto& [spacing, count] : counts) {
+    if (count >= most) {
+      common = spacing;
+      most = count;
+    }
+  }
+  return common;
+}
+
+// The scan of every file; the types met over all files go to allTypes.
+ReportEnd ScanFiles(RunState& state, const std::filesystem::path& folder, ActivityReport& report,
+                    std::vector<std::int64_t>& spacings, std::vector<std::string>& allTypes) {
+  std::vector<int> monitors;
+  for (std::int64_t m = std::max<std::int64_t>(state.MonitorMin, 1);
+       m <= std::min<std::int64_t>(state.MonitorMax, kMonitorCount); ++m) {
+    monitors.push_back(static_cast<int>(m));
+  }
+  monitors.push_back(kLightControllerMonitor);
+  std::unordered_set<std::uint64_t> allKeys;
+  for (const int monitor : monitors) {
+    const std::optional<std::filesystem::path> file = FindMonitorFile(folder, monitor);
+    if (!file) continue;
+    MonitorActivity& activity = report.files.emplace_back();
+    activity.monitor = monitor;
+    activity.file = *file;
+    ScanTypeList types(activity.types);
+    const FileScanEnd end = ScanMonitorFile(*file, state, types, activity.totals);
+    if (end == FileScanEnd::kCancelled || Killed(state)) return ReportEnd::kCancelled;
+    if (end == FileScanEnd::kFailed) {
+      activity.failure = ReadFailure(*file);
+      activity.totals = FileScanTotals{};
+      activity.types.clear();
+      continue;
+    }
+    for (const std::string& type : activity.types) {
+      if (allKeys.insert(ScanTypeKeyOfText(type)).second) allTypes.push_back(type);
+    }
+    if (activity.totals.readings > 0) {
+      report.anyReading = true;
+      report.layout.startTime = std::min(report.layout.startTime, activity.totals.earliest);
+      report.layout.stopTime = std::max(report.layout.stopTime, activity.totals.latest);
+    }
+    if (const std::optional<int> row = SuggestedIntervalRow(activity.totals)) {
+      if (monitor != kLightControllerMonitor) spacings.push_back(LengthOfIntervalRow(*row));
+    }
+  }
+  return ReportEnd::kComplete;
+}
+
+ReportEnd BinFile(RunState& state, const SaveContext& context, const ReportLayout& layout,
+                  MonitorActivity& activity, BinTables& tables) {
+  activity.grid = ActivityGrid(layout.columns);
+  LineReader reader;
+  if (!reader.Open(activity.file)) {
+    activity.failure = ReadFailure(activity.file);
+    return ReportEnd::kComplete;
+  }
+  const BinLoopSettings settings{activity.monitor, layout.startTime, layout.stopTime, layout.binLength, true};
+  SaveTally tally;
+  GridBinWriter writer(layout, tally, activity.grid);
+  const SaveStatus binned = BinMonitorFile(reader, context, settings, tables, &writer, state, tally);
+  if (Killed(state)) return ReportEnd::kCancelled;
+  if (!binned.IsOk()) {
+    activity.failure = ReadFailure(activity.file);
+    activity.grid = ActivityGrid(0);
+    return ReportEnd::kComplete;
+  }
+  if (activity.monitor != kLightControllerMonitor) activity.quiet = FindQuietChannels(activity.grid, layout);
+  return ReportEnd::kComplete;
+}
+
+}  // namespace
+
+const MonitorActivity* ActivityReport::Light() const {
+  for (const MonitorActivity& file : files) {
+    if (file.monitor == kLightControllerMonitor) return &file;
+  }
+  return nullptr;
+}
+
+std::int64_t ActivityReport::MaxCount() const {
+  std::int64_t largest = 0;
+  for (const MonitorActivity& file : files) {
+    if (file.monitor != kLightControllerMonitor) largest = std::max(largest, file.grid.MaxCount());
+  }
+  return largest;
+}
+
+std::string MonitorWideType(std::string_view type) {
+  constexpr std::string_view kTube = "tube";
+  std::string text(type);
+  for (std::size_t at = 0; at + kTube.size() <= text.size(); ++at) {
+    const bool match = std::equal(kTube.begin(), kTube.end(), text.begin() + static_cast<std::ptrdiff_t>(at),
+                                  [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    if (match) {
+      text.erase(at, kTube.size());
+      break;
+    }
+  }
+  return std::string(TrimBlanks(text));
+}
+
+std::string DefaultReportType(const std::vector<std::string>& scannedTypes) {
+  for (const std::string& type : scannedTypes) {
+    if (MakeTypeKey(type) == MakeTypeKey("Ct")) return "Ct";
+  }
+  return scannedTypes.empty() ? std::string("Ct") : MonitorWideType(scannedTypes.front());
+}
+
+ReportEnd BuildActivityReport(RunState& state, const ReportRequest& request, ActivityReport& report) {
+  report = ActivityReport{};
+  report.madeAt = GetTime();
+  report.folder = state.InputFolder.Get();
+  if (report.folder.empty()) return ReportEnd::kFailed;
+  state.VerifyFlag.store(true);
+  report.layout.startTime = kNoReadingSeconds;
+  report.layout.stopTime = 0;
+  std::vector<std::int64_t> spacings;
+  std::vector<std::string> allTypes;
+  if (ScanFiles(state, report.folder, report, spacings, allTypes) == ReportEnd::kCancelled) {
+    return ReportEnd::kCancelled;
+  }
+  if (request.first && request.last) report.anyReading = true;
+  if (!report.anyReading) {
+    report.layout = ReportLayout{};
+    return ReportEnd::kComplete;
+  }
+  const std::int64_t earliest = request.first.value_or(report.layout.startTime);
+  const std::int64_t latest = request.last.value_or(report.layout.stopTime);
+  report.layout = ChooseReportLayout(earliest, latest, request.binLength, CommonSpacing(spacings));
+
+  std::vector<std::string> types{request.types.empty() ? DefaultReportType(allTypes)
+                                                       : MonitorWideType(request.types.front())};
+  const SaveContext context = NormaliseOutputTypes(types, false);
+  report.drawnType = context.types.front();
+  auto tables = std::make_unique<BinTables>();
+  for (MonitorActivity& activity : report.files) {
+    if (!activity.failure.empty()) continue;
+    if (BinFile(state, context, report.layout, activity, *tables) == ReportEnd::kCancelled) {
+      return ReportEnd::kCancelled;
+    }
+  }
+  return ReportEnd::kComplete;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/activity_grid.h"
+#include "report/report_layout.h"
+#include "scan/file_scan.h"
+
+struct RunState;
+
+// What the user asked of a report beyond the folder and the monitor range of the run state.
+struct ReportRequest {
+  std::optional<std::int64_t> first;  // a time in the first bin; none: the scanned span's start
+  std::optional<std::int64_t> last;   // a time in the last bin; none: the scanned span's end
+  std::int64_t binLength = 0;         // 0: chosen for the span (ChooseReportLayout)
+  std::vector<std::string> types;     // the first one is drawn; empty: chosen from the scan
+};
+
+// One file of the folder: its scan, as the scan log reports it, and its cells.
+struct MonitorActivity {
+  int monitor = 0;  // 1..120, or the light controller's 121
+  std::filesystem::path file;
+  FileScanTotals totals;
+  std::vector<std::string> types;  // data types met, with the scan's tube suffix
+  std::string failure;             // why the file could not be read; empty when it was
+  ActivityGrid grid;
+  QuietChannels quiet;
+};
+
+struct ActivityReport {
+  std::filesystem::path folder;
+  std::int64_t madeAt = 0;  // second count of the local time the report was made
+  std::string drawnType;    // the data type whose bins fill the cells
+  bool anyReading = false;  // the scan found a reading, or a range was given: panels drawn
+  ReportLayout layout;
+  std::vector<MonitorActivity> files;  // numbered monitors ascending, then the light controller
+  const MonitorActivity* Light() const;
+  std::int64_t MaxCount() const;  // over the numbered monitors' cells
+};
+
+enum class ReportEnd { kComplete, kCancelled, kFailed };
+
+// Scans every file of MonitorMin..MonitorMax and the light controller in InputFolder, with
+// verification on, by the scan's own file rules; then bins each file once as a preview of
+// the first chosen type in Monitor mode (readings summed; the light controller averaged, as
+// the save does) into the columns of the layout. A file that cannot be read keeps its
+// failure and the others go on. Polls ThreadKill: kCancelled leaves the report unfinished.
+// kFailed when there is no input folder; never throws for bad input lines.
+ReportEnd BuildActivityReport(RunState& state, const ReportRequest& request, ActivityReport& report);
+
+// The type drawn when none is asked for: "Ct" when the scan met it, else the first type
+// met, with a tube suffix removed, else "Ct".
+std::string DefaultReportType(const std::vector<std::string>& scannedTypes);
+
+// A chosen type as the report draws it: the first "tube" (any case) removed, then trimmed,
+// since a report draws monitor-wide bins.
+std::string MonitorWideType(std::string_view type);

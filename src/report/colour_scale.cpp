@@ -1,0 +1,51 @@
+#include "report/colour_scale.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// viridis at 0, 0.1, ..., 1.0.
+constexpr std::array<std::uint32_t, 11> kViridis = {0x440154, 0x482475, 0x414487, 0x355f8d, 0x2a788e, 0x21918c,
+                                                    0x22a884, 0x44bf70, 0x7ad151, 0xbddf26, 0xfde725};
+
+int Channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xff); }
+
+}  // namespace
+
+int ActivityLevel(std::int64_t count, std::int64_t maxCount) {
+  if (count <= 0) return 0;
+  if (count >= maxCount) return kActivityLevels - 1;
+  const double share = std::log1p(static_cast<double>(count)) / std::log1p(static_cast<double>(maxCount));
+  const int step = static_cast<int>(share * (kActivityLevels - 1));
+  return 1 + std::clamp(step, 0, kActivityLevels - 2);
+}
+
+std::int64_t ActivityLevelFloor(int level, std::int64_t maxCount) {
+  if (level <= 0) return 0;
+  if (maxCount < 1) return 1;
+  // The level rises with the count, so the first count that reaches it is found by halving.
+  std::int64_t low = 1;
+  std::int64_t high = maxCount;
+  while (low < high) {
+    const std::int64_t middle = low + (high - low) / 2;
+    if (ActivityLevel(middle, maxCount) >= level) high = middle;
+    else low = middle + 1;
+  }
+  return low;
+}
+
+std::string ActivityLevelColour(int level) {
+  const double at = std::clamp(level, 0, kActivityLevels - 1) * 10.0 / (kActivityLevels - 1);
+  const int below = std::min(static_cast<int>(at), 9);
+  const double part = at - below;
+  char text[8];
+  const auto mix = [&](int shift) {
+    const double value = Channel(kViridis[below], shift) * (1 - part) + Channel(kViridis[below + 1], shift) * part;
+    return static_cast<int>(std::lround(value));
+  };
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", mix(16), mix(8), mix(0));
+  return text;
+}

@@ -1,0 +1,193 @@
+// zupfilescan-cli report run as a child process: where the page goes, what it says about
+// files that cannot be read, and its exit statuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "../cli/cli_process.h"
+#include "page_markup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using reporttest::Between;
+using reporttest::PanelOf;
+using reporttest::XmlProblem;
+
+const fs::path kKnownCells = fs::path(ZFS_TEST_DATA_DIR) / "report-known-cells";
+
+std::string Slurp(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A copy of a fixture folder at <temp>/<name>, so that the page lands in <temp>.
+class Workspace {
+ public:
+  Workspace(const fs::path& fixture, const std::string& name) {
+    std::string pattern = (fs::temp_directory_path() / "zfs-report-XXXXXX").string();
+    root_ = mkdtemp(pattern.data());
+    input_ = root_ / name;
+    fs::create_directory(input_);
+    for (const auto& entry : fs::directory_iterator(fixture)) {
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), input_ / entry.path().filename());
+    }
+  }
+  ~Workspace() { fs::remove_all(root_); }
+  const fs::path& Root() const { return root_; }
+  const fs::path& Input() const { return input_; }
+  std::vector<std::string> RootNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  fs::path root_;
+  fs::path input_;
+};
+
+TEST(ReportCommand, WritesThePageBesideTheFolder) {
+  const Workspace space(kKnownCells, "run7");
+  const CliResult result = RunCli({"report", space.Input().string()});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const fs::path page = space.Root() / "run7-report.html";
+  EXPECT_EQ(result.out, "Report: " + page.string() + "\n");
+  EXPECT_EQ(space.RootNames(), (std::vector<std::string>{"run7", "run7-report.html"}));  // no leftovers
+  const std::string text = Slurp(page);
+  EXPECT_EQ(XmlProblem(text), "");
+  EXPECT_FALSE(PanelOf(text, "M1").empty());
+  // Self-contained: nothing is fetched and nothing runs.
+  EXPECT_EQ(text.find("<script"), std::string::npos);
+  EXPECT_EQ(text.find("src="), std::string::npos);
+  EXPECT_EQ(text.find("url("), std::string::npos);
+  EXPECT_EQ(text.find("<link"), std::string::npos);
+}
+
+// The table holds the numbers of the scan log line of every file.
+TEST(ReportCommand, SummaryMatchesTheScanLog) {
+  for (const fs::path& folder : {kKnownCells, fs::path(ZFS_EXAMPLES_DIR)}) {
+    SCOPED_TRACE(folder);
+    const Workspace space(folder, "in");
+    const CliResult scan = RunCli({"scan", space.Input().string()});
+    ASSERT_EQ(scan.exitCode, 0);
+    ASSERT_EQ(RunCli({"report", space.Input().string()}).exitCode, 0);
+    const std::string page = Slurp(space.Root() / "in-report.html");
+    const std::regex logLine(R"((M\d+|LC):  (.+ \.\.\. .+|No date/time)   (\d+) / (\d+) / (\d+)(?: \(Line (\d+)\))?)");
+    int lines = 0;
+    for (std::sregex_iterator it(scan.out.begin(), scan.out.end(), logLine), end; it != end; ++it, ++lines) {
+      const std::smatch& m = *it;
+      SCOPED_TRACE(m.str());
+      const std::string label = m[1];
+      const std::string head = label == "LC" ? "<tr><td>LC</td>" : "<tr><td><a href=\"#" + label + "\">" + label + "</a></td>";
+      const std::string row = Between(page, head, "</tr>");
+      std::string expected;
+      const std::string span = m[2];
+      if (span == "No date/time") {
+        expected = "<td colspan=\"2\">No date/time</td>";
+      } else {
+        const std::size_t dots = span.find(" ... ");
+        expected = "<td>" + span.substr(0, dots) + "</td><td>" + span.substr(dots + 5) + "</td>";
+      }
+      expected += "<td class=\"n\">" + m[3].str() + "</td><td class=\"n\">" + m[4].str() + "</td><td class=\"n\">" +
+                  m[5].str() + "</td><td class=\"n\">" + m[6].str() + "</td>";
+      EXPECT_EQ(row.substr(0, expected.size()), expected);
+    }
+    EXPECT_GE(lines, 2);
+  }
+}
+
+TEST(ReportCommand, AFileThatCannotBeReadGetsItsReasonInsteadOfAPanel) {
+  const Workspace space(kKnownCells, "in");
+  fs::create_directory(space.Input() / "Monitor2.txt");  // found, but not a file one can read
+  const CliResult result = RunCli({"report", space.Input().string(), "--out", (space.Root() / "r.html").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("Monitor2.txt"), std::string::npos) << result.err;
+  const std::string page = Slurp(space.Root() / "r.html");
+  EXPECT_EQ(XmlProblem(page), "");
+  const std::string panel = PanelOf(page, "M2");
+  EXPECT_NE(panel.find("<p class=\"failure\">cannot read Monitor2.txt: Is a directory</p>"), std::string::npos)
+      << panel;
+  EXPECT_NE(PanelOf(page, "M1").find("<g class=\"cells\""), std::string::npos);
+}
+
+struct RefusalCase {
+  const char* name;
+  std::vector<std::string> extra;
+  int exitCode;
+  std::string message;
+};
+
+TEST(ReportCommand, RefusesBadInputAndWritesNothing) {
+  const Workspace space(kKnownCells, "in");
+  const RefusalCase cases[] = {
+      {.name = "page into the input folder", .extra = {"--out", (space.Input() / "Monitor1.txt").string()},
+       .exitCode = 1, .message = "not written into the input folder"},
+      {.name = "folder of the page missing", .extra = {"--out", (space.Root() / "no" / "r.html").string()},
+       .exitCode = 1, .message = "no folder for the report"},
+      {.name = "page name taken by a folder", .extra = {"--out", space.Root().string() + "/taken"},
+       .exitCode = 1, .message = "cannot replace"},
+      {.name = "bin length not offered", .extra = {"--bin", "7"}, .exitCode = 2, .message = "--bin"},
+      {.name = "bad monitor range", .extra = {"--monitors", "0-3"}, .exitCode = 2, .message = "--monitors"},
+      {.name = "bad time", .extra = {"--first", "yesterday"}, .exitCode = 2, .message = "--first"},
+  };
+  fs::create_directory(space.Root() / "taken");
+  for (const RefusalCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args{"report", space.Input().string()};
+    args.insert(args.end(), row.extra.begin(), row.extra.end());
+    const CliResult result = RunCli(args);
+    EXPECT_EQ(result.exitCode, row.exitCode);
+    EXPECT_NE(result.err.find(row.message), std::string::npos) << result.err;
+    EXPECT_EQ(space.RootNames(), (std::vector<std::string>{"in", "taken"}));
+  }
+  EXPECT_EQ(Slurp(space.Input() / "Monitor1.txt"), Slurp(kKnownCells / "Monitor1.txt"));
+}
+
+TEST(ReportCommand, FolderWithoutMonitorFiles) {
+  const Workspace space(fs::path(ZFS_TEST_DATA_DIR) / "scan-only-lc", "in");
+  const CliResult result = RunCli({"report", space.Input().string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "No monitor files\n");
+  EXPECT_EQ(space.RootNames(), (std::vector<std::string>{"in"}));
+}
+
+// The command works on every folder of real recordings and on the bundled examples.
+TEST(ReportCommand, RealRecordingsAndExamples) {
+  std::vector<fs::path> folders{ZFS_EXAMPLES_DIR};
+  const fs::path realdata = ZFS_REALDATA_DIR;
+  if (fs::is_directory(realdata)) {
+    for (const auto& entry : fs::directory_iterator(realdata)) {
+      if (entry.is_directory()) folders.push_back(entry.path());
+    }
+  }
+  if (folders.size() == 1) std::cout << "[ INFO ] no real recordings at " << realdata << "; examples only\n";
+  std::sort(folders.begin(), folders.end());
+  for (const fs::path& folder : folders) {
+    SCOPED_TRACE(folder);
+    const Workspace space(folder, "in");
+    const CliResult result = RunCli({"report", space.Input().string()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string page = Slurp(space.Root() / "in-report.html");
+    EXPECT_EQ(XmlProblem(page), "");
+    int panels = 0;
+    for (int monitor = 1; monitor <= 120; ++monitor) {
+      char name[20];
+      std::snprintf(name, sizeof name, "Monitor%d.txt", monitor);
+      char csv[20];
+      std::snprintf(csv, sizeof csv, "Monitor%d.csv", monitor);
+      if (!fs::exists(folder / name) && !fs::exists(folder / csv)) continue;
+      ++panels;
+      EXPECT_NE(PanelOf(page, "M" + std::to_string(monitor)).find("<g class=\"cells\""), std::string::npos) << monitor;
+    }
+    EXPECT_GE(panels, 1);
+  }
+}
+
+}  // namespace

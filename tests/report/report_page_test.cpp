@@ -1,0 +1,173 @@
+// The page of a fixture whose cells are known by hand (tests/data/report-known-cells), read
+// back from its SVG. Monitor1, type Ct, 60 s bins from 5 Mar 24 09:00:00 to 09:05:00:
+// channel 1 holds 5, 3, no readings, 7 (status 2), 3 (two readings), 4; the last reading
+// gives channels 2 to 31 a count of 1, and channel 32 counts only in a Pn line, which is
+// not drawn. A status 0 line is an error for the scan only; line 3 is cut short. The light
+// controller is on, on, off, off, without a reading, on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "control/run_state.h"
+#include "page_markup.h"
+#include "report/activity_report.h"
+#include "report/colour_scale.h"
+#include "report/report_page.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using reporttest::Between;
+using reporttest::CellClasses;
+using reporttest::DecodeRuns;
+using reporttest::PanelOf;
+using reporttest::XmlProblem;
+
+const fs::path kKnownCells = fs::path(ZFS_TEST_DATA_DIR) / "report-known-cells";
+
+struct Built {
+  ActivityReport report;
+  std::string page;
+};
+
+Built BuildPage(const fs::path& folder, const ReportRequest& request = {}) {
+  RunState state;
+  OpenRunState(state, "\n");
+  state.InputFolder.Set(folder);
+  state.MonitorMin = 1;
+  state.MonitorMax = 120;
+  Built built;
+  EXPECT_EQ(BuildActivityReport(state, request, built.report), ReportEnd::kComplete);
+  built.page = ActivityReportPage(built.report);
+  return built;
+}
+
+TEST(ReportPage, KnownCellsAreDrawnAsCountedByHand) {
+  const Built built = BuildPage(kKnownCells);
+  ASSERT_EQ(XmlProblem(built.page), "");
+  EXPECT_EQ(built.report.layout.binLength, 60);
+  EXPECT_EQ(built.report.layout.columns, 6);
+  EXPECT_EQ(built.report.drawnType, "Ct");
+
+  const std::string panel = PanelOf(built.page, "M1");
+  ASSERT_FALSE(panel.empty());
+  const CellClasses cells = DecodeRuns(Between(panel, "<g class=\"cells\"", "</g>"));
+  const std::int64_t maxCount = 7;
+  const auto level = [&](std::int64_t count) { return "a" + std::to_string(ActivityLevel(count, maxCount)); };
+  const std::string gap = "gap";
+  const std::vector<std::string> channel1 = {level(5), level(3), gap, level(7), level(3), level(4)};
+  const std::vector<std::string> channel2 = {level(1), level(0), gap, level(0), level(0), level(1)};
+  const std::vector<std::string> channel3 = {level(0), level(0), gap, level(2), level(0), level(1)};
+  const std::vector<std::string> channel32 = {level(0), level(0), gap, level(0), level(0), level(0)};
+  for (int column = 0; column < 6; ++column) {
+    SCOPED_TRACE(column);
+    EXPECT_EQ(cells.at({0, column}), channel1[column]);
+    EXPECT_EQ(cells.at({1, column}), channel2[column]);
+    EXPECT_EQ(cells.at({2, column}), channel3[column]);
+    EXPECT_EQ(cells.at({31, column}), channel32[column]);
+  }
+  EXPECT_EQ(cells.size(), 32u * 6u);  // every cell once
+
+  const CellClasses errors = DecodeRuns(Between(panel, "<g class=\"errors\"", "</g>"));
+  EXPECT_EQ(errors, (CellClasses{{{0, 3}, "err"}}));  // status 0 is no error in the bins
+
+  const CellClasses light = DecodeRuns(Between(panel, "<g class=\"light\"", "</g>"));
+  EXPECT_EQ(light, (CellClasses{{{0, 0}, "lit"},
+                                {{0, 1}, "lit"},
+                                {{0, 2}, "dark"},
+                                {{0, 3}, "dark"},
+                                {{0, 4}, "nolight"},
+                                {{0, 5}, "lit"}}));
+
+  EXPECT_NE(panel.find(">ch 32: no counts</text>"), std::string::npos);
+  EXPECT_EQ(panel.find(">ch 31: no counts</text>"), std::string::npos);
+  // The axis is labelled in the log's texts.
+  EXPECT_NE(panel.find(">5 Mar 24</text>"), std::string::npos);
+  EXPECT_NE(panel.find(">09:00:00</text>"), std::string::npos);
+}
+
+TEST(ReportPage, SummaryGivesTheScanLogsNumbers) {
+  const Built built = BuildPage(kKnownCells);
+  const std::string row = Between(built.page, "<tr><td><a href=\"#M1\">M1</a></td>", "</tr>");
+  // M1:  5 Mar 24  09:00:00 ... 5 Mar 24  09:05:00   2 / 6 / 1 (Line 3)
+  EXPECT_EQ(row,
+            "<td>5 Mar 24  09:00:00</td><td>5 Mar 24  09:05:00</td><td class=\"n\">2</td><td class=\"n\">6</td>"
+            "<td class=\"n\">1</td><td class=\"n\">3</td><td>Ct, Pn</td><td>32</td>");
+  EXPECT_NE(built.page.find("<tr><td>LC</td><td>5 Mar 24  09:00:00</td>"), std::string::npos);
+}
+
+TEST(ReportPage, ARangeGivenRedrawsTheSameBinsAndGapsAround) {
+  ReportRequest request;
+  request.first = 762944400 - 120;  // 08:58:00, two bins before the data
+  request.last = 762944400 + 300;
+  request.binLength = 60;
+  const Built built = BuildPage(kKnownCells, request);
+  ASSERT_EQ(built.report.layout.columns, 8);
+  const CellClasses cells = DecodeRuns(Between(PanelOf(built.page, "M1"), "<g class=\"cells\"", "</g>"));
+  EXPECT_EQ(cells.at({0, 0}), "gap");
+  EXPECT_EQ(cells.at({0, 1}), "gap");
+  EXPECT_EQ(cells.at({0, 2}), "a" + std::to_string(ActivityLevel(5, 7)));
+  EXPECT_EQ(cells.at({0, 5}), "a" + std::to_string(ActivityLevel(7, 7)));
+}
+
+// A folder name from outside is text, never markup; bytes that are not UTF-8 cannot break
+// the page either.
+TEST(ReportPage, OddFolderNamesAndTypesStayText) {
+  const fs::path root = fs::temp_directory_path() / ("zfs-report-page-" + std::to_string(::getpid()));
+  const fs::path folder = root / "a&b<c>\"d\xff";
+  fs::create_directories(folder);
+  fs::copy_file(kKnownCells / "Monitor1.txt", folder / "Monitor1.txt");
+  {
+    std::ofstream out(folder / "Monitor2.txt", std::ios::binary);
+    out << "1\t5 Mar 24\t09:00:00\t1\t0\t0\t0\t<b>&\x01\t0\t0";
+    for (int k = 0; k < 32; ++k) out << "\t1";
+    out << "\r\n";
+  }
+  const Built built = BuildPage(folder);
+  EXPECT_EQ(XmlProblem(built.page), "");
+  EXPECT_NE(built.page.find("a&amp;b&lt;c&gt;&quot;d&#xFFFD;"), std::string::npos);
+  EXPECT_NE(built.page.find("&lt;b&gt;&amp;&#xFFFD;"), std::string::npos);
+  fs::remove_all(root);
+}
+
+TEST(ReportPage, FolderWithoutReadingsHasATableAndNoPanels) {
+  const Built built = BuildPage(fs::path(ZFS_TEST_DATA_DIR) / "scan-all-malformed");
+  EXPECT_EQ(XmlProblem(built.page), "");
+  EXPECT_FALSE(built.report.anyReading);
+  EXPECT_NE(built.page.find("No readings to draw."), std::string::npos);
+  EXPECT_NE(built.page.find("<td colspan=\"2\">No date/time</td>"), std::string::npos);
+  EXPECT_EQ(built.page.find("<svg"), std::string::npos);
+}
+
+TEST(ReportPage, CancelInTheScanLeavesTheReportUnfinished) {
+  RunState state;
+  OpenRunState(state, "\n");
+  state.InputFolder.Set(kKnownCells);
+  state.MonitorMin = 1;
+  state.MonitorMax = 1;
+  state.Hooks.afterScanLine = [&](std::int64_t line) {
+    if (line == 2) state.ThreadKill.store(true);
+  };
+  ActivityReport report;
+  EXPECT_EQ(BuildActivityReport(state, {}, report), ReportEnd::kCancelled);
+}
+
+TEST(ReportPage, CancelInTheBinsLeavesTheReportUnfinished) {
+  RunState state;
+  OpenRunState(state, "\n");
+  state.InputFolder.Set(kKnownCells);
+  state.MonitorMin = 1;
+  state.MonitorMax = 1;
+  state.Hooks.afterSaveBin = [&](std::int64_t bins) {
+    if (bins == 2) state.ThreadKill.store(true);
+  };
+  ActivityReport report;
+  EXPECT_EQ(BuildActivityReport(state, {}, report), ReportEnd::kCancelled);
+}
+
+}  // namespace
