@@ -105,9 +105,10 @@ void AppendSummary(std::string& page, const ActivityReport& report) {
 
 void AppendDrawing(std::string& page, const ActivityReport& report) {
   const ReportLayout& layout = report.layout;
-  page += "<p>Drawn: " + DateAndTime(layout.ColumnStart(0)) + " to " + DateAndTime(layout.stopTime) + ", " +
-          std::to_string(layout.columns) + " columns of " + std::to_string(layout.binsPerCell) + " bin" +
-          (layout.binsPerCell == 1 ? "" : "s") + " of " + std::to_string(layout.binLength) + " s; data type ";
+  page += "<p>First Bin: " + DateAndTime(layout.startTime) + ", Last Bin: " + DateAndTime(layout.stopTime) +
+          ", Bin length (sec): " + std::to_string(layout.binLength) + "; " + std::to_string(layout.columns) +
+          " columns of " + std::to_string(layout.binsPerCell) + " bin" + (layout.binsPerCell == 1 ? "" : "s") +
+          "; data type ";
   AppendMarkupText(page, report.drawnType);
   page += ", readings summed into each bin (the light controller's averaged).</p>\n";
 }
