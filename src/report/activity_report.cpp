@@ -36,6 +36,18 @@ std::string ReadFailure(const std::filesystem::path& file) {
 
 bool Killed(const RunState& state) { return state.ThreadKill.load(); }
 
+// The shortest length of the bin length list that is at least 95% of a file's average
+// reading spacing: so readings 131 s apart get 180 s bins, whose columns all hold one,
+// while a short outage in readings 60 s apart still leaves them 60 s bins.
+std::int64_t SpacingLength(const FileScanTotals& totals) {
+  const std::int64_t span = std::max<std::int64_t>(totals.latest - totals.earliest, 0);
+  const std::int64_t gaps = totals.readings - 1;
+  for (const std::int64_t length : kBinLengths) {
+    if (length * 20 * gaps >= span * 19) return length;
+  }
+  return kBinLengths.back();
+}
+
 // The reading spacing most monitors share (the longer one on a tie), so that their
 // regular readings leave no empty columns; a monitor that reads less often shows its gaps.
 std::int64_t CommonSpacing(const std::vector<std::int64_t>& spacings) {
@@ -85,8 +97,8 @@ ReportEnd ScanFiles(RunState& state, const std::filesystem::path& folder, Activi
       report.layout.startTime = std::min(report.layout.startTime, activity.totals.earliest);
       report.layout.stopTime = std::max(report.layout.stopTime, activity.totals.latest);
     }
-    if (const std::optional<int> row = SuggestedIntervalRow(activity.totals)) {
-      if (monitor != kLightControllerMonitor) spacings.push_back(LengthOfIntervalRow(*row));
+    if (monitor != kLightControllerMonitor && activity.totals.readings > 1) {
+      spacings.push_back(SpacingLength(activity.totals));
     }
   }
   return ReportEnd::kComplete;

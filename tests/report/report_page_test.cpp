@@ -135,6 +135,30 @@ TEST(ReportPage, OddFolderNamesAndTypesStayText) {
   fs::remove_all(root);
 }
 
+// Readings 131 s apart would leave every fifteenth 120 s bin empty; the default bin is long
+// enough that a regular recording shows no gaps.
+TEST(ReportPage, DefaultBinLeavesRegularReadingsWithoutGaps) {
+  const fs::path folder = fs::temp_directory_path() / ("zfs-report-spacing-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  {
+    std::ofstream out(folder / "Monitor4.txt", std::ios::binary);
+    for (int reading = 0; reading < 40; ++reading) {
+      const int seconds = 9 * 3600 + 131 * reading;
+      char time[16];
+      std::snprintf(time, sizeof time, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+      out << reading << "\t5 Mar 24\t" << time << "\t1\t0\t0\t0\tCt\t0\t0";
+      for (int k = 0; k < 32; ++k) out << "\t1";
+      out << "\r\n";
+    }
+  }
+  const Built built = BuildPage(folder);
+  EXPECT_EQ(built.report.layout.binLength, 180);
+  const CellClasses cells = DecodeRuns(Between(PanelOf(built.page, "M4"), "<g class=\"cells\"", "</g>"));
+  ASSERT_EQ(cells.size(), 32u * built.report.layout.columns);
+  for (const auto& [cell, cls] : cells) EXPECT_NE(cls, "gap") << cell.second;
+  fs::remove_all(folder);
+}
+
 TEST(ReportPage, FolderWithoutReadingsHasATableAndNoPanels) {
   const Built built = BuildPage(fs::path(ZFS_TEST_DATA_DIR) / "scan-all-malformed");
   EXPECT_EQ(XmlProblem(built.page), "");
