@@ -1,7 +1,6 @@
 #include "report/activity_report.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "control/bin_lengths.h"
 #include "control/run_state.h"
+#include "model/ascii_case.h"
 #include "model/data_type.h"
 #include "model/line_reader.h"
 #include "model/monitor_file.h"
@@ -144,16 +144,8 @@ std::int64_t ActivityReport::MaxCount() const {
 }
 
 std::string MonitorWideType(std::string_view type) {
-  constexpr std::string_view kTube = "tube";
   std::string text(type);
-  for (std::size_t at = 0; at + kTube.size() <= text.size(); ++at) {
-    const bool match = std::equal(kTube.begin(), kTube.end(), text.begin() + static_cast<std::ptrdiff_t>(at),
-                                  [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    if (match) {
-      text.erase(at, kTube.size());
-      break;
-    }
-  }
+  if (const std::size_t tube = AsciiFindIgnoringCase(text, "tube"); tube != std::string::npos) text.erase(tube, 4);
   return std::string(TrimBlanks(text));
 }
 
