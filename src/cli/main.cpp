@@ -17,8 +17,9 @@ int main(int argc, char** argv) {
   app.set_help_all_flag("--help-all", "Print this help, every command and its options, and exit");
   // After the commands are added, so that their own help does not repeat it.
   app.footer(
-      "Exit status: 0 complete, 1 pass error (or no monitor files, or a run folder that exists without "
-      "--force), 2 bad usage, 130 cancelled by Ctrl-C.");
+      "Exit status: 0 complete, 1 pass error (or no monitor files, a run folder that exists without "
+      "--force, a run folder that is the input folder or a link, or a save larger than the free space of "
+      "the disk), 2 bad usage, 130 cancelled by Ctrl-C.");
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
