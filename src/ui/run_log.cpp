@@ -116,7 +116,7 @@ void MainWindow::SaveLogButton_Action() {
     // not look there.
     const QString folder = UserDataFolder();
     if (!folder.isEmpty() && AppendToFile(QDir(folder).filePath(kLogFileName), bytes) == AppendEnd::kDone) {
-      ShowStatus(SaveStatus, ("Log saved in " + ShortPath(folder)).toStdString(), kBlack);
+      ShowStatus(SaveStatus, ("Log in " + ShortPath(folder)).toStdString(), kBlack);
       return;
     }
   }

@@ -1,5 +1,6 @@
 // The run log and status lines: publishing pending texts at the tick, Clear Log, Save Log.
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,18 +24,19 @@ QString HomeRelative(const QString& path) { return "~" + path.mid(QDir::homePath
 // regular file (a read-only folder would not stop a test run as root).
 class UnwritableApplicationFolder {
  public:
-  UnwritableApplicationFolder() {
+  UnwritableApplicationFolder() : previous_(MainWindow::ApplicationFolder) {
     QFile file(scratch_.filePath("not-a-folder"));
     file.open(QIODevice::WriteOnly);
     const QString folder = scratch_.filePath("not-a-folder/bin");
     MainWindow::ApplicationFolder = [folder] { return folder; };
   }
-  ~UnwritableApplicationFolder() {
-    MainWindow::ApplicationFolder = [] { return QCoreApplication::applicationDirPath(); };
-  }
+  ~UnwritableApplicationFolder() { MainWindow::ApplicationFolder = previous_; }
+  UnwritableApplicationFolder(const UnwritableApplicationFolder&) = delete;
+  UnwritableApplicationFolder& operator=(const UnwritableApplicationFolder&) = delete;
 
  private:
   QTemporaryDir scratch_;
+  std::function<QString()> previous_;
 };
 
 QColor TextColor(QLabel* label) { return label->palette().color(QPalette::WindowText); }
@@ -186,7 +188,10 @@ void RunLogTest::SaveLogGoesToTheDataFolderWhenTheApplicationFolderCannotBeWritt
   // The status line tells where the log went, as a normal outcome.
   auto* status = Find<QLabel>(*window, "SaveStatus");
   QVERIFY(DataFolder().startsWith(QDir::homePath() + "/"));
-  QCOMPARE(status->text(), "Log saved in " + HomeRelative(DataFolder()));
+  QCOMPARE(status->text(), "Log in " + HomeRelative(DataFolder()));
+  // The line is centred: a text wider than the label would lose both its ends.
+  const QString installed = "Log in ~/.local/share/ZUP File Scan";
+  QVERIFY(QFontMetrics(status->font()).horizontalAdvance(installed) <= status->width());
   QCOMPARE(TextColor(status), QColor(Qt::black));
 }
 
