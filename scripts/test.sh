@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test: the full build, then the core again under
-# AddressSanitizer with UndefinedBehaviorSanitizer, and under ThreadSanitizer.
+# Installs, builds and runs every test: the full build and its Debian package, then the
+# core again under AddressSanitizer with UndefinedBehaviorSanitizer, and under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 bash scripts/build.sh build -DZFS_WARNINGS_AS_ERRORS=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+bash scripts/check-package.sh build
 
 bash scripts/build.sh build-asan -DZFS_CORE_ONLY=ON -DZFS_BUILD_BENCH=OFF \
   -DZFS_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=Debug -DZFS_WARNINGS_AS_ERRORS=ON

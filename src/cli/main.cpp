@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app_version.h"
 #include "cli/command.h"
 
 int main(int argc, char** argv) {
@@ -12,10 +13,18 @@ int main(int argc, char** argv) {
   const CliCommand scan = AddScanCommand(app);
   const CliCommand save = AddSaveCommand(app);
   const CliCommand report = AddReportCommand(app);
+  app.set_version_flag("--version", std::string("zupfilescan-cli ") + kVersionText);
+  // Every command with its options on one page; the manual page is made from it.
+  app.set_help_all_flag("--help-all", "Print this help, every command and its options, and exit");
+  // After the commands are added, so that their own help does not repeat it.
+  app.footer(
+      "Exit status: 0 complete, 1 pass error (or no monitor files, a run folder that exists without "
+      "--force, a run folder that is the input folder or a link, or a save larger than the free space of "
+      "the disk), 2 bad usage, 130 cancelled by Ctrl-C.");
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);  // --help, --help-all or --version: printed, exit status 0
   } catch (const CLI::ParseError& e) {
     // One line that says what is wrong, then the usage, and the usage exit status.
     std::cerr << "zupfilescan-cli: " << e.what() << "\n";

@@ -14,6 +14,7 @@
 #include "cli/command.h"
 #include "cli/interrupt.h"
 #include "cli/monitor_range.h"
+#include "cli/progress_line.h"
 #include "control/bin_lengths.h"
 #include "control/run_state.h"
 #include "report/activity_report.h"
@@ -109,6 +110,8 @@ int RunReport(const ReportOptions& options) {
   {
     // Ctrl-C cancels the passes as the window's Cancel button does; then nothing is written.
     const InterruptToFlag interrupt(state.ThreadKill);
+    state.Progress.Reset();
+    const ProgressLine progress(state.Progress, "Report", "readings and bins", range);
     end = BuildActivityReport(state, MakeRequest(options), report);
   }
   if (end == ReportEnd::kCancelled) {

@@ -18,6 +18,7 @@
 #include "cli/interrupt.h"
 #include "cli/monitor_range.h"
 #include "cli/pass_output.h"
+#include "cli/progress_line.h"
 #include "cli/scan_offer.h"
 #include "control/bin_lengths.h"
 #include "control/run_folder.h"
@@ -64,6 +65,10 @@ std::vector<std::string> SplitTypes(const std::string& list) {
   return types;
 }
 
+MonitorRange RangeOf(const RunState& state) {
+  return {static_cast<int>(state.MonitorMin), static_cast<int>(state.MonitorMax)};
+}
+
 bool NeedsScan(const SaveOptions& options) {
   return options.bin == 0 || options.first.empty() || options.last.empty() || !options.typesGiven;
 }
@@ -76,6 +81,7 @@ std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, Sca
   ScanEnd end = ScanEnd::kError;
   {
     const InterruptToFlag interrupt(state.ThreadKill);
+    const ProgressLine progress(state.Progress, "Scan", "readings", RangeOf(state));
     end = ScanPass(state);
   }
   const PendingSnapshot pending = state.Pending.Take();
@@ -187,6 +193,8 @@ int SaveAndReport(RunState& state) {
   {
     // Ctrl-C cancels the pass as the window's Cancel button does.
     const InterruptToFlag interrupt(state.ThreadKill);
+    state.Progress.Reset();
+    const ProgressLine progress(state.Progress, state.PreviewFlag ? "Preview" : "Save", "bins", RangeOf(state));
     DiskFolder folder(state.SaveFolder, state.InputFolder.Get());
     outcome = RunSavePass(state, folder);
   }

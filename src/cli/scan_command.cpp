@@ -11,6 +11,7 @@
 #include "cli/interrupt.h"
 #include "cli/monitor_range.h"
 #include "cli/pass_output.h"
+#include "cli/progress_line.h"
 #include "cli/scan_offer.h"
 #include "control/bin_lengths.h"
 #include "control/run_state.h"
@@ -87,6 +88,7 @@ int RunScan(const ScanOptions& options) {
   {
     // Ctrl-C cancels the pass as the window's Cancel button does.
     const InterruptToFlag interrupt(state.ThreadKill);
+    const ProgressLine progress(state.Progress, "Scan", "readings", range);
     end = ScanPass(state);
   }
   const PendingSnapshot pending = PrintPendingLog(state, std::cout);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "control/pass_progress.h"
 #include "control/pending_texts.h"
 
 // The input folder, replaced whole under a lock: a pass that looks a file up sees either
@@ -66,6 +67,8 @@ struct RunState {
 
   // The pending display texts with WriteLog, WriteScanStatus and WriteSaveStatus.
   PendingTexts Pending;
+  // The monitor in hand and the readings or bins done, for the batch program's progress line.
+  PassProgress Progress;
   PassHooks Hooks;
 
   void WriteLog(std::string_view text) { Pending.WriteLog(text); }

@@ -81,6 +81,7 @@ ReportEnd ScanFiles(RunState& state, const std::filesystem::path& folder, Activi
     activity.monitor = monitor;
     activity.file = *file;
     ScanTypeList types(activity.types);
+    state.Progress.StartMonitor(monitor);
     const FileScanEnd end = ScanMonitorFile(*file, state, types, activity.totals);
     if (end == FileScanEnd::kCancelled || Killed(state)) return ReportEnd::kCancelled;
     if (end == FileScanEnd::kFailed) {
@@ -107,6 +108,7 @@ ReportEnd ScanFiles(RunState& state, const std::filesystem::path& folder, Activi
 ReportEnd BinFile(RunState& state, const SaveContext& context, const ReportLayout& layout,
                   MonitorActivity& activity, BinTables& tables) {
   activity.grid = ActivityGrid(layout.columns);
+  state.Progress.StartMonitor(activity.monitor);
   LineReader reader;
   if (!reader.Open(activity.file)) {
     activity.failure = ReadFailure(activity.file);

@@ -129,6 +129,7 @@ SaveStatus BinLoop::CompleteBin() {
   }
   ++tally_.bins;
   state_.Pending.SetSaveBinCount(tally_.bins);
+  state_.Progress.CountOne();
   if (state_.Hooks.afterSaveBin) state_.Hooks.afterSaveBin(tally_.bins);
   if (n > 0) {
     for (int row = 0; row < activeRows_; ++row) tables_.binAccumulator[row].fill(0);

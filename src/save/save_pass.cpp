@@ -138,6 +138,7 @@ SaveStatus SavePassFrame::SaveMonitor(int monitor, const std::filesystem::path& 
   if (state_.PreviewFlag) state_.RunName.clear();
   const std::string inputName = MonitorBaseName(monitor);
   state_.WriteSaveStatus(label_ + " " + inputName + " ...", false);
+  state_.Progress.StartMonitor(monitor);
   const std::string baseName = OutputBaseName(state_.RunName, context_.typeTag,
                                               state_.DataTypeInFileNameFlag, context_.mode, monitor);
   std::string head = baseName;

@@ -26,6 +26,7 @@ void CountLine(const ScanLineVerdict& verdict, const MonitorReading& reading, Ru
     if (verdict.newReading) {
       ++totals.readings;
       state.Pending.SetScanReadingCount(totals.readings);
+      state.Progress.CountOne();
     }
   }
   if (verdict.invalid) {

@@ -47,6 +47,7 @@ CandidateEnd ScanCandidate(RunState& state, int monitor, ScanTypeList& types) {
     return CandidateEnd::kDone;
   }
   state.WriteScanStatus("Scan " + MonitorBaseName(monitor) + " ...", false);
+  state.Progress.StartMonitor(monitor);
   state.WriteLog(LineHead(monitor));
   FileScanTotals totals;
   if (ScanMonitorFile(*file, state, types, totals) == FileScanEnd::kFailed) {

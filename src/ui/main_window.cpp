@@ -16,17 +16,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app_version.h"
 #include "ui/arrow_rectangle.h"
 #include "ui/display_text.h"
 #include "ui/scroll_bar64.h"
-
-namespace {
-
-constexpr int kVersionMajor = ZFS_VERSION_MAJOR;
-constexpr int kVersionMinor = ZFS_VERSION_MINOR;
-constexpr int kVersionPatch = ZFS_VERSION_PATCH;
-
-}  // namespace
 
 std::function<QString(QWidget*, const QString&)> MainWindow::FolderDialog = [](QWidget* parent,
                                                                                const QString& startFolder) {
@@ -43,6 +36,8 @@ std::function<QString(QWidget*, const QString&)> MainWindow::FolderDialog = [](Q
 FreeSpaceQuery MainWindow::FreeSpace = FreeBytesOnDisk;
 
 std::function<void(int)> MainWindow::QuitApplication = [](int status) { QCoreApplication::exit(status); };
+
+std::function<QString()> MainWindow::ApplicationFolder = [] { return QCoreApplication::applicationDirPath(); };
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   BuildWindow();

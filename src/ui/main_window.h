@@ -44,6 +44,10 @@ class MainWindow : public QMainWindow {
   // Asks the application to quit with an exit status when Quit finds no pass running.
   static std::function<void(int status)> QuitApplication;
 
+  // The folder Save Log appends to first: the one that holds the application. Tests point
+  // it at a folder that cannot be written.
+  static std::function<QString()> ApplicationFolder;
+
   explicit MainWindow(QWidget* parent = nullptr);
   // Cancels a running pass and waits for its thread.
   ~MainWindow() override;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTextCursor>
 
 #include "model/time_texts.h"
@@ -16,6 +17,28 @@
 namespace {
 
 const char* const kLogFileName = "ZUPFileScanLog.txt";
+
+enum class AppendEnd { kNotOpened, kFailed, kDone };
+
+AppendEnd AppendToFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return AppendEnd::kNotOpened;
+  const bool written = file.write(bytes) == bytes.size() && file.flush();
+  file.close();
+  return written ? AppendEnd::kDone : AppendEnd::kFailed;
+}
+
+// The user's data folder for the log, created when missing; empty when there is none.
+QString UserDataFolder() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  return !folder.isEmpty() && QDir().mkpath(folder) ? folder : QString();
+}
+
+// A path under the home folder written from "~", so that it fits the one-line status.
+QString ShortPath(const QString& path) {
+  const QString home = QDir::homePath();
+  return path.startsWith(home + "/") ? "~" + path.mid(home.size()) : path;
+}
 
 }  // namespace
 
@@ -84,13 +107,19 @@ void MainWindow::SaveLogButton_Action() {
   QString text = logText_;
   text.replace(QLatin1Char('\r'), crlf);
   text.prepend(crlf);
-  QFile file(QDir(QCoreApplication::applicationDirPath()).filePath(kLogFileName));
   const QByteArray bytes = text.toUtf8();
-  const bool saved = file.open(QIODevice::WriteOnly | QIODevice::Append) && file.write(bytes) == bytes.size() &&
-                     file.flush();
-  file.close();
-  if (!saved) {
-    // A log that could not be kept should not vanish without a word.
-    ShowStatus(SaveStatus, "Unable to save log", kRed);
+  const AppendEnd beside = AppendToFile(QDir(ApplicationFolder()).filePath(kLogFileName), bytes);
+  if (beside == AppendEnd::kDone) return;
+  if (beside == AppendEnd::kNotOpened) {
+    // An installed program cannot write beside itself (/usr/bin): the log goes to the
+    // user's data folder instead, and the status line says where, since the user would
+    // not look there.
+    const QString folder = UserDataFolder();
+    if (!folder.isEmpty() && AppendToFile(QDir(folder).filePath(kLogFileName), bytes) == AppendEnd::kDone) {
+      ShowStatus(SaveStatus, ("Log in " + ShortPath(folder)).toStdString(), kBlack);
+      return;
+    }
   }
+  // A log that could not be kept should not vanish without a word.
+  ShowStatus(SaveStatus, "Unable to save log", kRed);
 }

@@ -1,6 +1,9 @@
 // The run log and status lines: publishing pending texts at the tick, Clear Log, Save Log.
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "window_test_support.h"
 
@@ -9,6 +12,32 @@ using namespace window_test;
 namespace {
 
 QString LogFilePath() { return QCoreApplication::applicationDirPath() + "/ZUPFileScanLog.txt"; }
+
+// The user's data folder as Save Log finds it; the tests run in Qt's test mode, so this is
+// a test folder and never the user's own.
+QString DataFolder() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); }
+QString DataLogFilePath() { return DataFolder() + "/ZUPFileScanLog.txt"; }
+
+QString HomeRelative(const QString& path) { return "~" + path.mid(QDir::homePath().size()); }
+
+// While it lives, the application's folder is one that cannot be written: a path below a
+// regular file (a read-only folder would not stop a test run as root).
+class UnwritableApplicationFolder {
+ public:
+  UnwritableApplicationFolder() : previous_(MainWindow::ApplicationFolder) {
+    QFile file(scratch_.filePath("not-a-folder"));
+    file.open(QIODevice::WriteOnly);
+    const QString folder = scratch_.filePath("not-a-folder/bin");
+    MainWindow::ApplicationFolder = [folder] { return folder; };
+  }
+  ~UnwritableApplicationFolder() { MainWindow::ApplicationFolder = previous_; }
+  UnwritableApplicationFolder(const UnwritableApplicationFolder&) = delete;
+  UnwritableApplicationFolder& operator=(const UnwritableApplicationFolder&) = delete;
+
+ private:
+  QTemporaryDir scratch_;
+  std::function<QString()> previous_;
+};
 
 QColor TextColor(QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
@@ -23,9 +52,12 @@ class RunLogTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
   void init() {
-    QFile::remove(LogFilePath());
-    QDir(LogFilePath()).removeRecursively();
+    for (const QString& path : {LogFilePath(), DataLogFilePath()}) {
+      QFile::remove(path);
+      QDir(path).removeRecursively();
+    }
   }
   void cleanup() { init(); }
 
@@ -34,6 +66,7 @@ class RunLogTest : public QObject {
   void CountsAndProposedBinLengthArePublished();
   void ClearLogStartsAfreshAndKeepsPendingText();
   void SaveLogAppendsTheLogWithCrLf();
+  void SaveLogGoesToTheDataFolderWhenTheApplicationFolderCannotBeWritten();
   void SaveLogFailureShowsARedStatus();
 };
 
@@ -143,16 +176,37 @@ void RunLogTest::SaveLogAppendsTheLogWithCrLf() {
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString());
 }
 
-void RunLogTest::SaveLogFailureShowsARedStatus() {
+void RunLogTest::SaveLogGoesToTheDataFolderWhenTheApplicationFolderCannotBeWritten() {
+  const UnwritableApplicationFolder unwritable;
   auto window = MakeWindow();
-  // A folder where the log file should be: the file cannot be opened.
-  QVERIFY(QDir().mkpath(LogFilePath()));
+  QByteArray log = window->LogText().toUtf8();
+  log.replace("\r", "\r\n");
+  Click(*window, "SaveLogButton");
+  Click(*window, "SaveLogButton");
+  QCOMPARE(ReadAll(DataLogFilePath()), "\r\n" + log + "\r\n" + log);
+  QVERIFY(!QFile::exists(LogFilePath()));
+  // The status line tells where the log went, as a normal outcome.
+  auto* status = Find<QLabel>(*window, "SaveStatus");
+  QVERIFY(DataFolder().startsWith(QDir::homePath() + "/"));
+  QCOMPARE(status->text(), "Log in " + HomeRelative(DataFolder()));
+  // The line is centred: a text wider than the label would lose both its ends.
+  const QString installed = "Log in ~/.local/share/ZUP File Scan";
+  QVERIFY(QFontMetrics(status->font()).horizontalAdvance(installed) <= status->width());
+  QCOMPARE(TextColor(status), QColor(Qt::black));
+}
+
+void RunLogTest::SaveLogFailureShowsARedStatus() {
+  const UnwritableApplicationFolder unwritable;
+  auto window = MakeWindow();
+  // A folder where the log file should be in the data folder: that fails too.
+  QVERIFY(QDir().mkpath(DataLogFilePath()));
   const QString logBefore = window->LogText();
   Click(*window, "SaveLogButton");
   auto* status = Find<QLabel>(*window, "SaveStatus");
   QCOMPARE(status->text(), QString("Unable to save log"));
   QCOMPARE(TextColor(status), QColor(Qt::red));
   QCOMPARE(window->LogText(), logBefore);
+  QVERIFY(!QFile::exists(LogFilePath()));
 }
 
 QTEST_MAIN(RunLogTest)
