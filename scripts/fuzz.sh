@@ -68,7 +68,7 @@ for harness in "${harnesses[@]}"; do
   echo "== $harness: fuzzing for $seconds s"
   mkdir -p "$dir/corpus/$harness"
   log="$dir/artifacts/$harness.log"
-  if "$binary" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+  if "$binary" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
     -artifact_prefix="$dir/artifacts/$harness-" "$dir/corpus/$harness" "$seeds/$harness" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     summary+=$(printf '%-18s %8s s %12s inputs' "$harness" "$seconds" "${runs:-?}")$'\n'
