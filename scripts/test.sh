@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs, builds and runs every test: the full build and its Debian package, then the
 # core again under AddressSanitizer with UndefinedBehaviorSanitizer, and under
-# ThreadSanitizer.
+# ThreadSanitizer; then a short run of the fuzz harnesses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,3 +17,6 @@ ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 bash scripts/build.sh build-tsan -DZFS_CORE_ONLY=ON -DZFS_BUILD_BENCH=OFF \
   -DZFS_SANITIZE=thread -DCMAKE_BUILD_TYPE=Debug -DZFS_WARNINGS_AS_ERRORS=ON
 ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" -L concurrency
+
+# A short run of every fuzz harness under AddressSanitizer and UndefinedBehaviorSanitizer.
+bash scripts/fuzz.sh 45

@@ -4,12 +4,11 @@
 #include <optional>
 #include <string_view>
 
+#include "model/time_texts.h"
+
 namespace CLI {
 class Validator;
 }
-
-// The largest second count a date text can express: 31 Dec 68 23:59:59.
-inline constexpr std::int64_t kLatestSeconds = 2177539199;
 
 // A time given on the command line for --first or --last, as a second count:
 // either a plain second count (digits only, 0 to kLatestSeconds) or a date and time as the

@@ -177,8 +177,8 @@ void SetSaveSettings(RunState& state, const SaveOptions& options, const ScanOffe
   const std::int64_t last = options.last.empty() ? offer.limits.last
                                                  : ComputeScrollLimits(0, *ParseBinTime(options.last), bin).last;
   state.UpdateInt = bin;
-  state.StartTime = first * bin;
-  state.StopTime = std::max(last, first) * bin;  // a last bin before the first becomes the first
+  state.StartTime = BinEndSeconds(first, bin);
+  state.StopTime = BinEndSeconds(std::max(last, first), bin);  // a last bin before the first becomes the first
   state.OutputTypes = options.typesGiven ? SplitTypes(options.types) : offer.types;
   state.ExtraSum = !options.average;
   state.ProduceChannelFilesFlag = options.channelFiles;

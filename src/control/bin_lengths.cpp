@@ -1,5 +1,6 @@
 #include "control/bin_lengths.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 int IntervalRowOfLength(std::int64_t seconds) {
@@ -33,6 +34,8 @@ std::string IntervalRowText(int row) {
 }
 
 std::int64_t NearestBinLength(std::int64_t averageSeconds) {
+  // Outside the list the nearest length is its end; clamping first keeps the distances small.
+  averageSeconds = std::clamp(averageSeconds, kBinLengths.front(), kBinLengths.back());
   std::int64_t best = kBinLengths.front();
   std::int64_t bestDistance = -1;
   for (const std::int64_t length : kBinLengths) {

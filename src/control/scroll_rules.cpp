@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/saturating.h"
 #include "model/time_texts.h"
 
 ScrollLimits ComputeScrollLimits(std::int64_t earliest, std::int64_t latest, std::int64_t binLength) {
   const double length = static_cast<double>(binLength);
-  return {static_cast<std::int64_t>(std::ceil(static_cast<double>(earliest) / length)),
-          static_cast<std::int64_t>(std::ceil(static_cast<double>(latest) / length))};
+  return {SaturatingWholePart(std::ceil(static_cast<double>(earliest) / length)),
+          SaturatingWholePart(std::ceil(static_cast<double>(latest) / length))};
+}
+
+std::int64_t BinEndSeconds(std::int64_t position, std::int64_t binLength) {
+  return SaturatingMultiply(position, binLength);
 }
 
 std::string ShowScrollDate(std::int64_t position, std::int64_t binLength, std::string_view lineEnd) {
@@ -17,7 +22,7 @@ std::string ShowScrollDate(std::int64_t position, std::int64_t binLength, std::s
     text.append(lineEnd).append("Time: ").append(lineEnd);
     return text;
   }
-  const DateTimeTexts parts = SplitSeconds2String(position * binLength);
+  const DateTimeTexts parts = SplitSeconds2String(BinEndSeconds(position, binLength));
   text.append(parts.date).append(lineEnd).append("Time: ").append(parts.time).append(lineEnd);
   return text;
 }
@@ -28,5 +33,5 @@ std::int64_t BumpArrowPosition(std::int64_t position, std::int64_t minimum, std:
   if (index == 1) step = 10;
   if (index == 2) step = 100;
   if (index == 3) step = 1000;
-  return up ? std::min(position + step, maximum) : std::max(position - step, minimum);
+  return up ? std::min(SaturatingAdd(position, step), maximum) : std::max(SaturatingSubtract(position, step), minimum);
 }

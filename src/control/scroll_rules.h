@@ -16,6 +16,10 @@ struct ScrollLimits {
 // window does. binLength must be at least 1.
 ScrollLimits ComputeScrollLimits(std::int64_t earliest, std::int64_t latest, std::int64_t binLength);
 
+// The second count at which the bin of a position ends: position x bin length, held within
+// 64 bits.
+std::int64_t BinEndSeconds(std::int64_t position, std::int64_t binLength);
+
 // The two-line label of a position: "Date: " + date + lineEnd + "Time: " + time + lineEnd,
 // with nothing after "Date: " and "Time: " for position 0.
 std::string ShowScrollDate(std::int64_t position, std::int64_t binLength, std::string_view lineEnd);

@@ -2,6 +2,8 @@
 
 #include "model/ascii_case.h"
 
+#include "model/time_texts.h"
+
 namespace {
 
 // Bits of the columns each pass requires to be numeric (bit i is column i + 1).
@@ -18,7 +20,8 @@ constexpr std::uint64_t kSaveNumericColumns = ColumnBits(1, 1) | kScanNumericCol
 
 ScanLineVerdict JudgeScanLine(const MonitorReading& line, bool verify, std::int64_t& previousTime) {
   ScanLineVerdict verdict;
-  if (line.Malformed || line.Seconds <= kScanEarliestValidSeconds || line.Seconds < previousTime) {
+  if (line.Malformed || line.Seconds <= kScanEarliestValidSeconds || !IsShowableSeconds(line.Seconds) ||
+      line.Seconds < previousTime) {
     verdict.invalid = true;
     return verdict;
   }

@@ -14,8 +14,9 @@ struct ScanLineVerdict {
   bool offerDataType = false;  // verification on: the type with tube suffix goes to the list
 };
 
-// Applies the scan's line rules in order: malformed; second count at or below 100000000
-// or below the previous time; acceptance; then, only with verification on, the numeric
+// Applies the scan's line rules in order: malformed; second count at or below 100000000,
+// beyond what the bin range can show (IsShowableSeconds) or below the previous time;
+// acceptance; then, only with verification on, the numeric
 // checks of columns 4 to 7 and 9 to 42. A line that fails those checks is invalid but keeps
 // what acceptance counted. previousTime is updated when a new reading starts.
 ScanLineVerdict JudgeScanLine(const MonitorReading& line, bool verify, std::int64_t& previousTime);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "model/data_type.h"
 #include "model/line_split.h"
 #include "model/number_field_parse.h"
+#include "model/saturating.h"
 #include "model/time_texts.h"
 
 namespace {
@@ -16,18 +16,6 @@ constexpr int kTimeColumn = 2;
 constexpr int kTypeColumn = 7;
 constexpr int kStatusColumn = 3;
 constexpr int kTubeColumn = 6;
-
-std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
-  std::int64_t sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-}
-
-std::int64_t SaturatingMultiply(std::int64_t a, std::int64_t factor) {
-  std::int64_t product = 0;
-  if (!__builtin_mul_overflow(a, factor, &product)) return product;
-  return a > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-}
 
 // Eight mask bits as eight bool bytes (0 or 1), lowest bit first.
 constexpr std::array<std::uint64_t, 256> MakeBitBytes() {

@@ -11,6 +11,15 @@
 // "No reading yet" for earliest readings in the scan, and "end of data" in the save pass.
 inline constexpr std::int64_t kNoReadingSeconds = 2147483647;
 
+// The latest second count a date text can express: 31 Dec 68 23:59:59.
+inline constexpr std::int64_t kLatestSeconds = 2177539199;
+
+// Whether a second count lies on the part of the time line that the bin range can show,
+// 1 Jan 00 00:00:00 to 31 Dec 68 23:59:59. A line whose time text carries it outside (a
+// 16-digit hour, a negative hour) is a corrupt line, not a reading: taking it would stretch
+// the span, and with it the bins of a save, over centuries.
+constexpr bool IsShowableSeconds(std::int64_t seconds) { return seconds >= 0 && seconds <= kLatestSeconds; }
+
 // Second count of a date text at 00:00:00. The text is day, month abbreviation and
 // two-digit year, separated by blanks or "-" ("12 Mar 15", "12-Mar-15"); every blank or "-"
 // cuts, so two in a row enclose an empty field. Never fails: the day (field value) is

@@ -1,5 +1,6 @@
 #include "save/bin_clock.h"
 
+#include "model/saturating.h"
 #include "model/time_texts.h"
 
 namespace {
@@ -22,15 +23,15 @@ void BinClock::NewDay(std::int64_t seconds) {
   const std::string& t = texts.time;
   const std::int64_t ofDay = ((t[0] - '0') * 10 + (t[1] - '0')) * 3600 + ((t[3] - '0') * 10 + (t[4] - '0')) * 60 +
                              (t[6] - '0') * 10 + (t[7] - '0');
-  dayStart_ = seconds - ofDay;
+  dayStart_ = SaturatingSubtract(seconds, ofDay);
   valid_ = true;
 }
 
 void BinClock::Set(std::int64_t seconds) {
-  if (!valid_ || seconds < dayStart_ || seconds - dayStart_ >= kDaySeconds) {
+  if (!valid_ || seconds < dayStart_ || SaturatingSubtract(seconds, dayStart_) >= kDaySeconds) {
     NewDay(seconds);
   }
-  const std::int64_t ofDay = seconds - dayStart_;
+  const std::int64_t ofDay = seconds - dayStart_;  // within one day now
   const std::int64_t hours = ofDay / 3600;
   const std::int64_t minutes = ofDay / 60 % 60;
   const std::int64_t secs = ofDay % 60;

@@ -4,6 +4,7 @@
 
 #include "control/run_state.h"
 #include "model/monitor_file.h"
+#include "model/saturating.h"
 #include "save/reading_assembler.h"
 
 namespace {
@@ -47,6 +48,7 @@ class BinLoop {
   std::int64_t binStart_ = 0;
   std::int64_t readingsInBin_ = 0;  // n
   bool pending_ = false;
+  bool lastBinDone_ = false;  // the next bin end would lie beyond 64 bits
   NextReading reading_;
 };
 
@@ -56,7 +58,7 @@ SaveStatus BinLoop::Run() {
   for (TableRow& row : tables_.binAccumulator) row.fill(0);
   tables_.tubeSeen.fill(false);
   binEnd_ = settings_.startTime;
-  binStart_ = settings_.startTime - settings_.updateInt;
+  binStart_ = SaturatingSubtract(settings_.startTime, settings_.updateInt);
   while (true) {
     if (!pending_) {
       SaveStatus taken = TakeNextReading();
@@ -70,7 +72,7 @@ SaveStatus BinLoop::Run() {
       SaveStatus completed = CompleteBin();
       if (!completed.IsOk()) return completed;
     }
-    if (Killed() || binEnd_ > settings_.stopTime) return SaveStatus::Ok();
+    if (Killed() || lastBinDone_ || binEnd_ > settings_.stopTime) return SaveStatus::Ok();
   }
 }
 
@@ -136,7 +138,7 @@ SaveStatus BinLoop::CompleteBin() {
   }
   readingsInBin_ = 0;
   binStart_ = binEnd_;
-  binEnd_ += settings_.updateInt;
+  lastBinDone_ = __builtin_add_overflow(binEnd_, settings_.updateInt, &binEnd_);
   return SaveStatus::Ok();
 }
 

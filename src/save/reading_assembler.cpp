@@ -47,12 +47,13 @@ void ReadingAssembler::Stage(int row, const TableRow& values) {
   }
 }
 
-void ReadingAssembler::Hold(int row, const MonitorReading& line) {
+void ReadingAssembler::Hold(int row, const MonitorReading& line, std::int64_t seconds) {
   held_ = true;
   heldRow_ = row;
   heldValues_ = line.Values;
   heldDate_.assign(line.DateText);
   heldTime_.assign(line.TimeText);
+  heldSeconds_ = seconds;
 }
 
 void ReadingAssembler::ClearStagedRows() {
@@ -60,11 +61,6 @@ void ReadingAssembler::ClearStagedRows() {
   // the whole row, so zeroing it here would only cost stores.
   for (const int row : stagedRows_) staged_[row] = false;
   stagedRows_.clear();
-}
-
-std::int64_t ReadingAssembler::ReadingSeconds() {
-  // The date cache: a file costs one date conversion per day of data.
-  return LineSeconds(dateCache_, readingDate_, readingTime_);
 }
 
 SaveStatus ReadingAssembler::Next(NextReading& reading) {
@@ -75,6 +71,7 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
     held_ = false;
     readingDate_.swap(heldDate_);
     readingTime_.swap(heldTime_);
+    readingSeconds_ = heldSeconds_;
     Stage(heldRow_, heldValues_);
     stagedAny = true;
   }
@@ -88,14 +85,24 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
     }
     const int row = RowOf(line_);
     if (row < 0) continue;
-    if (!anyChosenLine_) {
+    const bool sameReading =
+        anyChosenLine_ && SameSaveReadingTexts(line_.DateText, line_.TimeText, readingDate_, readingTime_);
+    if (!sameReading) {
+      // Texts equal but for letter case give equal second counts, so only the first line of
+      // a reading is converted (through the date cache: one date conversion per day).
+      const std::int64_t seconds = LineSeconds(dateCache_, line_.DateText, line_.TimeText);
+      if (!IsShowableSeconds(seconds)) {
+        ++tally_.ignored;
+        continue;
+      }
+      if (anyChosenLine_) {
+        Hold(row, line_, seconds);
+        break;
+      }
       anyChosenLine_ = true;
       readingDate_.assign(line_.DateText);
       readingTime_.assign(line_.TimeText);
-    }
-    if (!SameSaveReadingTexts(line_.DateText, line_.TimeText, readingDate_, readingTime_)) {
-      Hold(row, line_);
-      break;
+      readingSeconds_ = seconds;
     }
     Stage(row, line_.Values);
     stagedAny = true;
@@ -104,6 +111,6 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
     return SaveStatus::Error("cannot read the monitor file");
   }
   reading.endOfData = !stagedAny;
-  reading.seconds = stagedAny ? ReadingSeconds() : 0;
+  reading.seconds = stagedAny ? readingSeconds_ : 0;
   return SaveStatus::Ok();
 }

@@ -20,7 +20,8 @@ struct NextReading {
 
 // Assembles a monitor file's lines into readings: consecutive chosen lines whose date and
 // time texts are equal (letter case ignored) form one reading; invalid lines (counted as
-// ignored) and lines of other types between them do not interrupt it. The line that
+// ignored) and lines of other types between them do not interrupt it. A chosen line whose
+// second count the bin range cannot show (IsShowableSeconds) is invalid too: ignored. The line that
 // starts the next reading is held and staged by the next call, so each line is read once.
 // The reader, the tables and the tally must outlive the assembler.
 class ReadingAssembler {
@@ -42,8 +43,7 @@ class ReadingAssembler {
   // Row of a valid line, or -1 when its type is not chosen.
   int RowOf(const MonitorReading& line) const;
   void Stage(int row, const TableRow& values);
-  void Hold(int row, const MonitorReading& line);
-  std::int64_t ReadingSeconds();
+  void Hold(int row, const MonitorReading& line, std::int64_t seconds);
 
   LineReader& reader_;
   const SaveContext& context_;
@@ -59,9 +59,11 @@ class ReadingAssembler {
   TableRow heldValues_{};
   std::string heldDate_;
   std::string heldTime_;
+  std::int64_t heldSeconds_ = 0;
 
   std::string readingDate_;
   std::string readingTime_;
+  std::int64_t readingSeconds_ = 0;
   DateMemo dateCache_;  // the date of the last reading and its second count
 
   std::array<bool, kTableRows> staged_{};

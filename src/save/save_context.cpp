@@ -1,9 +1,9 @@
 #include "save/save_context.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "model/ascii_case.h"
+#include "model/saturating.h"
 
 namespace {
 
@@ -63,9 +63,10 @@ SaveContext NormaliseOutputTypes(std::vector<std::string>& outputTypes, bool cha
 }
 
 std::int64_t SaveBinCount(std::int64_t startTime, std::int64_t stopTime, std::int64_t binLength) {
-  const double count =
-      std::trunc(static_cast<double>(stopTime - startTime) / static_cast<double>(binLength) + 1.0);
-  return std::max<std::int64_t>(1, static_cast<std::int64_t>(count));
+  // The difference is taken in double precision too, where it cannot overflow; it is exact
+  // for every count a bin range can hold.
+  const double span = static_cast<double>(stopTime) - static_cast<double>(startTime);
+  return std::max<std::int64_t>(1, SaturatingWholePart(span / static_cast<double>(binLength) + 1.0));
 }
 
 std::string OutputBaseName(std::string_view runName, std::string_view typeTag, bool tagInName,

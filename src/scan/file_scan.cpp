@@ -9,6 +9,7 @@
 #include "model/line_reader.h"
 #include "model/line_rules.h"
 #include "model/monitor_line.h"
+#include "model/saturating.h"
 #include "scan/scan_line_parse.h"
 #include "scan/scan_type_list.h"
 
@@ -100,10 +101,12 @@ std::optional<int> SuggestedIntervalRow(const FileScanTotals& totals) {
   if (totals.readings <= 1) {
     return std::nullopt;
   }
-  // Readings only count when their times do not go back, so latest >= earliest here and
-  // the rounding half away from zero is (2 span + gaps) / (2 gaps).
-  const std::int64_t span = std::max<std::int64_t>(totals.latest - totals.earliest, 0);
+  // Readings only count when their times do not go back, so latest >= earliest here. The
+  // rounding half away from zero works on quotient and remainder, which cannot overflow
+  // whatever the totals hold.
+  const std::int64_t span = std::max<std::int64_t>(SaturatingSubtract(totals.latest, totals.earliest), 0);
   const std::int64_t gaps = totals.readings - 1;
-  const std::int64_t average = (2 * span + gaps) / (2 * gaps);
+  const std::int64_t remainder = span % gaps;
+  const std::int64_t average = span / gaps + (remainder >= gaps - remainder ? 1 : 0);
   return IntervalRowOfLength(NearestBinLength(average));
 }

@@ -10,6 +10,7 @@
 #include "control/run_folder.h"
 #include "control/run_name.h"
 #include "control/save_space.h"
+#include "control/scroll_rules.h"
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"
 #include "ui/display_text.h"
@@ -135,13 +136,13 @@ void MainWindow::CopySaveSettings() {
   state_.WriteCol8AsDataTypeFlag = Col8AsDataTypeCheckBox->isChecked();
   const qint64 first = StartScroll->Position64();
   StartText->setText(LabelText(ShowScrollDate(first)));
-  state_.StartTime = first * state_.UpdateInt;
+  state_.StartTime = BinEndSeconds(first, state_.UpdateInt);
   if (StopScroll->Position64() < first) {
     StopScroll->SetPosition64(first);
   }
   const qint64 last = StopScroll->Position64();
   StopText->setText(LabelText(ShowScrollDate(last)));
-  state_.StopTime = last * state_.UpdateInt;
+  state_.StopTime = BinEndSeconds(last, state_.UpdateInt);
 }
 
 void MainWindow::WatchSave() {

@@ -209,6 +209,9 @@ TEST(SaveCommand, BadUsageExitsWithTwo) {
       {"--last", "5 Mar 24"},
       {"--last", "-60"},
       {"--last", "2177539200"},
+      {"--last", "9999999999999999"},
+      {"--first", "31 Dec 68 24:00:00"},
+      {"--first", "1 Jan 00 -1:00:00"},
       {"--monitors", "0-3"},
   };
   for (const std::vector<std::string>& row : rows) {
@@ -375,6 +378,49 @@ TEST(SaveCommand, RunFolderBesideTheInputFolderAsGiven) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   ExpectSameFiles(kData / "save-basic" / "expected-monitor-sum-60", space.Root() / "links" / "RunA");
   EXPECT_FALSE(fs::exists(space.Root() / "RunA"));
+}
+
+
+// The file with a copy of its line 9 (a Ct line) inserted after it, the copy's time text
+// replaced.
+std::string WithCorruptCopy(const std::string& fileText, const std::string& time) {
+  std::size_t lineStart = 0;
+  for (int line = 1; line < 9; ++line) lineStart = fileText.find('\n', lineStart) + 1;
+  const std::size_t next = fileText.find('\n', lineStart) + 1;
+  std::string copy = fileText.substr(lineStart, next - lineStart);
+  const std::size_t timeStart = copy.find('\t', copy.find('\t') + 1) + 1;
+  copy.replace(timeStart, copy.find('\t', timeStart) - timeStart, time);
+  return fileText.substr(0, next) + copy + fileText.substr(next);
+}
+
+// One corrupt time added to the bundled examples: the default save (a scan, its offer, the
+// save) gives the files of the clean folder and counts the line as ignored.
+TEST(SaveCommand, OneCorruptTimeInTheExamplesIsOneIgnoredLine) {
+  Workspace clean(ZFS_EXAMPLES_DIR);  // an absolute path replaces the fixture folder
+  const CliResult expected = RunCli({"save", clean.In().string(), "--run", "RunA"});
+  ASSERT_EQ(expected.exitCode, 0) << expected.err;
+  const std::string head = "RunACtM002:  ";
+  const std::size_t at = expected.out.find("\n" + head);
+  ASSERT_NE(at, std::string::npos) << expected.out;
+  const std::size_t ignoredAt = expected.out.find("I=", at) + 2;
+  const std::size_t lineEnd = expected.out.find('\n', ignoredAt);
+  const int ignored = std::stoi(expected.out.substr(ignoredAt, lineEnd - ignoredAt));
+  std::string expectedLog = expected.out;
+  expectedLog.replace(ignoredAt, lineEnd - ignoredAt, std::to_string(ignored + 1));
+
+  for (const std::string time : {"9999999999999999:00:00", "99999999:00:00", "00:00:99999999999999999999"}) {
+    SCOPED_TRACE(time);
+    Workspace space(ZFS_EXAMPLES_DIR);
+    const std::string monitor2 = Slurp(space.In() / "Monitor2.txt");
+    std::ofstream(space.In() / "Monitor2.txt", std::ios::binary) << WithCorruptCopy(monitor2, time);
+    const CliResult result = RunCli({"save", space.In().string(), "--run", "RunA"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::string log = result.out;
+    const std::string folder = (space.Root() / "RunA").string();
+    log.replace(log.find(folder), folder.size(), (clean.Root() / "RunA").string());
+    EXPECT_EQ(log, expectedLog);
+    ExpectSameFiles(clean.Root() / "RunA", space.Root() / "RunA");
+  }
 }
 
 // Ctrl-C cancels the pass: Monitor1.txt is a pipe, so the pass is known to run (it has

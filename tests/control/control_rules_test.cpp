@@ -52,6 +52,20 @@ TEST(ScrollRules, LabelShowsTheBinEnd) {
   EXPECT_EQ(ShowScrollDate(479437261, 1, "\n"), "Date: 12 Mar 15\nTime: 01:01:01\n");
 }
 
+// Positions and counts that only corrupt settings could bring saturate instead of overflowing.
+TEST(ScrollRules, ExtremeValuesSaturate) {
+  EXPECT_EQ(NearestBinLength(INT64_MIN), 1);
+  EXPECT_EQ(NearestBinLength(INT64_MAX), 3600);
+  EXPECT_EQ(ComputeScrollLimits(INT64_MIN, INT64_MAX, 1).first, INT64_MIN);
+  EXPECT_EQ(ComputeScrollLimits(INT64_MIN, INT64_MAX, 1).last, INT64_MAX);
+  EXPECT_EQ(BinEndSeconds(36288992, 60), 2177339520);
+  EXPECT_EQ(BinEndSeconds(INT64_MAX / 2, 3), INT64_MAX);
+  EXPECT_EQ(BinEndSeconds(INT64_MIN / 2, 3), INT64_MIN);
+  EXPECT_EQ(BumpArrowPosition(INT64_MAX - 5, 0, INT64_MAX, true, 3), INT64_MAX);
+  EXPECT_EQ(BumpArrowPosition(INT64_MIN + 5, INT64_MIN, 0, false, 3), INT64_MIN);
+  EXPECT_EQ(ShowScrollDate(INT64_MAX, 3600, "\n"), ShowScrollDate(INT64_MAX, 1, "\n"));
+}
+
 TEST(ScrollRules, BumpStaysInRange) {
   EXPECT_EQ(BumpArrowPosition(100, 0, 1030, true, 3), 1030);
   EXPECT_EQ(BumpArrowPosition(50, 17, 84, false, 2), 17);

@@ -45,6 +45,16 @@ TEST(JudgeScanLine, AppliesTheScanRulesInOrder) {
        true, kAt0830},
       {"column 8 text is not checked", TestLine({{8, "Pn"}}), true, 0, false, true, true, false, true, kAt0830},
       {"empty column 42", TestLine({{42, ""}}), true, 0, true, true, true, false, true, kAt0830},
+      {"31 Dec 68 23:59:59 is the last count shown", TestLine({{2, "31 Dec 68"}, {3, "23:59:59"}}), false, 0,
+       false, true, true, false, false, 2177539199},
+      {"one second later lies beyond the bin range", TestLine({{2, "31 Dec 68"}, {3, "24:00:00"}}), true, 0,
+       true, false, false, false, false, 0},
+      {"a 16-digit hour saturates and is invalid", TestLine({{3, "9999999999999999:00:00"}}), true, kAt0830,
+       true, false, false, false, false, kAt0830},
+      {"an 8-digit hour is invalid", TestLine({{3, "99999999:00:00"}}), false, 0, true, false, false, false,
+       false, 0},
+      {"a negative count is invalid", TestLine({{2, "1 Jan 00"}, {3, "-1:00:00"}}), true, 0, true, false, false,
+       false, false, 0},
   };
   for (const ScanRow& row : rows) {
     SCOPED_TRACE(row.name);

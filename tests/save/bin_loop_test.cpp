@@ -142,6 +142,18 @@ TEST(BinMonitorFile, EdgeCasesAtSixtySeconds) {
       {"lines after the first reading beyond the range are not read",
        {Line("09:00:30", "Ct", 1), Line("09:10:00", "Ct", 1), "bad", Line("09:11:00", "Ct", 1), "bad"}, {},
        {1, 0, 2, 0, 1, 3}, {}},
+      {"a time beyond the bin range is ignored, also inside a reading",
+       {Line("09:00:30", "Ct", 3), Line("9999999999999999:00:00", "Ct", 5), Line("09:00:30", "Ct", 8)}, {},
+       {1, 0, 2, 0, 1, 3}, {{0, 0, kCh1, 8}}},
+      {"an eight-digit hour is ignored", {Line("99999999:00:00", "Ct", 5), Line("09:01:30", "Ct", 2)}, {},
+       {1, 0, 2, 0, 1, 3}, {{1, 0, kCh1, 2}, {2, 0, kCh1, 0}}},
+      {"a count before 1 Jan 00 is ignored", {Line("-1:00:00", "Ct", 5, 1, 0, "1 Jan 00")}, {}, {0, 0, 3, 0, 1, 3},
+       {}},
+      {"a corrupt time between two readings", {Line("09:00:30", "Ct", 3), Line("-99:00:00", "Ct", 5, 1, 0, "1 Jan 00"),
+                                               Line("09:01:30", "Ct", 4)},
+       {}, {2, 0, 1, 0, 1, 3}, {{0, 0, kCh1, 3}, {1, 0, kCh1, 4}}},
+      {"a corrupt time of a type not chosen is passed over", {Line("99999999:00:00", "Pn", 5)}, {},
+       {0, 0, 3, 0, 0, 3}, {}},
   };
   for (const EdgeRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -200,6 +212,33 @@ TEST(BinMonitorFile, EndOfDataIsNoReadingEvenAfterTheLargest32BitCount) {
   EXPECT_EQ(run.writer.bins[1].table[0][kCh1], 4);
   EXPECT_EQ(run.writer.bins[2].end, 2147483700);
   EXPECT_EQ(run.writer.bins[2].table[0][0], 0);
+}
+
+// Bin ends near the 64-bit limits, which only corrupt settings could give: the loop ends
+// where the next bin end would overflow, and the first bin's start saturates.
+TEST(BinMonitorFile, BinEndsNearThe64BitLimitsDoNotOverflow) {
+  struct Row {
+    const char* name;
+    std::int64_t start, stop;
+    std::int64_t bins;
+  };
+  const Row rows[] = {
+      {"next bin end beyond the largest count", INT64_MAX - 30, INT64_MAX, 1},
+      {"first bin start below the smallest count", INT64_MIN + 10, INT64_MIN + 130, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LoopSetup setup;
+    setup.start = row.start;
+    setup.stop = row.stop;
+    RunState state;
+    LoopRun run;
+    BinLines({Line("09:00:30", "Ct", 3)}, setup, state, run);
+    ASSERT_TRUE(run.status.IsOk());
+    EXPECT_EQ(run.tally.bins, row.bins);
+    EXPECT_EQ(run.tally.skips, row.bins);
+    EXPECT_EQ(run.tally.readings, 0);
+  }
 }
 
 TEST(BinMonitorFile, CancelStopsAfterTheBinInHand) {

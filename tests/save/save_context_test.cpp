@@ -59,6 +59,10 @@ TEST(SaveBinCount, CountsBinsEndingUpToStop) {
   EXPECT_EQ(SaveBinCount(600, 899, 60), 5);
   EXPECT_EQ(SaveBinCount(600, 540, 60), 1);  // never below one
   EXPECT_EQ(SaveBinCount(0, 2177539199, 1), 2177539200);
+  // Counts beyond any bin range saturate instead of overflowing.
+  EXPECT_EQ(SaveBinCount(INT64_MIN, INT64_MAX, 1), INT64_MAX);
+  EXPECT_EQ(SaveBinCount(INT64_MAX, INT64_MIN, 1), 1);
+  EXPECT_EQ(SaveBinCount(INT64_MIN, INT64_MAX, 3600), 5124095576030432);
 }
 
 TEST(OutputBaseName, NamesMonitorsAndTheLightController) {

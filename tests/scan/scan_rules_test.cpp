@@ -44,6 +44,29 @@ TEST(ScanRules, ProposesTheNearestBinLengthRow) {
   EXPECT_EQ(SuggestedIntervalRow(single), std::nullopt);
 }
 
+// Totals no scan of well-formed lines can leave; the suggestion must not overflow on them.
+TEST(ScanRules, ExtremeTotalsStillSuggestARow) {
+  struct Row {
+    const char* name;
+    std::int64_t earliest, latest, readings;
+    int row;
+  };
+  const Row rows[] = {
+      {"widest span, two readings", INT64_MIN, INT64_MAX, 2, 23},
+      {"widest span, most readings", INT64_MIN, INT64_MAX, INT64_MAX, 0},
+      {"whole bin range, three readings", 0, kLatestSeconds, 3, 23},
+      {"latest before earliest", 900, 100, 5, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FileScanTotals totals;
+    totals.earliest = row.earliest;
+    totals.latest = row.latest;
+    totals.readings = row.readings;
+    EXPECT_EQ(SuggestedIntervalRow(totals), row.row);
+  }
+}
+
 TEST(ScanRules, SummaryShowsSpanCountsAndFirstInvalidLine) {
   FileScanTotals totals;
   EXPECT_EQ(FileSummaryText(totals), "No date/time   0 / 0 / 0");

@@ -1,5 +1,7 @@
 // Bin range selection through the real controls: bin length rows, the bars' limits and
 // labels, 64-bit positions, the arrow rectangles and their press-and-hold repeat.
+#include <limits>
+
 #include "control/bin_lengths.h"
 #include "window_test_support.h"
 
@@ -103,6 +105,19 @@ void BinRangeTest::PositionsBeyondTheIntRange() {
   window->BumpArrow(false, true, 2);
   QCOMPARE(stop->Position64(), 2177539100);
   QCOMPARE(Find<QLabel>(*window, "StopText")->text(), QString("Date: 31 Dec 68\nTime: 23:58:20"));
+
+  // The bar itself spans any 64-bit range: its ends stay its ends, a step lies between.
+  ScrollBar64 widest;
+  widest.SetRange64(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+  widest.SetPosition64(std::numeric_limits<qint64>::max());
+  QCOMPARE(widest.value(), widest.maximum());
+  widest.setValue(0);
+  QCOMPARE(widest.Position64(), std::numeric_limits<qint64>::min());
+  widest.setValue(widest.maximum() / 2);
+  QVERIFY(widest.Position64() > std::numeric_limits<qint64>::min() / 2 &&
+          widest.Position64() < std::numeric_limits<qint64>::max() / 2);
+  widest.setValue(widest.maximum());
+  QCOMPARE(widest.Position64(), std::numeric_limits<qint64>::max());
 }
 
 void BinRangeTest::ChangingTheBinLengthResetsTheRange() {

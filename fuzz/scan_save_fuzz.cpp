@@ -1,0 +1,171 @@
+// A scan and then the save it offers, over a small generated folder, as a user would run
+// them: the input becomes up to three monitor files; the passes must complete, the scanned
+// span must lie in the bin range, and every monitor's counts and files must add up to the
+// bins of the save.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/bin_lengths.h"
+#include "control/run_state.h"
+#include "control/scroll_rules.h"
+#include "fuzz_support.h"
+#include "model/line_rules.h"
+#include "model/time_texts.h"
+#include "save/output_sink.h"
+#include "save/save_context.h"
+#include "save/save_pass.h"
+#include "scan/scan_pass.h"
+
+namespace {
+
+// Keeps each input fast: a save of more bins than this is cut to its first ones.
+constexpr std::int64_t kMaxBins = 400;
+constexpr char kFileSeparator = '\x1e';
+const char* const kFileNames[] = {"Monitor1.txt", "Monitor2.csv", "MonitorLC.txt"};
+
+class MemoryFolder final : public OutputFolder {
+ public:
+  std::map<std::string, std::string> files;
+
+  SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override {
+    files[name].clear();
+    sink = std::make_unique<Sink>(files[name]);
+    return SaveStatus::Ok();
+  }
+  SaveStatus Remove(const std::string& name) override {
+    FUZZ_CHECK(files.erase(name) == 1);
+    return SaveStatus::Ok();
+  }
+
+ private:
+  class Sink final : public OutputSink {
+   public:
+    explicit Sink(std::string& text) : text_(text) {}
+    SaveStatus Write(std::string_view text) override {
+      text_.append(text);
+      return SaveStatus::Ok();
+    }
+    SaveStatus Close() override { return SaveStatus::Ok(); }
+
+   private:
+    std::string& text_;
+  };
+};
+
+struct Settings {
+  bool verify, tube, channel, extraSum, typeInColumn8, typeInName;
+  std::int64_t binLength;  // when the scan proposes none
+};
+
+Settings ReadSettings(std::string_view& input) {
+  const unsigned flags = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
+  const unsigned row = input.size() < 2 ? 0 : static_cast<unsigned char>(input[1]);
+  input.remove_prefix(std::min<std::size_t>(input.size(), 2));
+  return {(flags & 1) != 0,  (flags & 6) == 2,  (flags & 6) == 4, (flags & 8) != 0, (flags & 16) != 0,
+          (flags & 32) != 0, kBinLengths[row % kBinLengths.size()]};
+}
+
+void WriteFolder(std::string_view files) {
+  for (const char* name : kFileNames) {
+    const std::size_t cut = files.find(kFileSeparator);
+    fuzz::WriteBytes(fuzz::ScratchFolder() / name, files.substr(0, cut));
+    files = cut == std::string_view::npos ? std::string_view() : files.substr(cut + 1);
+  }
+}
+
+void CheckScan(const RunState& state) {
+  const std::int64_t earliest = state.EarliestAll;
+  const std::int64_t latest = state.LatestAll;
+  if (latest == 0) {
+    FUZZ_CHECK(earliest == kNoReadingSeconds);
+    return;
+  }
+  FUZZ_CHECK(latest > kScanEarliestValidSeconds && IsShowableSeconds(latest));
+  FUZZ_CHECK(earliest > kScanEarliestValidSeconds && earliest <= latest);
+}
+
+std::int64_t NumberAfter(std::string_view line, std::string_view key) {
+  const std::size_t at = line.find(key);
+  FUZZ_CHECK(at != std::string_view::npos);
+  return std::stoll(std::string(line.substr(at + key.size())));
+}
+
+// Every monitor line: skips and bins holding readings make up the bins; readings are those
+// bins plus the extras.
+void CheckSummaries(std::string_view log, std::int64_t bins) {
+  while (!log.empty()) {
+    const std::size_t cut = log.find('\n');
+    const std::string_view line = log.substr(0, cut);
+    log = cut == std::string_view::npos ? std::string_view() : log.substr(cut + 1);
+    if (line.find(":  R=") == std::string_view::npos) continue;
+    const std::int64_t readings = NumberAfter(line, "R=");
+    const std::int64_t errors = NumberAfter(line, "E=");
+    const std::int64_t skips = NumberAfter(line, "S=");
+    const std::int64_t extras = NumberAfter(line, "X=");
+    FUZZ_CHECK(skips >= 0 && skips <= bins && errors <= readings && extras <= readings);
+    FUZZ_CHECK(readings - extras == bins - skips);
+  }
+}
+
+}  // namespace
+
+// The input: a byte of flags (verify, tube or channel files, sum, type in column 8, type
+// in names), a byte choosing the bin length when the scan proposes none, then the files
+// Monitor1.txt, Monitor2.csv and MonitorLC.txt, separated by the byte 0x1E.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view input = fuzz::AsText(data, size);
+  const Settings settings = ReadSettings(input);
+  WriteFolder(input);
+
+  RunState state;
+  OpenRunState(state, "\n");
+  state.InputFolder.Set(fuzz::ScratchFolder());
+  state.MonitorMin = 1;
+  state.MonitorMax = 2;
+  state.VerifyFlag = settings.verify;
+  FUZZ_CHECK(ScanPass(state) == ScanEnd::kComplete);
+  CheckScan(state);
+  const PendingSnapshot scanned = state.Pending.Take();
+
+  // The offer after the scan, as both front ends make it.
+  const std::int64_t binLength = scanned.IntervalPopupUpdateFlag
+                                     ? LengthOfIntervalRow(static_cast<int>(scanned.IntervalPopupListIndex))
+                                     : settings.binLength;
+  FUZZ_CHECK(binLength >= 1);
+  const ScrollLimits limits =
+      ComputeScrollLimits(state.LatestAll == 0 ? 0 : state.EarliestAll.load(), state.LatestAll, binLength);
+  state.UpdateInt = binLength;
+  state.StartTime = BinEndSeconds(limits.first, binLength);
+  state.StopTime = BinEndSeconds(std::max(limits.last, limits.first), binLength);
+  if (SaveBinCount(state.StartTime, state.StopTime, binLength) > kMaxBins) {
+    state.StopTime = state.StartTime + (kMaxBins - 1) * binLength;
+  }
+  if (settings.tube) state.OutputTypes.insert(state.OutputTypes.begin(), "Ct tube");
+  state.ProduceChannelFilesFlag = settings.channel;
+  state.ExtraSum = settings.extraSum;
+  state.WriteCol8AsDataTypeFlag = settings.typeInColumn8;
+  state.DataTypeInFileNameFlag = settings.typeInName;
+  state.RunName = "RunF";
+  state.SaveFolder = fuzz::ScratchFolder() / "RunF";
+
+  MemoryFolder folder;
+  const SaveOutcome outcome = RunSavePass(state, folder);
+  FUZZ_CHECK(outcome.end == SaveEnd::Complete);
+  const std::int64_t bins = SaveBinCount(state.StartTime, state.StopTime, binLength);
+  FUZZ_CHECK(bins >= 1 && bins <= kMaxBins);
+  CheckSummaries(state.Pending.Take().WriteLogString, bins);
+  for (const auto& [name, text] : folder.files) {
+    FUZZ_CHECK(!text.empty());
+    if (!settings.tube && !settings.channel) {
+      // One line per type and bin.
+      const auto lines = static_cast<std::int64_t>(std::count(text.begin(), text.end(), '\n'));
+      FUZZ_CHECK(lines == bins * static_cast<std::int64_t>(state.OutputTypes.size()));
+    }
+  }
+  return 0;
+}
