@@ -32,7 +32,7 @@ std::string BinText(std::int64_t position, std::int64_t binLength) {
   if (position == 0) {
     return "none";
   }
-  const DateTimeTexts texts = SplitSeconds2String(position * binLength);
+  const DateTimeTexts texts = SplitSeconds2String(BinEndSeconds(position, binLength));
   return texts.date + " " + texts.time;
 }
 

@@ -12,8 +12,8 @@ ReportLayout LayoutAt(std::int64_t earliest, std::int64_t latest, std::int64_t b
   const ScrollLimits limits = ComputeScrollLimits(earliest, latest, binLength);
   ReportLayout layout;
   layout.binLength = binLength;
-  layout.startTime = limits.first * binLength;
-  layout.stopTime = std::max(limits.last, limits.first) * binLength;
+  layout.startTime = BinEndSeconds(limits.first, binLength);
+  layout.stopTime = BinEndSeconds(std::max(limits.last, limits.first), binLength);
   layout.binCount = SaveBinCount(layout.startTime, layout.stopTime, binLength);
   return layout;
 }
