@@ -379,21 +379,18 @@ TEST(SaveCommand, RunFolderBesideTheInputFolderAsGiven) {
 
 // Ctrl-C cancels the pass: Monitor1.txt is a pipe, so the pass is known to run (it has
 // opened the file) when the interrupt is sent, and it reads the lines only after it.
-TEST(SaveCommand, InterruptCancelsThePassAndExitsWith130) {
+TEST(SaveCommand, SigtermCancelsThePassWithinAnEndlessLineAndExitsWith143) {
   Workspace space("save-basic");
   fs::remove(space.In() / "Monitor1.txt");
-  const fs::path pipe = space.In() / "Monitor1.txt";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path endless = fs::canonical(space.In()) / "Monitor1.txt";
+  std::ofstream(endless).close();
+  fs::resize_file(endless, std::uintmax_t{256} << 30);  // sparse: no disk space, no line end
   CliProcess cli({"save", space.In().string(), "--preview", "--bin", "60", "--first", "762944460", "--last",
                   "762944700", "--types", "Ct"});
-  const int writer = open(pipe.c_str(), O_WRONLY);  // returns once the pass has opened it
-  ASSERT_GE(writer, 0);
-  ASSERT_EQ(kill(cli.Pid(), SIGINT), 0);
-  const std::string lines = Slurp(kData / "save-basic" / "Monitor1.txt");
-  ASSERT_EQ(write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-  close(writer);
-  const CliResult result = cli.Wait();
-  EXPECT_EQ(result.exitCode, 130);
+  ASSERT_TRUE(cli.WaitUntilOpen(endless, std::chrono::seconds(60)));
+  ASSERT_EQ(kill(cli.Pid(), SIGTERM), 0);
+  const CliResult result = cli.WaitAtMost(std::chrono::seconds(60));
+  EXPECT_EQ(result.exitCode, 143);
   EXPECT_TRUE(result.out.ends_with("Monitor   Readings/Errors/Skips/Extra/Ignored\nCtM001:  Preview cancel\n"))
       << result.out;
 }

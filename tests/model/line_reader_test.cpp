@@ -28,7 +28,7 @@ class LineReaderTest : public ::testing::Test {
   // Every line of the file, as the scan reads it: read, then test the end.
   std::vector<std::string> ReadAll() {
     LineReader reader;
-    EXPECT_TRUE(reader.Open(path_));
+    EXPECT_TRUE(reader.Open(path_).IsOk());
     std::vector<std::string> lines;
     std::string_view line;
     while (reader.ReadLine(line)) lines.emplace_back(line);
@@ -72,7 +72,7 @@ TEST_F(LineReaderTest, LinesEndAtCrLfOrCrLf) {
 TEST_F(LineReaderTest, AnEmptyFileIsAtEndBeforeAnyLine) {
   Write("");
   LineReader reader;
-  ASSERT_TRUE(reader.Open(path_));
+  ASSERT_TRUE(reader.Open(path_).IsOk());
   EXPECT_TRUE(reader.AtEnd());
   std::string_view line = "stale";
   EXPECT_FALSE(reader.ReadLine(line));
@@ -83,7 +83,7 @@ TEST_F(LineReaderTest, AnEmptyFileIsAtEndBeforeAnyLine) {
 TEST_F(LineReaderTest, AtEndTurnsTrueAfterTheLastLine) {
   Write("a\r\nb\r\n");
   LineReader reader;
-  ASSERT_TRUE(reader.Open(path_));
+  ASSERT_TRUE(reader.Open(path_).IsOk());
   std::string_view line;
   EXPECT_FALSE(reader.AtEnd());
   ASSERT_TRUE(reader.ReadLine(line));
@@ -125,27 +125,32 @@ TEST_F(LineReaderTest, ALineBeyondTheLimitIsCutAndItsRestSkipped) {
 
 TEST_F(LineReaderTest, OpenFailsForAMissingFile) {
   LineReader reader;
-  EXPECT_FALSE(reader.Open(path_.parent_path() / "zfs-no-such-folder" / "Monitor1.txt"));
+  const Status opened = reader.Open(path_.parent_path() / "zfs-no-such-folder" / "Monitor1.txt");
+  EXPECT_FALSE(opened.IsOk());
+  EXPECT_EQ(opened.What(), "cannot open");
+  EXPECT_EQ(opened.Reason(), "No such file or directory");
   std::string_view line;
   EXPECT_FALSE(reader.ReadLine(line));
   EXPECT_TRUE(reader.AtEnd());
 }
 
-TEST_F(LineReaderTest, ReadingAFolderIsAFailure) {
+TEST_F(LineReaderTest, AFolderIsRefusedAtOpen) {
   LineReader reader;
-  ASSERT_TRUE(reader.Open(path_.parent_path()));
+  const Status opened = reader.Open(path_.parent_path());
+  EXPECT_FALSE(opened.IsOk());
+  EXPECT_EQ(opened.Reason(), "not a regular file but a folder");
   std::string_view line;
   EXPECT_FALSE(reader.ReadLine(line));
-  EXPECT_TRUE(reader.Failed());
+  EXPECT_TRUE(reader.AtEnd());
 }
 
 TEST_F(LineReaderTest, OpenAgainStartsAfresh) {
   Write("a\r\nb");
   LineReader reader;
   std::string_view line;
-  ASSERT_TRUE(reader.Open(path_));
+  ASSERT_TRUE(reader.Open(path_).IsOk());
   ASSERT_TRUE(reader.ReadLine(line));
-  ASSERT_TRUE(reader.Open(path_));
+  ASSERT_TRUE(reader.Open(path_).IsOk());
   ASSERT_TRUE(reader.ReadLine(line));
   EXPECT_EQ(line, "a");
 }
