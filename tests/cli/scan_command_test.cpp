@@ -71,6 +71,9 @@ TEST(ScanCommand, FailuresExitWithOne) {
   const CliResult unreadable = RunCli({"scan", Fixture("scan-unreadable-file")});
   EXPECT_EQ(unreadable.exitCode, 1);
   EXPECT_TRUE(unreadable.out.ends_with("M2:  Scan error\n")) << unreadable.out;
+  // Which file and why, and no offer from a scan that did not complete.
+  EXPECT_EQ(unreadable.err, "zupfilescan-cli: cannot open " + Fixture("scan-unreadable-file") +
+                                "/Monitor2.txt: not a regular file but a folder\n");
 }
 
 TEST(ScanCommand, BadUsageExitsWithTwoAndTheUsage) {
