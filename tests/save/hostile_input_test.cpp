@@ -43,11 +43,11 @@ void SetAtRest(const fs::path& file) {
 struct HostileRow {
   const char* name;
   std::function<void(const fs::path& monitor1)> make;
-  std::function<void(const fs::path& monitor1, std::int64_t bins)> afterBin;  // may be empty
-  std::string logEnd;        // the end of the log: the monitor's line and the end line
-  SaveEnd end;
-  std::string failure;       // what ToString() gives after "<what> <path>"; empty when none
-  std::string lastLineTail;  // the end of the output file's last line; empty: not checked
+  std::function<void(const fs::path& monitor1, std::int64_t bins)> afterBin = {};  // may be empty
+  std::string logEnd = {};        // the end of the log: the monitor's line and the end line
+  SaveEnd end = SaveEnd::Complete;
+  std::string failure = {};       // what ToString() gives after "<what> <path>"; empty when none
+  std::string lastLineTail = {};  // the end of the output file's last line; empty: not checked
 };
 
 TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {

@@ -53,10 +53,10 @@ class TempFolder {
 struct HostileRow {
   const char* name;
   std::function<void(const fs::path& monitor1)> make;
-  std::function<void(const fs::path& monitor1, std::int64_t line)> afterLine;  // may be empty
-  std::vector<std::string> log;  // after the header
-  ScanEnd end;
-  std::string failure;  // the reason after the monitor file's path; empty when none
+  std::function<void(const fs::path& monitor1, std::int64_t line)> afterLine = {};  // may be empty
+  std::vector<std::string> log = {};  // after the header
+  ScanEnd end = ScanEnd::kComplete;
+  std::string failure = {};  // the reason after the monitor file's path; empty when none
   std::string what = "cannot open";
 };
 
