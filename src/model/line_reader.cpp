@@ -119,12 +119,13 @@ bool LineReader::ReadBlock() {
 }
 
 // A file cut shorter while it is read (overwritten, truncated by a writer starting over)
-// has lost lines that this pass would otherwise silently miss.
+// has lost lines that this pass would otherwise silently miss. Only a size below the one
+// seen at open counts: a network file system may report a size that lags behind the data
+// already read from a growing file, and that is no loss.
 void LineReader::CheckNotShrunk() {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) return;
-  const auto size = static_cast<std::uint64_t>(info.st_size);
-  if (size < bytesRead_ || static_cast<std::int64_t>(size) < openSize_) {
+  if (static_cast<std::int64_t>(info.st_size) < openSize_) {
     failed_ = true;
     readError_ = Status::Error("cannot read", path_, "the file shrank while it was read");
   }
