@@ -37,7 +37,7 @@ PassResult ReadLinesOnly(const std::vector<fs::path>& files) {
   PassResult result;
   LineReader reader;
   for (const fs::path& path : files) {
-    if (!reader.Open(path)) continue;
+    if (!reader.Open(path).IsOk()) continue;
     std::string_view line;
     while (reader.ReadLine(line)) {
       ++result.lines;
@@ -53,7 +53,7 @@ PassResult ParseLines(const std::vector<fs::path>& files) {
   LineReader reader;
   MonitorReading reading;
   for (const fs::path& path : files) {
-    if (!reader.Open(path)) continue;
+    if (!reader.Open(path).IsOk()) continue;
     DateMemo memo;
     std::int64_t previousTime = 0;
     std::string_view line;

@@ -151,7 +151,7 @@ double SavePeakMiB(const fs::path& folder, const fs::path& scratch) {
 bool Report(const char* name, double mb, double seconds, double countRate, double copyRate, const SaveOutcome& outcome,
             const std::string& log, std::uint64_t outputBytes) {
   if (outcome.end != SaveEnd::Complete) {
-    std::cerr << "zfs-bench-save: the save did not complete: " << outcome.errorDetail << "\n" << log;
+    std::cerr << "zfs-bench-save: the save did not complete: " << outcome.status.ToString() << "\n" << log;
     return false;
   }
   const double rate = mb / seconds;

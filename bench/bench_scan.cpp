@@ -35,7 +35,7 @@ ScanEnd Scan(const fs::path& folder, bool verify, std::string& log) {
   state.MonitorMin = 1;
   state.MonitorMax = kMonitorCount;
   state.VerifyFlag = verify;
-  const ScanEnd end = ScanPass(state);
+  const ScanEnd end = ScanPass(state).end;
   log = state.Pending.Take().WriteLogString;
   return end;
 }

@@ -3,6 +3,7 @@
 // Small helpers shared by the fuzz harnesses.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,11 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
   FUZZ_CHECK(file != nullptr);
   FUZZ_CHECK(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
   FUZZ_CHECK(std::fclose(file) == 0);
+  // A file written moments ago counts as still being written, and its last line without a
+  // line end would be held back; the harnesses read files at rest.
+  std::error_code error;
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1), error);
+  FUZZ_CHECK(!error);
 }
 
 }  // namespace fuzz

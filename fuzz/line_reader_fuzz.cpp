@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // One reader for every input, as a pass reuses its buffer from file to file.
   static LineReader reader;
-  FUZZ_CHECK(reader.Open(path));
+  FUZZ_CHECK(reader.Open(path).IsOk());
   std::vector<std::string> lines;
   // The scan's road: read one line, then ask for the end.
   do {

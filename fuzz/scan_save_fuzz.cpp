@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.MonitorMin = 1;
   state.MonitorMax = 2;
   state.VerifyFlag = settings.verify;
-  FUZZ_CHECK(ScanPass(state) == ScanEnd::kComplete);
+  FUZZ_CHECK(ScanPass(state).end == ScanEnd::kComplete);
   CheckScan(state);
   const PendingSnapshot scanned = state.Pending.Take();
 

@@ -2,14 +2,18 @@
 
 #include <csignal>
 
+#include "cli/command.h"
+
 namespace {
 
 std::atomic<bool>* gFlag = nullptr;
-volatile std::sig_atomic_t gInterrupted = 0;
-void (*gPreviousHandler)(int) = SIG_DFL;
+volatile std::sig_atomic_t gSignal = 0;
+struct sigaction gPreviousInt {};
+struct sigaction gPreviousTerm {};
 
-extern "C" void OnInterrupt(int) {
-  gInterrupted = 1;
+extern "C" void OnInterrupt(int signal) {
+  // SIGTERM wins over SIGINT: a script that asked the program to end gets its status.
+  if (gSignal != SIGTERM) gSignal = signal;
   if (gFlag != nullptr) {
     gFlag->store(true);
   }
@@ -21,13 +25,23 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a si
 
 InterruptToFlag::InterruptToFlag(std::atomic<bool>& flag) {
   gFlag = &flag;
-  gInterrupted = 0;
-  gPreviousHandler = std::signal(SIGINT, OnInterrupt);
+  gSignal = 0;
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a waiting system call returns EINTR
+  sigaction(SIGINT, &action, &gPreviousInt);
+  sigaction(SIGTERM, &action, &gPreviousTerm);
 }
 
 InterruptToFlag::~InterruptToFlag() {
-  std::signal(SIGINT, gPreviousHandler);
+  sigaction(SIGINT, &gPreviousInt, nullptr);
+  sigaction(SIGTERM, &gPreviousTerm, nullptr);
   gFlag = nullptr;
 }
 
-bool InterruptToFlag::Interrupted() const { return gInterrupted != 0; }
+bool InterruptToFlag::Interrupted() const { return gSignal != 0; }
+
+int InterruptToFlag::CancelledExitStatus() const {
+  return gSignal == SIGTERM ? kExitTerminated : kExitInterrupted;
+}

@@ -8,3 +8,8 @@ PendingSnapshot PrintPendingLog(RunState& state, std::ostream& out) {
   out.flush();
   return taken;
 }
+
+void PrintFailure(const Status& status, std::ostream& err) {
+  if (status.IsOk()) return;
+  err << "zupfilescan-cli: " << status.ToString() << "\n";
+}

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "control/pending_texts.h"
+#include "model/status.h"
 
 struct RunState;
 
@@ -10,3 +11,7 @@ struct RunState;
 // text to out exactly as the window's log would hold it (the run state's line end is the
 // batch program's "\n"), and returns the rest of what was pending.
 PendingSnapshot PrintPendingLog(RunState& state, std::ostream& out);
+
+// Says on err which file a failed pass could not handle and why, one line after the
+// program's name; nothing for a status that is fine.
+void PrintFailure(const Status& status, std::ostream& err);

@@ -107,16 +107,19 @@ int RunReport(const ReportOptions& options) {
 
   ActivityReport report;
   ReportEnd end = ReportEnd::kFailed;
+  int cancelledStatus = kExitInterrupted;
   {
-    // Ctrl-C cancels the passes as the window's Cancel button does; then nothing is written.
+    // Ctrl-C or SIGTERM cancels the passes as the window's Cancel button does; then nothing
+    // is written.
     const InterruptToFlag interrupt(state.ThreadKill);
     state.Progress.Reset();
     const ProgressLine progress(state.Progress, "Report", "readings and bins", range);
     end = BuildActivityReport(state, MakeRequest(options), report);
+    cancelledStatus = interrupt.CancelledExitStatus();
   }
   if (end == ReportEnd::kCancelled) {
     std::cerr << "Report cancel\n";
-    return kExitInterrupted;
+    return cancelledStatus;
   }
   if (end == ReportEnd::kFailed) {
     std::cerr << "Report error\n";

@@ -22,11 +22,12 @@
 #include "cli/scan_offer.h"
 #include "control/bin_lengths.h"
 #include "control/run_folder.h"
+#include "control/output_name_limit.h"
+#include "control/run_folder_cleanup.h"
 #include "control/run_name.h"
 #include "control/run_state.h"
 #include "control/save_space.h"
 #include "control/scroll_rules.h"
-#include "save/output_sink.h"
 #include "save/save_pass.h"
 #include "scan/input_folder.h"
 #include "scan/scan_pass.h"
@@ -78,16 +79,19 @@ bool NeedsScan(const SaveOptions& options) {
 std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, ScanOffer& offer) {
   state.VerifyFlag.store(true);
   state.ThreadKill.store(false);
-  ScanEnd end = ScanEnd::kError;
+  ScanOutcome scanned;
+  int cancelledStatus = kExitInterrupted;
   {
     const InterruptToFlag interrupt(state.ThreadKill);
     const ProgressLine progress(state.Progress, "Scan", "readings", RangeOf(state));
-    end = ScanPass(state);
+    scanned = ScanPass(state);
+    cancelledStatus = interrupt.CancelledExitStatus();
   }
   const PendingSnapshot pending = state.Pending.Take();
-  if (end != ScanEnd::kComplete) {
+  if (scanned.end != ScanEnd::kComplete) {
     std::cerr << pending.ScanStatusString << "\n";
-    return end == ScanEnd::kCancelled ? kExitInterrupted : kExitFailed;
+    PrintFailure(scanned.status, std::cerr);
+    return scanned.end == ScanEnd::kCancelled ? cancelledStatus : kExitFailed;
   }
   offer = OfferAfterScan(state, pending, options.bin);
   // The output type popup marks the single type found, else none.
@@ -111,12 +115,12 @@ std::optional<int> CheckFreeSpace(const RunState& state) {
   return kExitFailed;
 }
 
-int ExitStatusOf(const SaveOutcome& outcome) {
+int ExitStatusOf(const SaveOutcome& outcome, int cancelledStatus) {
   switch (outcome.end) {
     case SaveEnd::Complete:
       return kExitComplete;
     case SaveEnd::Cancel:
-      return kExitInterrupted;
+      return cancelledStatus;
     case SaveEnd::Error:
       break;
   }
@@ -187,22 +191,33 @@ void SetSaveSettings(RunState& state, const SaveOptions& options, const ScanOffe
   state.PreviewFlag = options.preview;
 }
 
-int SaveAndReport(RunState& state) {
+// The run name refused when a name the save would create is longer than the file system
+// holds; checked before the run folder is created.
+std::optional<int> CheckNameLengths(const RunState& state, const fs::path& runFolder, const std::string& runName) {
+  if (SaveNamesFit(runFolder.parent_path(), runName, state.OutputTypes, state.ProduceChannelFilesFlag,
+                   state.DataTypeInFileNameFlag)) {
+    return std::nullopt;
+  }
+  std::cerr << "RunName too long\n";
+  return kExitUsage;
+}
+
+int SaveAndReport(RunState& state, bool runFolderCreated) {
   state.ThreadKill.store(false);
   SaveOutcome outcome;
+  int cancelledStatus = kExitInterrupted;
   {
-    // Ctrl-C cancels the pass as the window's Cancel button does.
+    // Ctrl-C or SIGTERM cancels the pass as the window's Cancel button does.
     const InterruptToFlag interrupt(state.ThreadKill);
     state.Progress.Reset();
     const ProgressLine progress(state.Progress, state.PreviewFlag ? "Preview" : "Save", "bins", RangeOf(state));
-    DiskFolder folder(state.SaveFolder, state.InputFolder.Get());
-    outcome = RunSavePass(state, folder);
+    outcome = SavePass(state);
+    cancelledStatus = interrupt.CancelledExitStatus();
   }
   PrintPendingLog(state, std::cout);
-  if (outcome.end == SaveEnd::Error && !outcome.errorDetail.empty()) {
-    std::cerr << "zupfilescan-cli: " << outcome.errorDetail << "\n";
-  }
-  return ExitStatusOf(outcome);
+  PrintFailure(outcome.status, std::cerr);
+  RemoveRunFolderOfFailedSave(state.SaveFolder, runFolderCreated, outcome);
+  return ExitStatusOf(outcome, cancelledStatus);
 }
 
 int RunSave(const SaveOptions& options) {
@@ -225,15 +240,18 @@ int RunSave(const SaveOptions& options) {
     if (const std::optional<int> failed = ScanForOffer(state, options, offer)) return *failed;
   }
   SetSaveSettings(state, options, offer);
+  bool runFolderCreated = false;
   if (runName) {
     state.RunName = *runName;
     state.SaveFolder = runFolder;
     // Checked before the folder is made, so a refused save leaves nothing behind.
+    if (const std::optional<int> refused = CheckNameLengths(state, runFolder, *runName)) return *refused;
     if (const std::optional<int> refused = CheckFreeSpace(state)) return *refused;
     const PreparedRunFolder prepared = PrepareRunFolder(runFolder, input, options.force);
     if (const auto refused = RefusedRunFolder(prepared.check)) return *refused;
+    runFolderCreated = prepared.created;
   }
-  return SaveAndReport(state);
+  return SaveAndReport(state, runFolderCreated);
 }
 
 CLI::Validator BinLengthValidator() {

@@ -53,12 +53,12 @@ void ReportOffer(RunState& state, const PendingSnapshot& pending, std::ostream& 
   err << (types.empty() ? " none\n" : "\n");
 }
 
-int ExitStatusOf(ScanEnd end) {
+int ExitStatusOf(ScanEnd end, int cancelledStatus) {
   switch (end) {
     case ScanEnd::kComplete:
       return kExitComplete;
     case ScanEnd::kCancelled:
-      return kExitInterrupted;
+      return cancelledStatus;
     case ScanEnd::kError:
       break;
   }
@@ -84,16 +84,22 @@ int RunScan(const ScanOptions& options) {
   state.VerifyFlag.store(!options.noVerify);
   state.ThreadKill.store(false);
 
-  ScanEnd end = ScanEnd::kError;
+  ScanOutcome outcome;
+  int cancelledStatus = kExitInterrupted;
   {
-    // Ctrl-C cancels the pass as the window's Cancel button does.
+    // Ctrl-C or SIGTERM cancels the pass as the window's Cancel button does.
     const InterruptToFlag interrupt(state.ThreadKill);
     const ProgressLine progress(state.Progress, "Scan", "readings", range);
-    end = ScanPass(state);
+    outcome = ScanPass(state);
+    cancelledStatus = interrupt.CancelledExitStatus();
   }
   const PendingSnapshot pending = PrintPendingLog(state, std::cout);
-  ReportOffer(state, pending, std::cerr);
-  return ExitStatusOf(end);
+  PrintFailure(outcome.status, std::cerr);
+  // Only a complete scan offers anything: a part of the folder would offer a wrong span.
+  if (outcome.end == ScanEnd::kComplete) {
+    ReportOffer(state, pending, std::cerr);
+  }
+  return ExitStatusOf(outcome.end, cancelledStatus);
 }
 
 }  // namespace

@@ -1,48 +1,147 @@
 #include "model/line_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+namespace {
+
+std::string KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
+}
+
+Status NotRegular(const std::filesystem::path& path, mode_t mode) {
+  return Status::Error("cannot open", path, "not a regular file but " + KindOfFile(mode));
+}
+
+std::int64_t ModifiedNs(const struct stat& info) {
+  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
 LineReader::~LineReader() { Close(); }
 
-bool LineReader::Open(const std::filesystem::path& path) {
+Status LineReader::Open(const std::filesystem::path& path, const std::atomic<bool>* cancel) {
   Close();
-  file_ = std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) return false;
-  // Blocks go straight into our buffer; a stdio buffer would only add a copy.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
+  struct stat info {};
+  // A first look by name spares opening a device at all; the look at the open file below
+  // is the one that counts, since the name may be replaced in between.
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return NotRegular(path, info.st_mode);
+  // Without O_NONBLOCK, opening a FIFO that has no writer would wait for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Status::SystemError("cannot open", path, errno);
+  if (::fstat(fd, &info) != 0) {
+    const int error = errno;
+    ::close(fd);
+    return Status::SystemError("cannot open", path, error);
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return NotRegular(path, info.st_mode);
+  }
+  // A regular file's reads never wait on a writer; plain blocking reads keep them simple.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  fd_ = fd;
+  path_ = path;
+  cancel_ = cancel;
+  openSize_ = static_cast<std::int64_t>(info.st_size);
+  openModifiedNs_ = ModifiedNs(info);
   if (buffer_.size() < kBlockBytes) buffer_.resize(kBlockBytes);
-  return true;
+  return Status::Ok();
 }
 
 void LineReader::Close() {
-  if (file_ != nullptr) std::fclose(file_);
-  file_ = nullptr;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  cancel_ = nullptr;
   begin_ = end_ = 0;
-  eof_ = failed_ = skipLeadingLf_ = skipRest_ = false;
+  eof_ = failed_ = cancelled_ = lineUnfinished_ = skipLeadingLf_ = skipRest_ = false;
+  readError_ = Status::Ok();
   bytesRead_ = 0;
 }
 
+bool LineReader::CancelRequested() const {
+  return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
+}
+
 bool LineReader::Fill() {
-  if (file_ == nullptr || eof_ || failed_) return false;
+  if (fd_ < 0 || eof_ || failed_ || cancelled_) return false;
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
   if (buffer_.size() < end_ + kBlockBytes) buffer_.resize(end_ + kBlockBytes);
-  const std::size_t got = std::fread(buffer_.data() + end_, 1, kBlockBytes, file_);
-  if (got < kBlockBytes) {
-    if (std::ferror(file_)) failed_ = true;
-    else eof_ = true;
+  return ReadBlock();
+}
+
+// One block, polling the cancel flag first. A signal that interrupts the read is a chance
+// to see a cancel request (the batch program's Ctrl-C handler sets the flag).
+bool LineReader::ReadBlock() {
+  for (;;) {
+    if (CancelRequested()) {
+      cancelled_ = true;
+      return false;
+    }
+    const ssize_t got = ::read(fd_, buffer_.data() + end_, kBlockBytes);
+    if (got > 0) {
+      end_ += static_cast<std::size_t>(got);
+      bytesRead_ += static_cast<std::uint64_t>(got);
+      return true;
+    }
+    if (got == 0) {
+      eof_ = true;
+      CheckNotShrunk();
+      return false;
+    }
+    if (errno != EINTR) {
+      failed_ = true;
+      readError_ = Status::SystemError("cannot read", path_, errno);
+      return false;
+    }
   }
-  end_ += got;
-  bytesRead_ += got;
-  return got > 0;
+}
+
+// A file cut shorter while it is read (overwritten, truncated by a writer starting over)
+// has lost lines that this pass would otherwise silently miss. Only a size below the one
+// seen at open counts: a network file system may report a size that lags behind the data
+// already read from a growing file, and that is no loss.
+void LineReader::CheckNotShrunk() {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return;
+  if (static_cast<std::int64_t>(info.st_size) < openSize_) {
+    failed_ = true;
+    readError_ = Status::Error("cannot read", path_, "the file shrank while it was read");
+  }
+}
+
+bool LineReader::StillBeingWritten() const {
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return true;  // cannot tell: do not trust the line
+  if (static_cast<std::int64_t>(info.st_size) != openSize_ || ModifiedNs(info) != openModifiedNs_) return true;
+  const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  const std::int64_t window = std::chrono::nanoseconds(kLiveWindow).count();
+  const std::int64_t age = now - ModifiedNs(info);
+  // Either side of now: a file server's clock may run a little ahead of ours.
+  return age < window && age > -window;
 }
 
 // The first CR or LF at or after from, or end_. One search for both bytes, 16 at a time,
@@ -102,7 +201,8 @@ bool LineReader::Settle() {
 
 bool LineReader::ReadLine(std::string_view& line) {
   line = {};
-  if (file_ == nullptr || !Settle()) return false;
+  lineUnfinished_ = false;
+  if (fd_ < 0 || !Settle()) return false;
   std::size_t searched = 0;  // bytes after begin_ known to hold no line end
   for (;;) {
     const std::size_t at = FindLineEnd(begin_ + searched);
@@ -119,12 +219,13 @@ bool LineReader::ReadLine(std::string_view& line) {
       return true;
     }
     if (!Fill()) {
-      if (failed_ || begin_ == end_) return false;
+      if (failed_ || cancelled_ || begin_ == end_) return false;
       line = std::string_view(buffer_.data() + begin_, end_ - begin_);  // last line, no end
       begin_ = end_;
+      lineUnfinished_ = StillBeingWritten();
       return true;
     }
   }
 }
 
-bool LineReader::AtEnd() { return file_ == nullptr || !Settle(); }
+bool LineReader::AtEnd() { return fd_ < 0 || !Settle(); }

@@ -1,10 +1,13 @@
 #pragma once
 
-#include <cstdio>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "model/status.h"
 
 // Reads a text file line by line in large blocks (no allocation per line). A line ends at CR, LF or CR LF; the last
 // line needs no line end. Lines are views into a reused buffer, valid until the next call.
@@ -14,44 +17,74 @@ class LineReader {
  public:
   static constexpr std::size_t kBlockBytes = 4 << 20;
   static constexpr std::size_t kMaxLineBytes = 64 << 20;
+  // How close to the moment a final line without line end is met the file's modification
+  // time must lie for the file to count as still being written. Acquisition systems write
+  // a line in one go, so a line end missing for longer than this has not merely not
+  // arrived yet; 3 s also covers file systems that keep times in 2 s steps.
+  static constexpr std::chrono::seconds kLiveWindow{3};
 
   LineReader() = default;
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
-  // Opens the file; false when it cannot be opened.
-  [[nodiscard]] bool Open(const std::filesystem::path& path);
+  // Opens the file for reading. Anything but a regular file (a FIFO, a device, a folder,
+  // also behind a link) is refused without waiting on it. cancel, when given, is polled
+  // before every block is read (also while the rest of a cut line is skipped) and must
+  // outlive the reading; once it reads true no further line is returned and Cancelled()
+  // is true.
+  Status Open(const std::filesystem::path& path, const std::atomic<bool>* cancel = nullptr);
   void Close();
 
-  // Reads the next line into line. Returns false at end of file (line is then empty) or on
-  // a read error (Failed() tells which).
+  // Reads the next line into line. Returns false at end of file (line is then empty), on
+  // a read error (Failed()) or on cancellation (Cancelled()).
   bool ReadLine(std::string_view& line);
 
-  // True when no further line can be read: the file is exhausted. Reading past the last
-  // line end gives no extra empty line, so "a\r\n" holds one line and an empty file none;
-  // the scan reads one line before it tests AtEnd, as its rules say.
+  // True when no further line can be read: the file is exhausted, failed or cancelled.
+  // Reading past the last line end gives no extra empty line, so "a\r\n" holds one line
+  // and an empty file none; the scan reads one line before it tests AtEnd, as its rules say.
   bool AtEnd();
 
-  // A read error happened (the pass that reads must report it).
+  // A read failed, or the file shrank while it was read (the pass must report it);
+  // ReadError() says which file and why.
   bool Failed() const { return failed_; }
+  const Status& ReadError() const { return readError_; }
+  // The cancel flag was seen set; what was returned so far stands.
+  bool Cancelled() const { return cancelled_; }
+
+  // The line just returned is the file's last, has no line end, and the file is still
+  // being written: it changed since it was opened, or was modified within kLiveWindow of
+  // now. Such a line is most likely the first part of a line that the writer has not
+  // finished, so the passes do not use it. A file at rest keeps its last line.
+  bool LineUnfinished() const { return lineUnfinished_; }
 
   // Bytes consumed so far (for progress and benchmarks).
   std::uint64_t BytesRead() const { return bytesRead_; }
 
  private:
   bool Fill();
+  bool ReadBlock();
   bool Settle();
   std::size_t FindLineEnd(std::size_t from);
   void ConsumeLineEnd(std::size_t at);
+  bool CancelRequested() const;
+  void CheckNotShrunk();
+  bool StillBeingWritten() const;
 
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
+  std::filesystem::path path_;
+  const std::atomic<bool>* cancel_ = nullptr;
+  std::int64_t openSize_ = 0;
+  std::int64_t openModifiedNs_ = 0;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;  // start of unread data in buffer_
   std::size_t end_ = 0;    // end of valid data in buffer_
   bool eof_ = false;
   bool failed_ = false;
+  bool cancelled_ = false;
+  bool lineUnfinished_ = false;
   bool skipLeadingLf_ = false;  // the previous line ended in CR at a block boundary
   bool skipRest_ = false;       // the current line was cut; drop bytes up to its end
+  Status readError_ = Status::Ok();
   std::uint64_t bytesRead_ = 0;
 };

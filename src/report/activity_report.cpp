@@ -1,9 +1,6 @@
 #include "report/activity_report.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <map>
 #include <unordered_set>
 
@@ -20,18 +17,12 @@
 
 namespace {
 
-// Why a file could not be read, in the system's words where it gives them.
-std::string ReadFailure(const std::filesystem::path& file) {
-  errno = 0;
-  std::FILE* probe = std::fopen(file.c_str(), "rb");
-  if (probe == nullptr) return "cannot open " + file.filename().string() + ": " + std::strerror(errno);
-  char byte = 0;
-  errno = 0;
-  const bool readable = std::fread(&byte, 1, 1, probe) == 1 || std::feof(probe);
-  const int error = errno;
-  std::fclose(probe);
-  if (!readable && error != 0) return "cannot read " + file.filename().string() + ": " + std::strerror(error);
-  return "cannot read " + file.filename().string();
+// Why a file could not be read, in the system's words where it gives them, naming the
+// file as the page shows it.
+std::string FailureText(const Status& status) {
+  std::string text = status.What() + " " + status.File().filename().string();
+  if (!status.Reason().empty()) text += ": " + status.Reason();
+  return text;
 }
 
 bool Killed(const RunState& state) { return state.ThreadKill.load(); }
@@ -82,10 +73,10 @@ ReportEnd ScanFiles(RunState& state, const std::filesystem::path& folder, Activi
     activity.file = *file;
     ScanTypeList types(activity.types);
     state.Progress.StartMonitor(monitor);
-    const FileScanEnd end = ScanMonitorFile(*file, state, types, activity.totals);
-    if (end == FileScanEnd::kCancelled || Killed(state)) return ReportEnd::kCancelled;
-    if (end == FileScanEnd::kFailed) {
-      activity.failure = ReadFailure(*file);
+    const Status scanned = ScanMonitorFile(*file, state, types, activity.totals);
+    if (Killed(state)) return ReportEnd::kCancelled;
+    if (!scanned.IsOk()) {
+      activity.failure = FailureText(scanned);
       activity.totals = FileScanTotals{};
       activity.types.clear();
       continue;
@@ -110,8 +101,8 @@ ReportEnd BinFile(RunState& state, const SaveContext& context, const ReportLayou
   activity.grid = ActivityGrid(layout.columns);
   state.Progress.StartMonitor(activity.monitor);
   LineReader reader;
-  if (!reader.Open(activity.file)) {
-    activity.failure = ReadFailure(activity.file);
+  if (const Status opened = reader.Open(activity.file, &state.ThreadKill); !opened.IsOk()) {
+    activity.failure = FailureText(opened);
     return ReportEnd::kComplete;
   }
   const BinLoopSettings settings{activity.monitor, layout.startTime, layout.stopTime, layout.binLength, true};
@@ -120,7 +111,7 @@ ReportEnd BinFile(RunState& state, const SaveContext& context, const ReportLayou
   const SaveStatus binned = BinMonitorFile(reader, context, settings, tables, &writer, state, tally);
   if (Killed(state)) return ReportEnd::kCancelled;
   if (!binned.IsOk()) {
-    activity.failure = ReadFailure(activity.file);
+    activity.failure = FailureText(binned);
     activity.grid = ActivityGrid(0);
     return ReportEnd::kComplete;
   }

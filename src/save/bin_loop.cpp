@@ -63,7 +63,7 @@ SaveStatus BinLoop::Run() {
     if (!pending_) {
       SaveStatus taken = TakeNextReading();
       if (!taken.IsOk()) return taken;
-      if (!pending_) return SaveStatus::Ok();  // cancelled while discarding
+      if (!pending_) return SaveStatus::Ok();  // cancelled while reading or discarding
     }
     if (!reading_.endOfData && reading_.seconds <= binEnd_) {
       AddReading();
@@ -78,16 +78,18 @@ SaveStatus BinLoop::Run() {
 
 // Assembles the next reading, discarding those at or before the current bin's start
 // (their lines still mark TubeSeen). A cancel seen after a discard ends the loop before
-// anything else is added or written.
+// anything else is added or written. A cancel seen by the reader within the file leaves
+// the reading unfinished: it is neither added nor taken as the end of the data.
 SaveStatus BinLoop::TakeNextReading() {
   SaveStatus next = assembler_.Next(reading_);
   if (!next.IsOk()) return next;
-  while (!reading_.endOfData && reading_.seconds <= binStart_) {
+  while (!reading_.cancelled && !reading_.endOfData && reading_.seconds <= binStart_) {
     assembler_.ClearStagedRows();
     if (Killed()) return SaveStatus::Ok();
     next = assembler_.Next(reading_);
     if (!next.IsOk()) return next;
   }
+  if (reading_.cancelled) return SaveStatus::Ok();
   pending_ = true;
   return SaveStatus::Ok();
 }

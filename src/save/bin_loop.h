@@ -31,7 +31,8 @@ int ActiveRowCount(const SaveContext& context);
 // after it are skips, whatever their times. Clears the tables first; leaves the TubeSeen
 // flags of the rows that received a line. A bin's readings and error readings are counted
 // in tally before the bin is handed to writer. Stops after the step in which ThreadKill is
-// seen; fails when the file cannot be read or a bin cannot be written.
+// seen, or at once when the reader sees it between blocks; fails when the file cannot be
+// read or a bin cannot be written.
 SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context,
                           const BinLoopSettings& settings, BinTables& tables, BinWriter* writer,
                           RunState& state, SaveTally& tally);

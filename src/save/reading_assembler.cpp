@@ -78,6 +78,10 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
   std::string_view text;
   while (reader_.ReadLine(text)) {
     ++lineNumber_;
+    if (reader_.LineUnfinished()) {
+      ++tally_.ignored;
+      continue;
+    }
     ParseMonitorLineFields(text, lineNumber_, line_);
     if (!IsSaveLineValid(line_)) {
       ++tally_.ignored;
@@ -108,8 +112,9 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
     stagedAny = true;
   }
   if (reader_.Failed()) {
-    return SaveStatus::Error("cannot read the monitor file");
+    return reader_.ReadError();
   }
+  reading.cancelled = reader_.Cancelled();
   reading.endOfData = !stagedAny;
   reading.seconds = stagedAny ? readingSeconds_ : 0;
   return SaveStatus::Ok();

@@ -15,6 +15,7 @@
 // The next reading of a monitor file, staged into the reading stage.
 struct NextReading {
   bool endOfData = false;    // no further reading: the file holds no more chosen lines
+  bool cancelled = false;    // the reader saw the cancel flag; nothing of this call counts
   std::int64_t seconds = 0;  // the reading's second count, when there is one
 };
 
@@ -23,6 +24,7 @@ struct NextReading {
 // ignored) and lines of other types between them do not interrupt it. A chosen line whose
 // second count the bin range cannot show (IsShowableSeconds) is invalid too: ignored. The line that
 // starts the next reading is held and staged by the next call, so each line is read once.
+// A last line that its writer has not finished yet is ignored like an invalid one.
 // The reader, the tables and the tally must outlive the assembler.
 class ReadingAssembler {
  public:
@@ -30,7 +32,7 @@ class ReadingAssembler {
                    SaveTally& tally);
 
   // Reads up to the first line of the following reading. Fails only when the file cannot
-  // be read.
+  // be read (the reader's error says which file and why).
   SaveStatus Next(NextReading& reading);
 
   // The rows staged since the last ClearStagedRows, each once.

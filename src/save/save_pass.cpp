@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "control/run_state.h"
 #include "model/line_reader.h"
@@ -18,6 +19,24 @@
 #include "save/save_context.h"
 
 namespace {
+
+// Notes whether the pass created any output file, so that the caller of a failed save can
+// tell a run folder that this save left empty.
+class CreationWatch final : public OutputFolder {
+ public:
+  explicit CreationWatch(OutputFolder& folder) : folder_(folder) {}
+  SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override {
+    SaveStatus created = folder_.Create(name, sink);
+    if (created.IsOk()) anyCreated_ = true;
+    return created;
+  }
+  SaveStatus Remove(const std::string& name) override { return folder_.Remove(name); }
+  bool AnyCreated() const { return anyCreated_; }
+
+ private:
+  OutputFolder& folder_;
+  bool anyCreated_ = false;
+};
 
 class SavePassFrame {
  public:
@@ -132,8 +151,8 @@ void SavePassFrame::WriteSummary(const SaveTally& tally) {
 
 SaveStatus SavePassFrame::SaveMonitor(int monitor, const std::filesystem::path& inputFile) {
   LineReader reader;
-  if (!reader.Open(inputFile)) {
-    return SaveStatus::Error("cannot open " + inputFile.string());
+  if (SaveStatus opened = reader.Open(inputFile, &state_.ThreadKill); !opened.IsOk()) {
+    return opened;
   }
   if (state_.PreviewFlag) state_.RunName.clear();
   const std::string inputName = MonitorBaseName(monitor);
@@ -172,7 +191,7 @@ SaveOutcome SavePassFrame::Run() {
   label_ = state_.PreviewFlag ? "Preview" : "Save";
   context_ = NormaliseOutputTypes(state_.OutputTypes, state_.ProduceChannelFilesFlag);
   if (state_.UpdateInt < 1) {
-    return {SaveEnd::Error, "bin length below 1 second"};
+    return {SaveEnd::Error, Status::Error("bin length below 1 second")};
   }
   context_.binCount = SaveBinCount(state_.StartTime, state_.StopTime, state_.UpdateInt);
   WriteRunHeader();
@@ -180,13 +199,13 @@ SaveOutcome SavePassFrame::Run() {
   // one, file names would be looked up in the working folder instead.
   const std::filesystem::path inputFolder = state_.InputFolder.Get();
   if (inputFolder.empty()) {
-    return {SaveEnd::Error, "no input folder"};
+    return {SaveEnd::Error, Status::Error("no input folder")};
   }
   for (int monitor = 1; monitor <= kLightControllerMonitor; ++monitor) {
     if (Taken(monitor)) {
       if (const std::optional<std::filesystem::path> file = FindMonitorFile(inputFolder, monitor)) {
         SaveStatus saved = SaveMonitor(monitor, *file);
-        if (!saved.IsOk()) return {SaveEnd::Error, saved.What()};
+        if (!saved.IsOk()) return {SaveEnd::Error, std::move(saved)};
       }
     }
     if (state_.ThreadKill.load()) break;
@@ -194,24 +213,26 @@ SaveOutcome SavePassFrame::Run() {
   if (state_.ThreadKill.load()) {
     state_.WriteSaveStatus(label_ + " cancel", true);
     state_.WriteLog(label_ + " cancel" + state_.CR);
-    return {SaveEnd::Cancel, {}};
+    return {SaveEnd::Cancel};
   }
   state_.WriteSaveStatus(label_ + " complete", false);
   state_.WriteLog(label_ + " complete" + state_.CR);
-  return {SaveEnd::Complete, {}};
+  return {SaveEnd::Complete};
 }
 
 }  // namespace
 
 SaveOutcome RunSavePass(RunState& state, OutputFolder& folder) {
   SaveOutcome outcome;
+  CreationWatch watched(folder);
   try {
-    outcome = SavePassFrame(state, folder).Run();
+    outcome = SavePassFrame(state, watched).Run();
   } catch (const std::exception& error) {
-    outcome = {SaveEnd::Error, error.what()};
+    outcome = {SaveEnd::Error, Status::Error(error.what())};
   } catch (...) {
-    outcome = {SaveEnd::Error, "unexpected failure"};
+    outcome = {SaveEnd::Error, Status::Error("unexpected failure")};
   }
+  outcome.outputCreated = watched.AnyCreated();
   if (outcome.end == SaveEnd::Error) {
     // Reported once, in the same words for a save and a preview.
     state.WriteSaveStatus("Save error", true);
@@ -220,7 +241,7 @@ SaveOutcome RunSavePass(RunState& state, OutputFolder& folder) {
   return outcome;
 }
 
-void SavePass(RunState& state) {
+SaveOutcome SavePass(RunState& state) {
   DiskFolder folder(state.SaveFolder, state.InputFolder.Get());
-  [[maybe_unused]] const SaveOutcome outcome = RunSavePass(state, folder);
+  return RunSavePass(state, folder);
 }

@@ -38,6 +38,38 @@ void CountLine(const ScanLineVerdict& verdict, const MonitorReading& reading, Ru
   }
 }
 
+// The part of a line that its writer has not finished is not judged: it is invalid.
+void CountUnfinishedLine(FileScanTotals& totals) {
+  ++totals.invalid;
+  if (totals.firstInvalidLine == 0) {
+    totals.firstInvalidLine = totals.lines;
+  }
+}
+
+// What the scan keeps from line to line within one file.
+struct LineMemory {
+  DateMemo memo;
+  MonitorReading reading;
+  std::int64_t previousTime = 0;
+};
+
+void JudgeLine(std::string_view line, RunState& state, ScanTypeList& types, LineMemory& memory,
+               FileScanTotals& totals) {
+  // Read for every line: a click on the check box applies to the lines still to come.
+  const bool verify = state.VerifyFlag.load(std::memory_order_relaxed);
+  MonitorReading& reading = memory.reading;
+  if (verify) {
+    ParseMonitorLine(line, totals.lines, memory.memo, reading);
+  } else {
+    ParseScanLineUnverified(line, totals.lines, memory.memo, reading);
+  }
+  const ScanLineVerdict verdict = JudgeScanLine(reading, verify, memory.previousTime);
+  CountLine(verdict, reading, state, totals);
+  if (verdict.offerDataType) {
+    types.Offer(reading.Fields[7], reading.TubeNumber);
+  }
+}
+
 std::string DateAndTime(std::int64_t seconds) {
   const DateTimeTexts texts = SplitSeconds2String(seconds);
   return texts.date + "  " + texts.time;
@@ -45,41 +77,33 @@ std::string DateAndTime(std::int64_t seconds) {
 
 }  // namespace
 
-FileScanEnd ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types,
-                            FileScanTotals& totals) {
+Status ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types,
+                       FileScanTotals& totals) {
   LineReader reader;
-  if (!reader.Open(file)) {
-    return FileScanEnd::kFailed;
+  if (Status opened = reader.Open(file, &state.ThreadKill); !opened.IsOk()) {
+    return opened;
   }
-  DateMemo memo;
-  MonitorReading reading;
-  std::int64_t previousTime = 0;
+  LineMemory memory;
   do {
     std::string_view line;
-    if (!reader.ReadLine(line) && reader.Failed()) {
-      return FileScanEnd::kFailed;
+    if (!reader.ReadLine(line)) {
+      if (reader.Failed()) return reader.ReadError();
+      if (reader.Cancelled()) return Status::Ok();
     }
     ++totals.lines;
-    // Read for every line: a click on the check box applies to the lines still to come.
-    const bool verify = state.VerifyFlag.load(std::memory_order_relaxed);
-    if (verify) {
-      ParseMonitorLine(line, totals.lines, memo, reading);
+    if (reader.LineUnfinished()) {
+      CountUnfinishedLine(totals);
     } else {
-      ParseScanLineUnverified(line, totals.lines, memo, reading);
-    }
-    const ScanLineVerdict verdict = JudgeScanLine(reading, verify, previousTime);
-    CountLine(verdict, reading, state, totals);
-    if (verdict.offerDataType) {
-      types.Offer(reading.Fields[7], reading.TubeNumber);
+      JudgeLine(line, state, types, memory, totals);
     }
     if (state.Hooks.afterScanLine) {
       state.Hooks.afterScanLine(totals.lines);
     }
     if (state.ThreadKill.load()) {
-      return FileScanEnd::kCancelled;
+      return Status::Ok();
     }
   } while (!reader.AtEnd());
-  return reader.Failed() ? FileScanEnd::kFailed : FileScanEnd::kEndOfFile;
+  return reader.Failed() ? reader.ReadError() : Status::Ok();
 }
 
 std::string FileSummaryText(const FileScanTotals& totals) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "model/status.h"
 #include "model/time_texts.h"
 
 struct RunState;
@@ -21,19 +22,18 @@ struct FileScanTotals {
   std::int64_t lines = 0;
 };
 
-enum class FileScanEnd {
-  kEndOfFile,  // every line was read
-  kCancelled,  // ThreadKill was seen after a line; the totals cover the lines read
-  kFailed,     // the file could not be opened or read; the totals are not to be reported
-};
-
 // Reads one monitor file line by line and judges every line by the scan's rules. Reads
 // VerifyFlag for every line, offers the data types of accepted lines to types while it is
 // set, writes the reading count each time it rises, calls Hooks.afterScanLine and then
-// polls ThreadKill after every line. The first line is read before the end of the file is
-// tested, so an empty file yields one empty (malformed) line. The file is closed on return.
-FileScanEnd ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types,
-                            FileScanTotals& totals);
+// polls ThreadKill after every line (and the reader polls it per block, so a long line
+// cannot hold a cancel up). The first line is read before the end of the file is tested,
+// so an empty file yields one empty (malformed) line. A last line without line end in a
+// file still being written is invalid. Fine when the file was read to its end or
+// ThreadKill was seen (the totals then cover the lines read); else which file failed and
+// why (not a regular file, unreadable, shrank while read), and the totals are not to be
+// reported. The file is closed on return.
+Status ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types,
+                       FileScanTotals& totals);
 
 // The log text after the line head: "12 Mar 15  00:01:00 ... 19 Mar 15  00:00:00" or
 // "No date/time", then "   errors / readings / invalid" and " (Line n)" when a line was

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "control/run_state.h"
 #include "model/monitor_file.h"
@@ -12,8 +14,6 @@
 #include "scan/scan_type_list.h"
 
 namespace {
-
-enum class CandidateEnd { kDone, kFailed };
 
 std::string LineHead(int monitor) {
   return monitor == kLightControllerMonitor ? std::string("LC:  ") : "M" + std::to_string(monitor) + ":  ";
@@ -36,22 +36,22 @@ void WriteStart(RunState& state) {
 // One candidate: nothing when it has no file; else its status, its log line, its share of
 // the overall span and its bin length suggestion. A failure leaves the line head alone in
 // the log, so that "Scan error" completes it.
-CandidateEnd ScanCandidate(RunState& state, int monitor, ScanTypeList& types) {
+Status ScanCandidate(RunState& state, int monitor, ScanTypeList& types) {
   // Read anew for every candidate: a folder chosen during the pass applies from here on.
   const std::filesystem::path folder = state.InputFolder.Get();
   if (folder.empty()) {
-    return CandidateEnd::kFailed;
+    return Status::Error("no input folder");
   }
   const std::optional<std::filesystem::path> file = FindMonitorFile(folder, monitor);
   if (!file) {
-    return CandidateEnd::kDone;
+    return Status::Ok();
   }
   state.WriteScanStatus("Scan " + MonitorBaseName(monitor) + " ...", false);
   state.Progress.StartMonitor(monitor);
   state.WriteLog(LineHead(monitor));
   FileScanTotals totals;
-  if (ScanMonitorFile(*file, state, types, totals) == FileScanEnd::kFailed) {
-    return CandidateEnd::kFailed;
+  if (Status scanned = ScanMonitorFile(*file, state, types, totals); !scanned.IsOk()) {
+    return scanned;
   }
   state.WriteLog(FileSummaryText(totals) + state.CR);
   state.EarliestAll.store(std::min(state.EarliestAll.load(), totals.earliest));
@@ -59,35 +59,35 @@ CandidateEnd ScanCandidate(RunState& state, int monitor, ScanTypeList& types) {
   if (const std::optional<int> row = SuggestedIntervalRow(totals)) {
     state.Pending.ProposeIntervalRow(*row);
   }
-  return CandidateEnd::kDone;
+  return Status::Ok();
 }
 
 // After every candidate, scanned or without a file, the pass ends when ThreadKill is set.
-std::optional<ScanEnd> StepCandidate(RunState& state, int monitor, ScanTypeList& types) {
-  if (ScanCandidate(state, monitor, types) == CandidateEnd::kFailed) {
-    return ScanEnd::kError;
+std::optional<ScanOutcome> StepCandidate(RunState& state, int monitor, ScanTypeList& types) {
+  if (Status scanned = ScanCandidate(state, monitor, types); !scanned.IsOk()) {
+    return ScanOutcome{ScanEnd::kError, std::move(scanned)};
   }
   if (state.ThreadKill.load()) {
-    return ScanEnd::kCancelled;
+    return ScanOutcome{ScanEnd::kCancelled};
   }
   return std::nullopt;
 }
 
-ScanEnd RunCandidates(RunState& state) {
+ScanOutcome RunCandidates(RunState& state) {
   ScanTypeList types(state.OutputTypes);
   // The numbered monitors of the range, then the light controller whatever the range.
   const std::int64_t first = std::max<std::int64_t>(state.MonitorMin, 1);
   const std::int64_t last = std::min<std::int64_t>(state.MonitorMax, kMonitorCount);
   for (std::int64_t monitor = first; monitor <= last; ++monitor) {
-    if (const std::optional<ScanEnd> end = StepCandidate(state, static_cast<int>(monitor), types)) {
-      return *end;
+    if (std::optional<ScanOutcome> end = StepCandidate(state, static_cast<int>(monitor), types)) {
+      return std::move(*end);
     }
   }
-  return StepCandidate(state, kLightControllerMonitor, types).value_or(ScanEnd::kComplete);
+  return StepCandidate(state, kLightControllerMonitor, types).value_or(ScanOutcome{ScanEnd::kComplete});
 }
 
-ScanEnd End(RunState& state, ScanEnd end) {
-  switch (end) {
+ScanOutcome End(RunState& state, ScanOutcome outcome) {
+  switch (outcome.end) {
     case ScanEnd::kComplete:
       state.WriteScanStatus("Scan complete", false);
       state.WriteLog("Scan complete" + state.CR);
@@ -101,19 +101,21 @@ ScanEnd End(RunState& state, ScanEnd end) {
       state.WriteLog("Scan error" + state.CR);
       break;
   }
-  return end;
+  return outcome;
 }
 
 }  // namespace
 
-ScanEnd ScanPass(RunState& state) {
-  ScanEnd end = ScanEnd::kError;
+ScanOutcome ScanPass(RunState& state) {
+  ScanOutcome outcome;
   try {
     WriteStart(state);
-    end = RunCandidates(state);
-  } catch (...) {
+    outcome = RunCandidates(state);
+  } catch (const std::exception& error) {
     // Resources exhausted or a platform failure: the pass ends as a failure, on its thread.
-    end = ScanEnd::kError;
+    outcome = {ScanEnd::kError, Status::Error(error.what())};
+  } catch (...) {
+    outcome = {ScanEnd::kError, Status::Error("unexpected failure")};
   }
-  return End(state, end);
+  return End(state, std::move(outcome));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/status.h"
+
 struct RunState;
 
 // How a scan pass ended; the status line and the last log line say the same.
@@ -9,9 +11,16 @@ enum class ScanEnd {
   kError,      // no input folder, or a file that exists could not be opened or read: "Scan error"
 };
 
+// How the pass ended and, when it failed, which file failed and why (for the front ends to
+// show beside "Scan error").
+struct ScanOutcome {
+  ScanEnd end = ScanEnd::kError;
+  Status status = Status::Ok();
+};
+
 // The scan pass over the run state: reads MonitorMin..MonitorMax and the light controller
 // from InputFolder (read anew at every lookup), writes the log and scan status through the
 // pending texts, and leaves EarliestAll, LatestAll, OutputTypes and the proposed bin length
 // row. Reads VerifyFlag for every line and polls ThreadKill after every line and every
 // candidate; leaves ThreadKill as it finds it. Runs on the calling thread; never throws.
-ScanEnd ScanPass(RunState& state);
+ScanOutcome ScanPass(RunState& state);

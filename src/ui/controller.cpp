@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "control/run_folder.h"
+#include "control/output_name_limit.h"
+#include "control/run_folder_cleanup.h"
 #include "control/run_name.h"
 #include "control/save_space.h"
 #include "control/scroll_rules.h"
@@ -16,6 +18,16 @@
 #include "ui/display_text.h"
 #include "ui/main_window.h"
 #include "ui/scroll_bar64.h"
+
+namespace {
+
+// Which file failed and why, on the log line after the one that ends in "Scan error" or
+// "Save error".
+void LogFailure(RunState& state, const Status& status) {
+  if (!status.IsOk()) state.WriteLog(status.ToString() + state.CR);
+}
+
+}  // namespace
 
 void MainWindow::ThreadTimer_Action() {
   PublishPendingTexts();
@@ -185,9 +197,13 @@ void MainWindow::SetScanControlsEnabled(bool enabled) {
   StopScroll->setEnabled(enabled);
 }
 
-void MainWindow::ScanThread_Run() { ScanPass(state_); }
+void MainWindow::ScanThread_Run() { LogFailure(state_, ScanPass(state_).status); }
 
-void MainWindow::SaveThread_Run() { SavePass(state_); }
+void MainWindow::SaveThread_Run() {
+  const SaveOutcome outcome = SavePass(state_);
+  LogFailure(state_, outcome.status);
+  RemoveRunFolderOfFailedSave(state_.SaveFolder, runFolderCreated_ && !state_.PreviewFlag, outcome);
+}
 
 void MainWindow::ScanButton_Action() {
   if (ScanThread.IsRunning()) {
@@ -220,8 +236,7 @@ void MainWindow::SaveButton_Action() {
   state_.ThreadKill = false;
   const std::optional<std::string> name = CheckRunName(ToCore(RunNameField->text()));
   if (!name) {
-    state_.WriteSaveStatus("Invalid RunName", true);
-    SetRunNameTextColour(QColor::fromRgb(kRed));
+    RefuseRunName("Invalid RunName");
     return;
   }
   if (state_.InputFolder.IsNone()) {
@@ -231,6 +246,11 @@ void MainWindow::SaveButton_Action() {
   const std::filesystem::path inputFolder = state_.InputFolder.Get();
   state_.RunName = *name;
   state_.SaveFolder = RunFolderBeside(inputFolder, *name);
+  if (!SaveNamesFit(state_.SaveFolder.parent_path(), *name, MarkedOutputTypes(), ChannelCheckBox->isChecked(),
+                    DataTypeInFileNameCheckBox->isChecked())) {
+    RefuseRunName("RunName too long");
+    return;
+  }
   const PreparedRunFolder prepared = PrepareRunFolder(state_.SaveFolder, inputFolder, state_.UseOldRunName);
   const RunFolderCheck check = prepared.check;
   if (check == RunFolderCheck::kInputFolder || check == RunFolderCheck::kLink) {
@@ -251,6 +271,12 @@ void MainWindow::SaveButton_Action() {
   runFolderCreated_ = prepared.created;
   state_.PreviewFlag = false;
   state_.ThreadState = "GoSave";
+}
+
+// The save status and the run name field in red, until the next key typed into the field.
+void MainWindow::RefuseRunName(const char* statusText) {
+  state_.WriteSaveStatus(statusText, true);
+  SetRunNameTextColour(QColor::fromRgb(kRed));
 }
 
 void MainWindow::QuitButton_Action() {

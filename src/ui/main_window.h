@@ -150,6 +150,8 @@ class MainWindow : public QMainWindow {
   void SetScanControlsEnabled(bool enabled);
   void ScanThread_Run();
   void SaveThread_Run();
+  void RefuseRunName(const char* statusText);
+  std::vector<std::string> MarkedOutputTypes() const;
 
   // Bin range helpers (bin_range.cpp).
   QString ShowScrollDate(qint64 position) const;

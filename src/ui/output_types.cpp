@@ -51,4 +51,6 @@ void MainWindow::OutputTypePopup_Change() {
   OutputTypePopup->setCurrentIndex(chosen);
 }
 
-void MainWindow::CollectOutputTypes() { state_.OutputTypes = CollectMarkedTypes(RowsOf(OutputTypePopup)); }
+std::vector<std::string> MainWindow::MarkedOutputTypes() const { return CollectMarkedTypes(RowsOf(OutputTypePopup)); }
+
+void MainWindow::CollectOutputTypes() { state_.OutputTypes = MarkedOutputTypes(); }

@@ -9,7 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -60,20 +64,60 @@ class CliProcess {
 
   pid_t Pid() const { return pid_; }
 
-  CliResult Wait() {
-    CliResult result;
+  // Whether the child holds file open (it is then past whatever it does before reading
+  // it), asked every few milliseconds for at most limit.
+  bool WaitUntilOpen(const std::filesystem::path& file, std::chrono::seconds limit) const {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    const std::filesystem::path fds = "/proc/" + std::to_string(pid_) + "/fd";
+    while (std::chrono::steady_clock::now() < until) {
+      std::error_code error;
+      for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(entry.path(), linkError) == file) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  // As Wait, but a child still running after limit is killed and reported with exit code
+  // -1, so that a test of something that must end fails instead of hanging.
+  CliResult WaitAtMost(std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
     int status = 0;
-    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+    while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) return Collect(status);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+    }
+    CliResult result = Collect(status);
+    result.exitCode = -1;
+    return result;
+  }
+
+  CliResult Wait() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) return Collect(status);
+    return Collect(-1);
+  }
+
+ private:
+  CliResult Collect(int status) {
+    CliResult result;
+    if (status != -1) {
       result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     result.out = Slurp(outPath_);
     result.err = Slurp(errPath_);
     std::filesystem::remove(outPath_);
     std::filesystem::remove(errPath_);
+    pid_ = -1;
     return result;
   }
 
- private:
   static std::string Slurp(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

@@ -96,7 +96,7 @@ TEST(ManualPage, ListsTheCommandsOptionsAndExitStatusesOfHelp) {
   ASSERT_NE(footerAt, std::string::npos);
   const std::set<std::string> helpStatuses = Numbers(help.out.substr(footerAt), std::regex(R"((\d+) [a-z])"));
   EXPECT_EQ(manualStatuses, helpStatuses);
-  EXPECT_EQ(helpStatuses, (std::set<std::string>{"0", "1", "130", "2"}));
+  EXPECT_EQ(helpStatuses, (std::set<std::string>{"0", "1", "130", "143", "2"}));
 }
 
 }  // namespace

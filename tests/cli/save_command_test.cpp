@@ -425,21 +425,52 @@ TEST(SaveCommand, OneCorruptTimeInTheExamplesIsOneIgnoredLine) {
 
 // Ctrl-C cancels the pass: Monitor1.txt is a pipe, so the pass is known to run (it has
 // opened the file) when the interrupt is sent, and it reads the lines only after it.
-TEST(SaveCommand, InterruptCancelsThePassAndExitsWith130) {
+// The endless line keeps the pass reading until the signal; only the reader's own cancel
+// poll can end it there.
+TEST(SaveCommand, AFailureBeforeAnyOutputRemovesTheRunFolderSoARetryNeedsNoForce) {
+  Workspace space("save-basic");
+  const fs::path monitor1 = space.In() / "Monitor1.txt";
+  const std::string good = Slurp(monitor1);
+  fs::remove(monitor1);
+  ASSERT_EQ(mkfifo(monitor1.c_str(), 0600), 0);
+  const std::vector<std::string> args{"save", space.In().string(), "--run", "RunA", "--bin", "60", "--first",
+                                      "762944460", "--last", "762944700", "--types", "Ct"};
+  const CliResult failed = RunCli(args);
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_TRUE(failed.out.ends_with("Ignored\nSave error\n")) << failed.out;
+  EXPECT_EQ(failed.err, "zupfilescan-cli: cannot open " + monitor1.string() + ": not a regular file but a FIFO\n");
+  EXPECT_FALSE(fs::exists(space.Root() / "RunA"));
+
+  fs::remove(monitor1);
+  std::ofstream(monitor1, std::ios::binary) << good;
+  const CliResult retried = RunCli(args);
+  EXPECT_EQ(retried.exitCode, 0) << retried.err;
+  EXPECT_TRUE(fs::exists(space.Root() / "RunA" / "RunACtM001.txt"));
+}
+
+TEST(SaveCommand, ARunNameTooLongForTheFileSystemIsRefusedBeforeAnythingIsCreated) {
+  Workspace space("save-basic");
+  const std::string name(250, 'R');  // the folder fits 255 bytes, RunName + "CtM001.txt" does not
+  const CliResult result = RunCli({"save", space.In().string(), "--run", name, "--bin", "60", "--first",
+                                   "762944460", "--last", "762944700", "--types", "Ct"});
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "RunName too long\n");
+  EXPECT_EQ(Names(space.Root()), std::set<std::string>{"in"});
+}
+
+TEST(SaveCommand, SigtermCancelsThePassWithinAnEndlessLineAndExitsWith143) {
   Workspace space("save-basic");
   fs::remove(space.In() / "Monitor1.txt");
-  const fs::path pipe = space.In() / "Monitor1.txt";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path endless = fs::canonical(space.In()) / "Monitor1.txt";
+  std::ofstream(endless).close();
+  fs::resize_file(endless, std::uintmax_t{256} << 30);  // sparse: no disk space, no line end
   CliProcess cli({"save", space.In().string(), "--preview", "--bin", "60", "--first", "762944460", "--last",
                   "762944700", "--types", "Ct"});
-  const int writer = open(pipe.c_str(), O_WRONLY);  // returns once the pass has opened it
-  ASSERT_GE(writer, 0);
-  ASSERT_EQ(kill(cli.Pid(), SIGINT), 0);
-  const std::string lines = Slurp(kData / "save-basic" / "Monitor1.txt");
-  ASSERT_EQ(write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-  close(writer);
-  const CliResult result = cli.Wait();
-  EXPECT_EQ(result.exitCode, 130);
+  ASSERT_TRUE(cli.WaitUntilOpen(endless, std::chrono::seconds(60)));
+  ASSERT_EQ(kill(cli.Pid(), SIGTERM), 0);
+  const CliResult result = cli.WaitAtMost(std::chrono::seconds(60));
+  EXPECT_EQ(result.exitCode, 143);
   EXPECT_TRUE(result.out.ends_with("Monitor   Readings/Errors/Skips/Extra/Ignored\nCtM001:  Preview cancel\n"))
       << result.out;
 }

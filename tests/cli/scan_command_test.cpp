@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "cli_process.h"
 
@@ -68,6 +71,9 @@ TEST(ScanCommand, FailuresExitWithOne) {
   const CliResult unreadable = RunCli({"scan", Fixture("scan-unreadable-file")});
   EXPECT_EQ(unreadable.exitCode, 1);
   EXPECT_TRUE(unreadable.out.ends_with("M2:  Scan error\n")) << unreadable.out;
+  // Which file and why, and no offer from a scan that did not complete.
+  EXPECT_EQ(unreadable.err, "zupfilescan-cli: cannot open " + Fixture("scan-unreadable-file") +
+                                "/Monitor2.txt: not a regular file but a folder\n");
 }
 
 TEST(ScanCommand, BadUsageExitsWithTwoAndTheUsage) {
@@ -100,32 +106,49 @@ TEST(ScanCommand, HelpNamesTheOptions) {
 
 // Ctrl-C cancels the pass: Monitor1.txt is a pipe, so the pass is known to run (it has
 // opened the file) when the interrupt is sent, and it reads the lines only after it.
-TEST(ScanCommand, InterruptCancelsThePassAndExitsWith130) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zfs-cli-interrupt-" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const std::filesystem::path pipe = folder / "Monitor1.txt";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+// A monitor file far too large to be read in the life of a test, without a line end: a
+// sparse file costs no disk space. The pass is cut off while it skips the rest of the cut
+// line, where only the reader's own cancel poll can stop it.
+std::filesystem::path EndlessFile(const std::filesystem::path& folder, const std::string& name) {
+  const std::filesystem::path file = std::filesystem::canonical(folder) / name;
+  std::ofstream(file).close();
+  std::filesystem::resize_file(file, std::uintmax_t{256} << 30);
+  return file;
+}
 
-  CliProcess cli({"scan", folder.string()});
-  const int writer = open(pipe.c_str(), O_WRONLY);  // returns once the pass has opened it
-  ASSERT_GE(writer, 0);
-  ASSERT_EQ(kill(cli.Pid(), SIGINT), 0);
-  std::string lines;
-  for (int minute = 1; minute <= 3; ++minute) {
-    lines += std::to_string(minute) + "\t12 Mar 15\t00:0" + std::to_string(minute) + ":00\t1\t0\t0\t0\tCt\t0\t0";
-    for (int channel = 0; channel < 32; ++channel) lines += "\t1";
-    lines += "\r\n";
+TEST(ScanCommand, SignalsCancelThePassPrintTheLogAndSetTheExitStatus) {
+  struct Row {
+    const char* name;
+    int signal;
+    int exitCode;
+  };
+  const Row rows[] = {
+      {.name = "Ctrl-C", .signal = SIGINT, .exitCode = 130},
+      {.name = "SIGTERM", .signal = SIGTERM, .exitCode = 143},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("zfs-cli-interrupt-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(Fixture("scan-example") + "/Monitor1.txt", folder / "Monitor1.txt");
+    const std::filesystem::path endless = EndlessFile(folder, "Monitor2.txt");
+
+    CliProcess cli({"scan", folder.string()});
+    ASSERT_TRUE(cli.WaitUntilOpen(endless, std::chrono::seconds(60)));
+    ASSERT_EQ(kill(cli.Pid(), row.signal), 0);
+    const CliResult result = cli.WaitAtMost(std::chrono::seconds(60));
+
+    EXPECT_EQ(result.exitCode, row.exitCode);
+    // Cancelled before or after the first (cut) line of the endless file.
+    EXPECT_TRUE(result.out.find("M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:10:00   0 / 10 / 0\n"
+                                "M2:  No date/time   0 / 0 / ") != std::string::npos)
+        << result.out;
+    EXPECT_TRUE(result.out.ends_with("\nScan cancel\n")) << result.out;
+    EXPECT_EQ(result.err, "") << "a scan that did not complete offers nothing";
+    std::filesystem::remove_all(folder);
   }
-  ASSERT_EQ(write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-  close(writer);
-  const CliResult result = cli.Wait();
-
-  EXPECT_EQ(result.exitCode, 130);
-  EXPECT_TRUE(result.out.ends_with(ScanSection("M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:01:00   0 / 1 / 0\n"
-                                               "Scan cancel\n")))
-      << result.out;
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

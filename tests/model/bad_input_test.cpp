@@ -165,7 +165,7 @@ TEST(BadInput, TheBlockReaderAgreesWithASimpleSplitterOnRandomBytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 
   LineReader reader;
-  ASSERT_TRUE(reader.Open(path));
+  ASSERT_TRUE(reader.Open(path).IsOk());
   std::vector<std::string> lines;
   std::string_view line;
   while (reader.ReadLine(line)) lines.emplace_back(line);

@@ -27,7 +27,7 @@ struct FileCounts {
 FileCounts ScanFile(const fs::path& path) {
   FileCounts counts;
   LineReader reader;
-  EXPECT_TRUE(reader.Open(path)) << path;
+  EXPECT_TRUE(reader.Open(path).IsOk()) << path;
   DateMemo memo;
   MonitorReading reading;
   std::int64_t previousTime = 0;

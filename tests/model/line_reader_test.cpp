@@ -1,5 +1,8 @@
 #include "model/line_reader.h"
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,7 +31,7 @@ class LineReaderTest : public ::testing::Test {
   // Every line of the file, as the scan reads it: read, then test the end.
   std::vector<std::string> ReadAll() {
     LineReader reader;
-    EXPECT_TRUE(reader.Open(path_));
+    EXPECT_TRUE(reader.Open(path_).IsOk());
     std::vector<std::string> lines;
     std::string_view line;
     while (reader.ReadLine(line)) lines.emplace_back(line);
@@ -72,7 +75,7 @@ TEST_F(LineReaderTest, LinesEndAtCrLfOrCrLf) {
 TEST_F(LineReaderTest, AnEmptyFileIsAtEndBeforeAnyLine) {
   Write("");
   LineReader reader;
-  ASSERT_TRUE(reader.Open(path_));
+  ASSERT_TRUE(reader.Open(path_).IsOk());
   EXPECT_TRUE(reader.AtEnd());
   std::string_view line = "stale";
   EXPECT_FALSE(reader.ReadLine(line));
@@ -83,7 +86,7 @@ TEST_F(LineReaderTest, AnEmptyFileIsAtEndBeforeAnyLine) {
 TEST_F(LineReaderTest, AtEndTurnsTrueAfterTheLastLine) {
   Write("a\r\nb\r\n");
   LineReader reader;
-  ASSERT_TRUE(reader.Open(path_));
+  ASSERT_TRUE(reader.Open(path_).IsOk());
   std::string_view line;
   EXPECT_FALSE(reader.AtEnd());
   ASSERT_TRUE(reader.ReadLine(line));
@@ -125,29 +128,84 @@ TEST_F(LineReaderTest, ALineBeyondTheLimitIsCutAndItsRestSkipped) {
 
 TEST_F(LineReaderTest, OpenFailsForAMissingFile) {
   LineReader reader;
-  EXPECT_FALSE(reader.Open(path_.parent_path() / "zfs-no-such-folder" / "Monitor1.txt"));
+  const Status opened = reader.Open(path_.parent_path() / "zfs-no-such-folder" / "Monitor1.txt");
+  EXPECT_FALSE(opened.IsOk());
+  EXPECT_EQ(opened.What(), "cannot open");
+  EXPECT_EQ(opened.Reason(), "No such file or directory");
   std::string_view line;
   EXPECT_FALSE(reader.ReadLine(line));
   EXPECT_TRUE(reader.AtEnd());
 }
 
-TEST_F(LineReaderTest, ReadingAFolderIsAFailure) {
+TEST_F(LineReaderTest, AFolderIsRefusedAtOpen) {
   LineReader reader;
-  ASSERT_TRUE(reader.Open(path_.parent_path()));
+  const Status opened = reader.Open(path_.parent_path());
+  EXPECT_FALSE(opened.IsOk());
+  EXPECT_EQ(opened.Reason(), "not a regular file but a folder");
   std::string_view line;
   EXPECT_FALSE(reader.ReadLine(line));
-  EXPECT_TRUE(reader.Failed());
+  EXPECT_TRUE(reader.AtEnd());
 }
 
 TEST_F(LineReaderTest, OpenAgainStartsAfresh) {
   Write("a\r\nb");
   LineReader reader;
   std::string_view line;
-  ASSERT_TRUE(reader.Open(path_));
+  ASSERT_TRUE(reader.Open(path_).IsOk());
   ASSERT_TRUE(reader.ReadLine(line));
-  ASSERT_TRUE(reader.Open(path_));
+  ASSERT_TRUE(reader.Open(path_).IsOk());
   ASSERT_TRUE(reader.ReadLine(line));
   EXPECT_EQ(line, "a");
+}
+
+TEST_F(LineReaderTest, CancelIsSeenBetweenBlocksAlsoWithinACutLine) {
+  Write(std::string(LineReader::kMaxLineBytes + 3 * LineReader::kBlockBytes, 'z') + "\r\nnext\r\n");
+  std::atomic<bool> cancel{false};
+  LineReader reader;
+  ASSERT_TRUE(reader.Open(path_, &cancel).IsOk());
+  std::string_view line;
+  ASSERT_TRUE(reader.ReadLine(line));
+  EXPECT_EQ(line.size(), LineReader::kMaxLineBytes);
+  cancel = true;  // the rest of the cut line is still to be skipped
+  EXPECT_FALSE(reader.ReadLine(line));
+  EXPECT_TRUE(reader.Cancelled());
+  EXPECT_FALSE(reader.Failed());
+  EXPECT_TRUE(reader.AtEnd());
+  EXPECT_LT(reader.BytesRead(), LineReader::kMaxLineBytes + 2 * LineReader::kBlockBytes);
+}
+
+TEST_F(LineReaderTest, ALastLineWithoutEndIsUnfinishedOnlyWhileTheFileIsWritten) {
+  struct Row {
+    const char* name;
+    std::string content;
+    bool atRest;
+    std::vector<bool> unfinished;  // per line read
+  };
+  const Row rows[] = {
+      {.name = "written moments ago", .content = "a\r\nb", .atRest = false, .unfinished = {false, true}},
+      {.name = "at rest", .content = "a\r\nb", .atRest = true, .unfinished = {false, false}},
+      {.name = "ends with a line end", .content = "a\r\nb\n", .atRest = false, .unfinished = {false, false}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Write(row.content);
+    if (row.atRest) fs::last_write_time(path_, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    LineReader reader;
+    ASSERT_TRUE(reader.Open(path_).IsOk());
+    std::vector<bool> unfinished;
+    std::string_view line;
+    while (reader.ReadLine(line)) unfinished.push_back(reader.LineUnfinished());
+    EXPECT_EQ(unfinished, row.unfinished);
+  }
+}
+
+TEST(Status, ToStringNamesWhatFailedTheFileAndWhy) {
+  EXPECT_EQ(Status::Ok().ToString(), "");
+  EXPECT_EQ(Status::SystemError("cannot open", "/in/Monitor1.txt", ENOENT).ToString(),
+            "cannot open /in/Monitor1.txt: No such file or directory");
+  EXPECT_EQ(Status::Error("no input folder").ToString(), "no input folder");
+  EXPECT_EQ(Status::Error("cannot read", "/in/M.txt", "the file shrank while it was read").Reason(),
+            "the file shrank while it was read");
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST(ReportCommand, AFileThatCannotBeReadGetsItsReasonInsteadOfAPanel) {
   const std::string page = Slurp(space.Root() / "r.html");
   EXPECT_EQ(XmlProblem(page), "");
   const std::string panel = PanelOf(page, "M2");
-  EXPECT_NE(panel.find("<p class=\"failure\">cannot read Monitor2.txt: Is a directory</p>"), std::string::npos)
+  EXPECT_NE(panel.find("<p class=\"failure\">cannot open Monitor2.txt: not a regular file but a folder</p>"), std::string::npos)
       << panel;
   EXPECT_NE(PanelOf(page, "M1").find("<g class=\"cells\""), std::string::npos);
 }

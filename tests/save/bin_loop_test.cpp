@@ -49,7 +49,7 @@ void BinLines(const std::vector<std::string>& lines, const LoopSetup& setup, Run
   for (const std::string& line : lines) text += line + "\r\n";
   savetest::WriteFile(dir.Path() / "Monitor1.txt", text);
   LineReader reader;
-  ASSERT_TRUE(reader.Open(dir.Path() / "Monitor1.txt"));
+  ASSERT_TRUE(reader.Open(dir.Path() / "Monitor1.txt").IsOk());
   std::vector<std::string> types = setup.types;
   const SaveContext context = NormaliseOutputTypes(types, false);
   BinTables tables;

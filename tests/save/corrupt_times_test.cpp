@@ -44,7 +44,7 @@ ScanResult Scan(const savetest::fs::path& input, bool verify) {
   state.MonitorMin = 1;
   state.MonitorMax = 1;
   state.VerifyFlag = verify;
-  EXPECT_EQ(ScanPass(state), ScanEnd::kComplete);
+  EXPECT_EQ(ScanPass(state).end, ScanEnd::kComplete);
   const PendingSnapshot pending = state.Pending.Take();
   ScanResult result{pending.WriteLogString, state.EarliestAll, state.LatestAll, std::nullopt};
   if (pending.IntervalPopupUpdateFlag) result.proposedRow = pending.IntervalPopupListIndex;
@@ -111,7 +111,7 @@ TEST(CorruptTimes, AreInvalidLinesInTheScanAndIgnoredInTheSave) {
     state->OutputTypes = {"Ct"};
     savetest::MemoryFolder folder;
     const SaveOutcome outcome = RunSavePass(*state, folder);
-    EXPECT_EQ(outcome.end, SaveEnd::Complete) << outcome.errorDetail;
+    EXPECT_EQ(outcome.end, SaveEnd::Complete) << outcome.status.ToString();
     const std::string log = state->Pending.Take().WriteLogString;
     EXPECT_NE(log.find("Output Bins: " + std::to_string(row.bins) + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\nRunACtM001:  " + row.saveSummary + "\n"), std::string::npos) << log;

@@ -45,7 +45,7 @@ std::vector<Monitorline> SummaryLines(const std::string& log) {
 std::unique_ptr<RunState> ScannedState(const fs::path& input, const fs::path& output) {
   auto state = savetest::MakeSaveState(input, output);
   state->VerifyFlag = true;
-  EXPECT_EQ(ScanPass(*state), ScanEnd::kComplete);
+  EXPECT_EQ(ScanPass(*state).end, ScanEnd::kComplete);
   const PendingSnapshot scan = state->Pending.Take();
   state->UpdateInt = scan.IntervalPopupUpdateFlag ? LengthOfIntervalRow(static_cast<int>(scan.IntervalPopupListIndex)) : 6;
   const ScrollLimits limits = ComputeScrollLimits(state->EarliestAll, state->LatestAll, state->UpdateInt);
@@ -101,7 +101,7 @@ TEST(RealDataSave, EveryRecordingSavesInMonitorAndChannelMode) {
       DiskFolder folder(out.Path());
       const SaveOutcome outcome = RunSavePass(*state, folder);
       const std::string log = state->Pending.Take().WriteLogString;
-      ASSERT_EQ(outcome.end, SaveEnd::Complete) << outcome.errorDetail << log;
+      ASSERT_EQ(outcome.end, SaveEnd::Complete) << outcome.status.ToString() << log;
       const std::vector<Monitorline> lines = SummaryLines(log);
       ASSERT_FALSE(lines.empty()) << log;
       for (const Monitorline& line : lines) {

@@ -219,7 +219,7 @@ TEST(SavePass, FailureAtALaterMonitorEndsWithSaveErrorAndKeepsEarlierFiles) {
   fs::create_directory(run.folder / "RunACtM002.txt");  // no file can be made in its place
   run.Run();
   EXPECT_EQ(run.outcome.end, SaveEnd::Error);
-  EXPECT_FALSE(run.outcome.errorDetail.empty());
+  EXPECT_FALSE(run.outcome.status.ToString().empty());
   EXPECT_EQ(run.pending.WriteLogString,
             Header("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, true, run.folder.string()) +
                 "RunACtM001:  R=5    E=1    S=2    X=2    I=1\n"

@@ -76,7 +76,7 @@ TEST(ScanConcurrency, TakingPendingTextsDuringThePassLosesAndDoublesNothing) {
   const std::filesystem::path folder = MakeFolder("zfs-scan-concurrency-a", 12);
   RunState alone;
   Prepare(alone, folder);
-  ASSERT_EQ(ScanPass(alone), ScanEnd::kComplete);
+  ASSERT_EQ(ScanPass(alone).end, ScanEnd::kComplete);
   const std::string expected = alone.Pending.Take().WriteLogString;
 
   RunState state;

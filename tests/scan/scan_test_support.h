@@ -16,6 +16,7 @@ inline std::filesystem::path ScanFixture(const std::string& name) {
 // What a scan pass left behind, taken after it returned.
 struct ScanRun {
   ScanEnd end = ScanEnd::kError;
+  std::string failure;  // which file failed and why, when end is kError
   PendingSnapshot pending;
   std::int64_t earliestAll = 0;
   std::int64_t latestAll = 0;
@@ -45,7 +46,9 @@ inline ScanRun RunScan(const ScanSetup& setup, const AfterLine& afterLine = {}) 
     state.Hooks.afterScanLine = [&state, &afterLine](std::int64_t line) { afterLine(state, line); };
   }
   ScanRun run;
-  run.end = ScanPass(state);
+  const ScanOutcome outcome = ScanPass(state);
+  run.end = outcome.end;
+  run.failure = outcome.status.ToString();
   run.pending = state.Pending.Take();
   run.earliestAll = state.EarliestAll;
   run.latestAll = state.LatestAll;

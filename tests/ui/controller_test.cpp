@@ -1,5 +1,9 @@
 // The controller with real passes over small fixture folders: requests and refusals, the
 // controls and captions in each state, the run name checks, cancelling and quitting.
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <atomic>
@@ -100,6 +104,8 @@ class ControllerTest : public QObject {
   void CancelsSurviveAFolderChosenMidPass();
   void QuitCancelsARunningPassFirst();
   void ClosingDuringAPassCancelsIt();
+  void FailuresLogWhichFileAndWhy();
+  void RunNameTooLongForTheFileSystem();
 };
 
 void ControllerTest::RequestsWithoutFolderAreRefused() {
@@ -556,6 +562,47 @@ void ControllerTest::ClosingDuringAPassCancelsIt() {
   window->PublishPendingTexts();
   QVERIFY(window->LogText().endsWith("Save cancel\r"));
   window.reset();  // and the window goes without waiting on anything
+}
+
+// The status lines keep their texts; the reason follows the monitor's line in the log, and
+// a save that failed before creating a file leaves no run folder behind.
+void ControllerTest::FailuresLogWhichFileAndWhy() {
+  FixtureCopy fixture("ui-small");
+  auto window = MakeWindow();
+  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
+  const QString monitor1 = fixture.InputFolder() + "/Monitor1.txt";
+  QVERIFY(QFile::remove(monitor1));
+  QCOMPARE(mkfifo(monitor1.toLocal8Bit().constData(), 0600), 0);
+  const QString reason = "cannot open " + monitor1 + ": not a regular file but a FIFO\r";
+
+  Click(*window, "SaveButton");
+  QVERIFY(TickUntilIdle(*window));
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save error"));
+  QVERIFY2(window->LogText().endsWith("Ignored\rSave error\r" + reason), qPrintable(window->LogText().right(200)));
+  QVERIFY(!QDir(fixture.Root() + "/MyRun").exists());
+
+  Click(*window, "ScanButton");
+  QVERIFY(TickUntilIdle(*window));
+  QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Scan error"));
+  QVERIFY2(window->LogText().endsWith("\rM1:  Scan error\r" + reason), qPrintable(window->LogText().right(200)));
+}
+
+// The window's run names are short, but the type tag in the file names may be long.
+void ControllerTest::RunNameTooLongForTheFileSystem() {
+  QTemporaryDir scratch;
+  QVERIFY(QDir().mkpath(scratch.path() + "/input"));
+  const std::string longType(250, 'T');
+  std::string line = "1\t12 Mar 15\t00:01:00\t1\t0\t0\t0\t" + longType + "\t0\t0";
+  for (int channel = 0; channel < 32; ++channel) line += "\t1";
+  std::ofstream((scratch.path() + "/input/Monitor1.txt").toStdString(), std::ios::binary) << line << "\r\n";
+  auto window = MakeWindow();
+  QVERIFY(ScanFolder(*window, scratch.path() + "/input"));
+  Click(*window, "SaveButton");
+  window->PublishPendingTexts();
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("RunName too long"));
+  QCOMPARE(TextColor(Find<QLineEdit>(*window, "RunNameField"), QPalette::Text), QColor(Qt::red));
+  QVERIFY(window->State().ThreadState != "GoSave");
+  QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"input"});
 }
 
 QTEST_MAIN(ControllerTest)

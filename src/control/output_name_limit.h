@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The length in bytes of the longest name a save with these settings creates: the run
+// folder itself, or the longest output file name of the mode the types and channelFiles
+// choose (monitor 120's file, its tube or channel files, the light file), with the type
+// tag when typeInName. types are the chosen output types as the save receives them.
+std::size_t LongestSaveName(std::string_view runName, std::vector<std::string> types, bool channelFiles,
+                            bool typeInName);
+
+// Whether every name of such a save fits the file system's limit for one name in folder,
+// the folder that receives the run folder (pathconf's name maximum; 255 when the system
+// does not say). Checked before anything is created, so that a save is never refused
+// half-way by a name the file system cannot hold.
+bool SaveNamesFit(const std::filesystem::path& folder, std::string_view runName,
+                  const std::vector<std::string>& types, bool channelFiles, bool typeInName);

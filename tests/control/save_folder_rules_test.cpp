@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "control/output_name_limit.h"
+#include "control/run_folder_cleanup.h"
+#include "save/save_pass.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LongestSaveName, IsTheLongestNameOfTheModeWithItsTag) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> types;
+    bool channelFiles;
+    bool typeInName;
+    std::size_t longest;
+  };
+  const Row rows[] = {
+      {.name = "monitor file", .types = {"Ct"}, .channelFiles = false, .typeInName = true, .longest = 13},   // RunCtM001.txt
+      {.name = "first and last type", .types = {"Ct", "Mv", "Pn"}, .channelFiles = false, .typeInName = true,
+       .longest = 16},                                                                                        // RunCt_PnM001.txt
+      {.name = "no tag", .types = {"Ct"}, .channelFiles = false, .typeInName = false, .longest = 11},         // RunM001.txt
+      {.name = "tube files", .types = {"Ct tube"}, .channelFiles = false, .typeInName = true, .longest = 16}, // RunCtM001T32.txt
+      {.name = "light file is the longest channel file", .types = {"Ct"}, .channelFiles = true,
+       .typeInName = true, .longest = 17},                                                                    // RunCtDayLight.txt
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(LongestSaveName("Run", row.types, row.channelFiles, row.typeInName), row.longest);
+  }
+}
+
+TEST(SaveNamesFit, RefusesANameTheFileSystemCannotHold) {
+  const fs::path folder = fs::temp_directory_path();
+  const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+  ASSERT_GT(limit, 20);
+  const std::size_t fitting = static_cast<std::size_t>(limit) - std::string("CtM001.txt").size();
+  EXPECT_TRUE(SaveNamesFit(folder, std::string(fitting, 'R'), {"Ct"}, false, true));
+  EXPECT_FALSE(SaveNamesFit(folder, std::string(fitting + 1, 'R'), {"Ct"}, false, true));
+  EXPECT_TRUE(SaveNamesFit(folder, std::string(fitting + 1, 'R'), {"Ct"}, false, false));
+}
+
+TEST(RemoveRunFolderOfFailedSave, RemovesOnlyAnEmptyFolderThisSaveCreated) {
+  struct Row {
+    const char* name;
+    bool created;
+    SaveEnd end;
+    bool outputCreated;
+    bool holdsAFile;
+    bool removed;
+  };
+  const Row rows[] = {
+      {.name = "failed before any output", .created = true, .end = SaveEnd::Error, .outputCreated = false,
+       .holdsAFile = false, .removed = true},
+      {.name = "folder was there before", .created = false, .end = SaveEnd::Error, .outputCreated = false,
+       .holdsAFile = false, .removed = false},
+      {.name = "output was created", .created = true, .end = SaveEnd::Error, .outputCreated = true,
+       .holdsAFile = true, .removed = false},
+      {.name = "cancelled", .created = true, .end = SaveEnd::Cancel, .outputCreated = false, .holdsAFile = false,
+       .removed = false},
+      {.name = "someone else put a file there", .created = true, .end = SaveEnd::Error, .outputCreated = false,
+       .holdsAFile = true, .removed = false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path folder = fs::temp_directory_path() / ("zfs-run-folder-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    if (row.holdsAFile) std::ofstream(folder / "RunAM001.txt") << "x";
+    SaveOutcome outcome;
+    outcome.end = row.end;
+    outcome.outputCreated = row.outputCreated;
+    RemoveRunFolderOfFailedSave(folder, row.created, outcome);
+    EXPECT_EQ(!fs::exists(folder), row.removed);
+    fs::remove_all(folder);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// Input files that are no finished monitor files: the save ends with a reason, and a line
+// still being written is ignored instead of being saved as a reading.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "control/run_state.h"
+#include "save/save_pass.h"
+#include "save_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using savetest::InputLine;
+using savetest::kNine;
+using savetest::MakeSaveState;
+using savetest::MemoryFolder;
+using savetest::TempDir;
+using savetest::WriteFile;
+
+// Readings at 09:01, 09:02 and 09:03 with 142 in channel 32; the last one cut after "14"
+// when cut is set, as a reader sees it while the writer is in the middle of it.
+std::string ThreeReadings(bool cut) {
+  std::string text;
+  for (int minute = 1; minute <= 3; ++minute) {
+    text += InputLine({std::to_string(minute), "5 Mar 24", "09:0" + std::to_string(minute) + ":00", "1", "0", "0",
+                       "0", "Ct", "0", "0"},
+                      {{32, 142}});
+    if (minute < 3) text += "\r\n";
+  }
+  return cut ? text.substr(0, text.size() - 1) : text + "\r\n";
+}
+
+void SetAtRest(const fs::path& file) {
+  fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+struct HostileRow {
+  const char* name;
+  std::function<void(const fs::path& monitor1)> make;
+  std::function<void(const fs::path& monitor1, std::int64_t bins)> afterBin = {};  // may be empty
+  std::string logEnd = {};        // the end of the log: the monitor's line and the end line
+  SaveEnd end = SaveEnd::Complete;
+  std::string failure = {};       // what ToString() gives after "<what> <path>"; empty when none
+  std::string lastLineTail = {};  // the end of the output file's last line; empty: not checked
+};
+
+TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
+  const HostileRow rows[] = {
+      {.name = "a FIFO is refused before the monitor's line begins",
+       .make = [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+       .logEnd = "Ignored\nSave error\n",
+       .end = SaveEnd::Error,
+       .failure = ": not a regular file but a FIFO"},
+      {.name = "a file that shrinks during the pass fails it",
+       .make = [](const fs::path& file) { WriteFile(file, ThreeReadings(false)); },
+       .afterBin = [](const fs::path& file, std::int64_t bins) { if (bins == 1) fs::resize_file(file, 10); },
+       .logEnd = "\nRunACtM001:  Save error\n",
+       .end = SaveEnd::Error,
+       .failure = ": the file shrank while it was read"},
+      {.name = "a last line being written is ignored, its bin a skip",
+       .make = [](const fs::path& file) { WriteFile(file, ThreeReadings(true)); },
+       .logEnd = "\nRunACtM001:  R=2    E=0    S=1    X=0    I=1\nSave complete\n",
+       .end = SaveEnd::Complete,
+       .lastLineTail = "\t0\t0\r\n"},
+      {.name = "a file at rest keeps its last line without end",
+       .make = [](const fs::path& file) { WriteFile(file, ThreeReadings(true)); SetAtRest(file); },
+       .logEnd = "\nRunACtM001:  R=3    E=0    S=0    X=0    I=0\nSave complete\n",
+       .end = SaveEnd::Complete,
+       .lastLineTail = "\t0\t14\r\n"},
+  };
+  for (const HostileRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TempDir dir;
+    const fs::path monitor1 = dir.Path() / "Monitor1.txt";
+    row.make(monitor1);
+    auto state = MakeSaveState(dir.Path(), dir.Path() / "RunA");
+    state->MonitorMin = 1;
+    state->MonitorMax = 1;
+    state->OutputTypes = {"Ct"};
+    state->StartTime = kNine + 60;
+    state->StopTime = kNine + 180;
+    if (row.afterBin) state->Hooks.afterSaveBin = [&](std::int64_t bins) { row.afterBin(monitor1, bins); };
+    MemoryFolder output;
+    const SaveOutcome outcome = RunSavePass(*state, output);
+    const std::string log = state->Pending.Take().WriteLogString;
+    EXPECT_EQ(outcome.end, row.end);
+    EXPECT_TRUE(log.ends_with(row.logEnd)) << log;
+    if (row.failure.empty()) {
+      EXPECT_TRUE(outcome.status.IsOk());
+    } else {
+      EXPECT_EQ(outcome.status.File(), monitor1);
+      EXPECT_TRUE(outcome.status.ToString().ends_with(monitor1.string() + row.failure)) << outcome.status.ToString();
+    }
+    if (!row.lastLineTail.empty()) {
+      const std::string& file = output.files["RunACtM001.txt"];
+      EXPECT_TRUE(file.ends_with(row.lastLineTail)) << file.substr(file.size() > 80 ? file.size() - 80 : 0);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Folders that a monitor file name can be given to without being a finished monitor file:
+// the scan ends with a reason instead of hanging, and lines still being written are not
+// taken as complete.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scan_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string GoodLine(int minute) {
+  std::string line = std::to_string(minute) + "\t12 Mar 15\t00:0" + std::to_string(minute) + ":00\t1\t0\t0\t0\tCt\t0\t0";
+  for (int channel = 0; channel < 32; ++channel) line += "\t1";
+  return line;
+}
+
+void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+void Append(const fs::path& file, const std::string& text) {
+  std::ofstream(file, std::ios::binary | std::ios::app) << text;
+}
+
+// A file at rest: last modified an hour ago.
+void SetAtRest(const fs::path& file) {
+  fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "zfs-hostile-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() { fs::remove_all(path_); }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+struct HostileRow {
+  const char* name;
+  std::function<void(const fs::path& monitor1)> make;
+  std::function<void(const fs::path& monitor1, std::int64_t line)> afterLine = {};  // may be empty
+  std::vector<std::string> log = {};  // after the header
+  ScanEnd end = ScanEnd::kComplete;
+  std::string failure = {};  // the reason after the monitor file's path; empty when none
+  std::string what = "cannot open";
+};
+
+TEST(ScanHostileFolder, EndsWithAReasonOrLeavesUnfinishedLinesOut) {
+  const std::string twoLines = GoodLine(1) + "\r\n" + GoodLine(2) + "\r\n";
+  const std::string partial = "3\t12 Mar 15\t00:03:00\t1\t0";
+  const HostileRow rows[] = {
+      {.name = "a FIFO is refused at once",
+       .make = [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
+       .log = {"M1:  Scan error"},
+       .end = ScanEnd::kError,
+       .failure = ": not a regular file but a FIFO"},
+      {.name = "a link to an endless device is refused",
+       .make = [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+       .log = {"M1:  Scan error"},
+       .end = ScanEnd::kError,
+       .failure = ": not a regular file but a character device"},
+      {.name = "a folder with a monitor file's name is refused",
+       .make = [](const fs::path& file) { fs::create_directory(file); },
+       .log = {"M1:  Scan error"},
+       .end = ScanEnd::kError,
+       .failure = ": not a regular file but a folder"},
+      {.name = "a file that shrinks during the pass fails it",
+       .make = [&](const fs::path& file) { Write(file, twoLines + GoodLine(3) + "\r\n"); },
+       .afterLine = [](const fs::path& file, std::int64_t line) { if (line == 1) fs::resize_file(file, 10); },
+       .log = {"M1:  Scan error"},
+       .end = ScanEnd::kError,
+       .failure = ": the file shrank while it was read",
+       .what = "cannot read"},
+      {.name = "a last line without end written moments ago is invalid",
+       .make = [&](const fs::path& file) { Write(file, twoLines + partial); },
+       .log = {"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:02:00   0 / 2 / 1 (Line 3)", "Scan complete"},
+       .end = ScanEnd::kComplete},
+      {.name = "a last line without end appended during the pass is invalid",
+       .make = [&](const fs::path& file) { Write(file, twoLines); SetAtRest(file); },
+       .afterLine = [&](const fs::path& file, std::int64_t line) { if (line == 1) Append(file, partial); },
+       .log = {"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:02:00   0 / 2 / 1 (Line 3)", "Scan complete"},
+       .end = ScanEnd::kComplete},
+      {.name = "a file at rest keeps its last line without end",
+       .make = [&](const fs::path& file) { Write(file, twoLines + GoodLine(3)); SetAtRest(file); },
+       .log = {"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:03:00   0 / 3 / 0", "Scan complete"},
+       .end = ScanEnd::kComplete},
+  };
+  for (const HostileRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TempFolder folder;
+    const fs::path monitor1 = folder.Path() / "Monitor1.txt";
+    row.make(monitor1);
+    AfterLine afterLine;
+    if (row.afterLine) afterLine = [&](RunState&, std::int64_t line) { row.afterLine(monitor1, line); };
+    const ScanRun run = RunScan({.folder = folder.Path(), .monitorMin = 1, .monitorMax = 1}, afterLine);
+    EXPECT_EQ(run.end, row.end);
+    EXPECT_EQ(run.pending.WriteLogString, ScanLog(row.log));
+    if (row.failure.empty()) {
+      EXPECT_EQ(run.failure, "");
+    } else {
+      EXPECT_EQ(run.failure, row.what + " " + monitor1.string() + row.failure);
+      EXPECT_EQ(run.pending.ScanStatusString, "Scan error");
+    }
+  }
+}
+
+}  // namespace
