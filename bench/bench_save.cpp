@@ -1,9 +1,11 @@
-// zfs-bench-save: MB/s of input consumed by the save pass (SavePass over a run state, as the
-// window runs it) in monitor mode at 60 s bins (sum and average) and at 1 s bins, beside a
-// plain memchr line count and a plain read-and-write copy of the same bytes in the same
-// run, and their ratios; then the peak resident memory of a save of this folder and of a
-// small one, each in a child process of its own. Output goes to a scratch folder that is
-// removed after every run. Make the folders with zfs-generate.
+// zfs-bench-save: MB/s of input per second of wall time of the save pass (SavePass over a
+// run state, as the window runs it) in monitor mode at 60 s bins summed and 3600 s bins
+// averaged, with one worker and with one per hardware thread, then at 60 s averaged, as a
+// preview and at 1 s bins with all workers, beside a plain one-core memchr line count and a
+// plain read-and-write copy of the same bytes in the same run, and their ratios; then the
+// peak resident memory of a save of this folder and of a small one with each worker count,
+// each in a child process of its own. Output goes to a scratch folder that is removed after
+// every run. Make the folders with zfs-generate.
 #include <CLI/CLI.hpp>
 
 #include <sys/resource.h>
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "control/monitor_pool.h"
 #include "control/run_state.h"
 #include "control/scroll_rules.h"
 #include "line_count.h"
@@ -78,6 +81,7 @@ struct SaveSetup {
   bool extraSum = true;
   int lastMonitor = kMonitorCount;
   bool preview = false;
+  std::int64_t workers = 0;  // 0: one per hardware thread
 };
 
 // Saves the whole span in monitor mode (types Ct and Pn) into the scratch folder.
@@ -99,6 +103,7 @@ SaveOutcome Save(const fs::path& folder, const fs::path& scratch, const Span& sp
   state.PreviewFlag = setup.preview;
   state.DataTypeInFileNameFlag = true;
   state.WriteCol8AsDataTypeFlag = true;
+  state.WorkerCount = setup.workers;
   DiskFolder disk(scratch);
   const SaveOutcome outcome = RunSavePass(state, disk);
   log = state.Pending.Take().WriteLogString;
@@ -132,13 +137,15 @@ double BestSeconds(int runs, const fs::path& scratch, Work work) {
 }
 
 // Peak resident set of a 60 s save of the folder, in a child process, in MiB.
-double SavePeakMiB(const fs::path& folder, const fs::path& scratch) {
+double SavePeakMiB(const fs::path& folder, const fs::path& scratch, std::int64_t workers) {
   const Span span = ScanSpan(folder, kMonitorCount);
   ClearScratch(scratch);
   const pid_t child = fork();
   if (child == 0) {
     std::string log;
-    _exit(Save(folder, scratch, span, SaveSetup{}, log).end == SaveEnd::Complete ? 0 : 1);
+    SaveSetup setup;
+    setup.workers = workers;
+    _exit(Save(folder, scratch, span, setup, log).end == SaveEnd::Complete ? 0 : 1);
   }
   int status = 0;
   rusage usage{};
@@ -156,7 +163,7 @@ bool Report(const char* name, double mb, double seconds, double countRate, doubl
   }
   const double rate = mb / seconds;
   const double outRate = static_cast<double>(outputBytes) / 1e6 / seconds;
-  std::printf("%-28s %9.1f MB/s  (%5.1f%% of memchr, %5.1f%% of copy); writes %.1f MB/s (%5.1f%% of copy)\n", name,
+  std::printf("%-44s %9.1f MB/s  (%5.1f%% of memchr, %5.1f%% of copy); writes %.1f MB/s (%5.1f%% of copy)\n", name,
               rate, 100 * rate / countRate, 100 * rate / copyRate, outRate, 100 * outRate / copyRate);
   return true;
 }
@@ -206,8 +213,8 @@ int main(int argc, char** argv) {
   const double countRate = mb / countSeconds;
   const double copyRate = mb / copySeconds;
   std::printf("files %zu, %.1f MB, %llu lines\n", files.size(), mb, static_cast<unsigned long long>(lines));
-  std::printf("memchr line count            %9.1f MB/s\n", countRate);
-  std::printf("read and write copy          %9.1f MB/s\n", copyRate);
+  std::printf("%-44s %9.1f MB/s\n", "memchr line count, one core", countRate);
+  std::printf("%-44s %9.1f MB/s\n", "read and write copy, one core", copyRate);
 
   std::string log;
   SaveOutcome outcome;
@@ -216,21 +223,45 @@ int main(int argc, char** argv) {
     outcome = Save(folder, scratch, range, setup, log);
     written = FolderBytes(scratch);
   };
-  double seconds = BestSeconds(runs, scratch, [&] { save(span, {60, true}); });
-  if (!Report("save 60 s, sum (target 5%)", mb, seconds, countRate, copyRate, outcome, log, written)) return 1;
-  const std::string log60 = log;
-  seconds = BestSeconds(runs, scratch, [&] { save(span, {60, false}); });
-  if (!Report("save 60 s, average", mb, seconds, countRate, copyRate, outcome, log, written)) return 1;
-  seconds = BestSeconds(runs, scratch, [&] { save(span, {60, true, kMonitorCount, true}); });
-  if (!Report("preview 60 s (no writing)", mb, seconds, countRate, copyRate, outcome, log, written)) return 1;
+  const std::int64_t all = static_cast<std::int64_t>(PassWorkerCount(0, files.size()));
+  struct Row {
+    std::string name;
+    SaveSetup setup;
+  };
+  const std::string allName = std::to_string(all) + " workers";
+  const Row rows[] = {
+      {"save 60 s, sum, 1 worker", {.binLength = 60, .workers = 1}},
+      {"save 60 s, sum, " + allName + " (target 10%)", {.binLength = 60, .workers = all}},
+      {"save 3600 s, average, 1 worker", {.binLength = 3600, .extraSum = false, .workers = 1}},
+      {"save 3600 s, average, " + allName + " (target 10%)", {.binLength = 3600, .extraSum = false, .workers = all}},
+      {"save 60 s, average, " + allName, {.binLength = 60, .extraSum = false, .workers = all}},
+      {"preview 60 s, " + allName + " (no writing)", {.binLength = 60, .preview = true, .workers = all}},
+  };
+  std::string log60;
+  for (const Row& row : rows) {
+    const double seconds = BestSeconds(runs, scratch, [&] { save(span, row.setup); });
+    if (!Report(row.name.c_str(), mb, seconds, countRate, copyRate, outcome, log, written)) return 1;
+    if (row.setup.binLength == 60 && row.setup.extraSum && !row.setup.preview) {
+      if (!log60.empty() && log != log60) {
+        std::cerr << "zfs-bench-save: the log of " << row.setup.workers << " workers differs from one worker's\n";
+        return 1;
+      }
+      log60 = log;
+    }
+  }
   const double oneMb = static_cast<double>(oneSecondBytes) / 1e6;
-  seconds = BestSeconds(1, scratch, [&] { save(oneSecondSpan, {1, true, oneSecondMonitors}); });
+  const double seconds =
+      BestSeconds(1, scratch, [&] { save(oneSecondSpan, {.binLength = 1, .lastMonitor = oneSecondMonitors}); });
   std::printf("(1 s bins on monitors 1..%d: %.1f MB of input)\n", oneSecondMonitors, oneMb);
   if (!Report("save 1 s, sum (target 4%)", oneMb, seconds, countRate, copyRate, outcome, log, written)) return 1;
 
-  std::printf("peak memory, 60 s save of this folder   %7.1f MiB\n", SavePeakMiB(folder, scratch));
-  if (!small.empty()) {
-    std::printf("peak memory, 60 s save of %s   %7.1f MiB\n", small.filename().c_str(), SavePeakMiB(small, scratch));
+  for (const std::int64_t workers : {std::int64_t{1}, all}) {
+    std::printf("peak memory, %2lld worker%s, 60 s save of this folder   %7.1f MiB\n", static_cast<long long>(workers),
+                workers == 1 ? " " : "s", SavePeakMiB(folder, scratch, workers));
+    if (!small.empty()) {
+      std::printf("peak memory, %2lld worker%s, 60 s save of %s   %7.1f MiB\n", static_cast<long long>(workers),
+                  workers == 1 ? " " : "s", small.filename().c_str(), SavePeakMiB(small, scratch, workers));
+    }
   }
   std::error_code ignored;
   fs::remove_all(scratch, ignored);

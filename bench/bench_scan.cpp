@@ -1,7 +1,9 @@
-// zfs-bench-scan: MB/s of the scan pass (ScanPass over a run state, as the window runs it)
-// with verification on and off, beside a plain memchr line count over the same files in
-// the same run, and their ratios; then the peak resident memory of a scan of this folder
-// and of a small one, each in a child process of its own. Make the folders with zfs-generate.
+// zfs-bench-scan: MB/s of wall time of the scan pass (ScanPass over a run state, as the
+// window runs it) with verification on and off, with one worker and with one per hardware
+// thread, beside a plain one-core memchr line count over the same files in the same run,
+// and their ratios; then the peak resident memory of a scan of this folder and of a small
+// one with each worker count, each in a child process of its own. Make the folders with
+// zfs-generate.
 #include <CLI/CLI.hpp>
 
 #include <sys/resource.h>
@@ -16,6 +18,7 @@
 #include <iostream>
 #include <vector>
 
+#include "control/monitor_pool.h"
 #include "control/run_state.h"
 #include "line_count.h"
 #include "model/monitor_file.h"
@@ -28,9 +31,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kBlockBytes = 4 << 20;
 
-ScanEnd Scan(const fs::path& folder, bool verify, std::string& log) {
+ScanEnd Scan(const fs::path& folder, bool verify, std::int64_t workers, std::string& log) {
   RunState state;
   OpenRunState(state, "\n");
+  state.WorkerCount = workers;
   state.InputFolder.Set(folder);
   state.MonitorMin = 1;
   state.MonitorMax = kMonitorCount;
@@ -53,11 +57,11 @@ double BestSeconds(int runs, Work work) {
 }
 
 // Peak resident set of a verified scan of the folder, in a child process, in MiB.
-double ScanPeakMiB(const fs::path& folder) {
+double ScanPeakMiB(const fs::path& folder, std::int64_t workers) {
   const pid_t child = fork();
   if (child == 0) {
     std::string log;
-    _exit(Scan(folder, true, log) == ScanEnd::kComplete ? 0 : 1);
+    _exit(Scan(folder, true, workers, log) == ScanEnd::kComplete ? 0 : 1);
   }
   int status = 0;
   rusage usage{};
@@ -89,28 +93,47 @@ int main(int argc, char** argv) {
   const std::uint64_t bytes = counted.bytes;
   const std::uint64_t lines = counted.lines;
   const double countSeconds = BestSeconds(runs, [&] { counted = MemchrLineCount(files); });
-  std::string logOn;
-  std::string logOff;
-  ScanEnd endOn = ScanEnd::kError;
-  ScanEnd endOff = ScanEnd::kError;
-  const double onSeconds = BestSeconds(runs, [&] { endOn = Scan(folder, true, logOn); });
-  const double offSeconds = BestSeconds(runs, [&] { endOff = Scan(folder, false, logOff); });
-  if (endOn != ScanEnd::kComplete || endOff != ScanEnd::kComplete) {
-    std::cerr << "zfs-bench-scan: the scan did not complete:\n" << logOn << logOff;
-    return 1;
-  }
-
+  const std::int64_t allWorkers = static_cast<std::int64_t>(PassWorkerCount(0, files.size()));
   const double mb = static_cast<double>(bytes) / 1e6;
   const double countRate = mb / countSeconds;
-  std::printf("files %zu, %.1f MB, %llu lines\n", files.size(), mb, static_cast<unsigned long long>(lines));
-  std::printf("memchr line count   %9.1f MB/s\n", countRate);
-  std::printf("scan, verify on     %9.1f MB/s  (%5.1f%% of memchr, target 6%%)\n", mb / onSeconds,
-              100 * (mb / onSeconds) / countRate);
-  std::printf("scan, verify off    %9.1f MB/s  (%5.1f%% of memchr, target 10%%)\n", mb / offSeconds,
-              100 * (mb / offSeconds) / countRate);
-  std::printf("peak memory, scan of this folder   %7.1f MiB\n", ScanPeakMiB(folder));
-  if (!small.empty()) {
-    std::printf("peak memory, scan of %s   %7.1f MiB\n", small.filename().c_str(), ScanPeakMiB(small));
+  std::printf("files %zu, %.1f MB, %llu lines; %lld workers at most\n", files.size(), mb,
+              static_cast<unsigned long long>(lines), static_cast<long long>(allWorkers));
+  std::printf("memchr line count, one core          %9.1f MB/s\n", countRate);
+
+  // One worker and all of them, verification on and off, by turns in one run.
+  std::string logOn;
+  std::string firstLog;
+  double onePerVerify[2] = {0, 0};
+  for (const bool verify : {true, false}) {
+    for (const std::int64_t workers : {std::int64_t{1}, allWorkers}) {
+      std::string log;
+      ScanEnd end = ScanEnd::kError;
+      const double seconds = BestSeconds(runs, [&] { end = Scan(folder, verify, workers, log); });
+      if (end != ScanEnd::kComplete) {
+        std::cerr << "zfs-bench-scan: the scan did not complete:\n" << log;
+        return 1;
+      }
+      if (firstLog.empty()) firstLog = log;
+      if (verify && log != firstLog) {
+        std::cerr << "zfs-bench-scan: the log of " << workers << " workers differs from one worker's\n";
+        return 1;
+      }
+      if (verify) logOn = log;
+      const double rate = mb / seconds;
+      double& one = onePerVerify[verify ? 0 : 1];
+      if (workers == 1) one = rate;
+      std::printf("scan, verify %-3s, %2lld worker%s     %9.1f MB/s  (%5.1f%% of memchr, target %s; x%.2f)\n",
+                  verify ? "on" : "off", static_cast<long long>(workers), workers == 1 ? " " : "s", rate,
+                  100 * rate / countRate, verify ? "14%" : "25%", rate / one);
+    }
+  }
+  for (const std::int64_t workers : {std::int64_t{1}, allWorkers}) {
+    std::printf("peak memory, %2lld worker%s, scan of this folder   %7.1f MiB\n", static_cast<long long>(workers),
+                workers == 1 ? " " : "s", ScanPeakMiB(folder, workers));
+    if (!small.empty()) {
+      std::printf("peak memory, %2lld worker%s, scan of %s   %7.1f MiB\n", static_cast<long long>(workers),
+                  workers == 1 ? " " : "s", small.filename().c_str(), ScanPeakMiB(small, workers));
+    }
   }
   std::cout << logOn;
   return 0;

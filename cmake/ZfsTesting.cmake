@@ -14,6 +14,16 @@ function(zfs_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# zfs_add_concurrency_gtest(name source...): the same, labelled for the ThreadSanitizer job.
+function(zfs_add_concurrency_gtest name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE zfs_core GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    ZFS_TEST_DATA_DIR="${ZFS_TEST_DATA_DIR}"
+    ZFS_REALDATA_DIR="${ZFS_REALDATA_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS concurrency)
+endfunction()
+
 # zfs_add_qttest(name source...): a Qt Test binary over the window, run offscreen.
 function(zfs_add_qttest name)
   add_executable(${name} ${ARGN})

@@ -1,6 +1,6 @@
 // zupfilescan-cli save DIR [--run NAME] [--monitors A-B] [--bin SECONDS] [--first WHEN]
 //   [--last WHEN] [--types LIST] [--average] [--channel-files] [--no-type-in-name]
-//   [--no-type-in-col8] [--preview] [--force]
+//   [--no-type-in-col8] [--preview] [--force] [--jobs N]
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "cli/bin_time.h"
 #include "cli/command.h"
 #include "cli/interrupt.h"
+#include "cli/jobs_option.h"
 #include "cli/monitor_range.h"
 #include "cli/pass_output.h"
 #include "cli/progress_line.h"
@@ -51,6 +52,7 @@ struct SaveOptions {
   bool noTypeInCol8 = false;
   bool preview = false;
   bool force = false;
+  std::int64_t jobs = 0;  // 0: one worker per hardware thread
 };
 
 
@@ -227,6 +229,7 @@ int RunSave(const SaveOptions& options) {
   OpenRunState(state, "\n");
   const fs::path input = FolderAsGiven(options.folder);
   state.InputFolder.Set(input);
+  state.WorkerCount = options.jobs;  // the scan for the offer as well as the save
   if (const std::optional<int> failed = SetMonitorRange(state, options)) return *failed;
 
   const fs::path runFolder = runName ? RunFolderBeside(input, *runName) : fs::path();
@@ -296,5 +299,6 @@ CliCommand AddSaveCommand(CLI::App& app) {
   parser->add_flag("--no-type-in-col8", options->noTypeInCol8, "Write 0 in column 8 instead of the data type");
   parser->add_flag("--preview", options->preview, "Report as a save would, writing no files");
   parser->add_flag("--force", options->force, "Save into a run folder that already exists");
+  AddJobsOption(*parser, options->jobs);
   return {parser, [options] { return RunSave(*options); }};
 }

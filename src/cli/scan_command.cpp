@@ -1,4 +1,4 @@
-// zupfilescan-cli scan DIR [--monitors A-B] [--no-verify]
+// zupfilescan-cli scan DIR [--monitors A-B] [--no-verify] [--jobs N]
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "cli/command.h"
 #include "cli/interrupt.h"
+#include "cli/jobs_option.h"
 #include "cli/monitor_range.h"
 #include "cli/pass_output.h"
 #include "cli/progress_line.h"
@@ -26,6 +27,7 @@ struct ScanOptions {
   std::string folder;
   std::string monitors;  // empty: the range the folder holds
   bool noVerify = false;
+  std::int64_t jobs = 0;  // 0: one worker per hardware thread
 };
 
 std::string BinText(std::int64_t position, std::int64_t binLength) {
@@ -82,6 +84,7 @@ int RunScan(const ScanOptions& options) {
   state.MonitorMin = range.min;
   state.MonitorMax = range.max;
   state.VerifyFlag.store(!options.noVerify);
+  state.WorkerCount = options.jobs;
   state.ThreadKill.store(false);
 
   ScanOutcome outcome;
@@ -115,5 +118,6 @@ CliCommand AddScanCommand(CLI::App& app) {
                      "Monitor range to scan, e.g. 1-32 (default: the monitors the folder holds)")
       ->check(MonitorRangeValidator());
   parser->add_flag("--no-verify", options->noVerify, "Do not verify the data lines (faster; no data types)");
+  AddJobsOption(*parser, options->jobs);
   return {parser, [options] { return RunScan(*options); }};
 }

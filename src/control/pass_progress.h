@@ -19,6 +19,8 @@ class PassProgress {
   void StartMonitor(int monitor) { monitor_.store(monitor, std::memory_order_relaxed); }
   // One more reading scanned, or one more bin completed.
   void CountOne() { done_.store(done_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+  // Readings or bins done so far, as counted elsewhere (a pass whose workers count apart).
+  void SetDone(std::int64_t done) { done_.store(done, std::memory_order_relaxed); }
 
   // The monitor in hand; 0 before the first.
   int Monitor() const { return monitor_.load(std::memory_order_relaxed); }

@@ -26,10 +26,15 @@ class SharedFolder {
 };
 
 // Points where tests may step into a running pass (to cancel it at a chosen place).
-// Empty in normal use.
+// Empty in normal use. They run on the worker thread that handles the monitor, so several
+// may run at once, for different monitors.
 struct PassHooks {
-  std::function<void(std::int64_t lineNumber)> afterScanLine;  // after every scanned line
-  std::function<void(std::int64_t bins)> afterSaveBin;         // after every completed bin
+  // After every scanned line of a monitor (121 for the light controller).
+  std::function<void(int monitor, std::int64_t lineNumber)> afterScanLine;
+  // After every completed bin of a monitor.
+  std::function<void(int monitor, std::int64_t bins)> afterSaveBin;
+  // After a monitor's work has ended, cancel check included; before its results are shown.
+  std::function<void(int monitor)> afterMonitor;
 };
 
 // The run state: everything the controller, the controls and the passes share. Owned by
@@ -64,6 +69,9 @@ struct RunState {
   bool BumpArrowUpFlag = false;
   std::int64_t BumpArrowIndex = 0;
   bool DataTypeInFileNameFlag = false;
+  // Workers of a pass, each on monitors of its own; 0 means one per hardware thread.
+  // Copied when a pass starts, like the other settings.
+  std::int64_t WorkerCount = 0;
 
   // The pending display texts with WriteLog, WriteScanStatus and WriteSaveStatus.
   PendingTexts Pending;

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "control/bin_lengths.h"
+#include "control/monitor_report.h"
 #include "control/run_state.h"
 #include "model/ascii_case.h"
 #include "model/data_type.h"
@@ -73,7 +74,8 @@ ReportEnd ScanFiles(RunState& state, const std::filesystem::path& folder, Activi
     activity.file = *file;
     ScanTypeList types(activity.types);
     state.Progress.StartMonitor(monitor);
-    const Status scanned = ScanMonitorFile(*file, state, types, activity.totals);
+    MonitorReport counts(monitor, state.Progress);
+    const Status scanned = ScanMonitorFile(*file, state, types, counts, activity.totals);
     if (Killed(state)) return ReportEnd::kCancelled;
     if (!scanned.IsOk()) {
       activity.failure = FailureText(scanned);
@@ -108,7 +110,8 @@ ReportEnd BinFile(RunState& state, const SaveContext& context, const ReportLayou
   const BinLoopSettings settings{activity.monitor, layout.startTime, layout.stopTime, layout.binLength, true};
   SaveTally tally;
   GridBinWriter writer(layout, tally, activity.grid);
-  const SaveStatus binned = BinMonitorFile(reader, context, settings, tables, &writer, state, tally);
+  MonitorReport counts(activity.monitor, state.Progress);
+  const SaveStatus binned = BinMonitorFile(reader, context, settings, tables, &writer, state, counts, tally);
   if (Killed(state)) return ReportEnd::kCancelled;
   if (!binned.IsOk()) {
     activity.failure = FailureText(binned);

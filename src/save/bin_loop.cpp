@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "control/monitor_report.h"
 #include "control/run_state.h"
 #include "model/monitor_file.h"
 #include "model/saturating.h"
@@ -17,12 +18,14 @@ std::int64_t WrappingAdd(std::int64_t a, std::int64_t b) {
 class BinLoop {
  public:
   BinLoop(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings,
-          BinTables& tables, BinWriter* writer, RunState& state, SaveTally& tally)
+          BinTables& tables, BinWriter* writer, RunState& state, MonitorReport& report,
+          SaveTally& tally)
       : context_(context),
         settings_(settings),
         tables_(tables),
         writer_(writer),
         state_(state),
+        report_(report),
         tally_(tally),
         assembler_(reader, context, tables, tally),
         activeRows_(ActiveRowCount(context)) {}
@@ -40,6 +43,7 @@ class BinLoop {
   BinTables& tables_;
   BinWriter* writer_;
   RunState& state_;
+  MonitorReport& report_;
   SaveTally& tally_;
   ReadingAssembler assembler_;
   const int activeRows_;
@@ -132,9 +136,8 @@ SaveStatus BinLoop::CompleteBin() {
     if (!written.IsOk()) return written;
   }
   ++tally_.bins;
-  state_.Pending.SetSaveBinCount(tally_.bins);
-  state_.Progress.CountOne();
-  if (state_.Hooks.afterSaveBin) state_.Hooks.afterSaveBin(tally_.bins);
+  report_.SetCount(tally_.bins);
+  if (state_.Hooks.afterSaveBin) state_.Hooks.afterSaveBin(settings_.monitor, tally_.bins);
   if (n > 0) {
     for (int row = 0; row < activeRows_; ++row) tables_.binAccumulator[row].fill(0);
   }
@@ -170,7 +173,7 @@ std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count) {
 
 SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context,
                           const BinLoopSettings& settings, BinTables& tables, BinWriter* writer,
-                          RunState& state, SaveTally& tally) {
-  BinLoop loop(reader, context, settings, tables, writer, state, tally);
+                          RunState& state, MonitorReport& report, SaveTally& tally) {
+  BinLoop loop(reader, context, settings, tables, writer, state, report, tally);
   return loop.Run();
 }

@@ -8,6 +8,7 @@
 #include "save/save_context.h"
 #include "save/save_status.h"
 
+class MonitorReport;
 struct RunState;
 
 // Settings of one monitor's binning.
@@ -27,7 +28,7 @@ int ActiveRowCount(const SaveContext& context);
 // after its start (end - updateInt) up to and including its end; readings at or before the
 // current bin's start are discarded. Every bin up to the last one ending at or before
 // stopTime is completed once, handed to writer (none in a preview), counted in tally.bins
-// and published as SaveBinCountText. The end of the data is no reading at all: the bins
+// and in report's count (the window's SaveBinCountText). The end of the data is no reading at all: the bins
 // after it are skips, whatever their times. Clears the tables first; leaves the TubeSeen
 // flags of the rows that received a line. A bin's readings and error readings are counted
 // in tally before the bin is handed to writer. Stops after the step in which ThreadKill is
@@ -35,7 +36,7 @@ int ActiveRowCount(const SaveContext& context);
 // read or a bin cannot be written.
 SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context,
                           const BinLoopSettings& settings, BinTables& tables, BinWriter* writer,
-                          RunState& state, SaveTally& tally);
+                          RunState& state, MonitorReport& report, SaveTally& tally);
 
 // value / count rounded to the nearest integer, halves away from zero; count >= 1.
 std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count);

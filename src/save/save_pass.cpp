@@ -3,10 +3,14 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "control/monitor_pool.h"
+#include "control/monitor_report.h"
 #include "control/run_state.h"
 #include "model/line_reader.h"
 #include "model/monitor_file.h"
@@ -17,6 +21,7 @@
 #include "save/monitor_writer.h"
 #include "save/output_sink.h"
 #include "save/save_context.h"
+#include "save/tracked_folder.h"
 
 namespace {
 
@@ -38,31 +43,64 @@ class CreationWatch final : public OutputFolder {
   bool anyCreated_ = false;
 };
 
+// What one monitor leaves for its turn in monitor order.
+struct MonitorResult {
+  MonitorResult(int monitor, OutputFolder& folder, std::mutex& folderGuard)
+      : report(monitor), files(folder, folderGuard) {}
+
+  MonitorReport report;                // status, log line and bin count
+  TrackedFolder files;                 // its output files, removed when it lies past the end
+  SaveStatus status = SaveStatus::Ok();
+  bool opened = false;                 // its input file was opened
+};
+
+// The tools of one worker: the bin tables, reused for every monitor it takes, and the
+// writers of the monitor in hand.
+class MonitorSaver {
+ public:
+  MonitorSaver(RunState& state, const SaveContext& context, const std::string& label,
+               const std::string& runName)
+      : state_(state), context_(context), label_(label), runName_(runName) {}
+  ~MonitorSaver() { AbandonOutputs(); }
+  MonitorSaver(const MonitorSaver&) = delete;
+  MonitorSaver& operator=(const MonitorSaver&) = delete;
+
+  SaveStatus SaveMonitor(int monitor, const std::filesystem::path& inputFile, MonitorResult& result);
+  void AbandonOutputs();
+
+ private:
+  SaveStatus OpenOutputs(int monitor, const std::string& baseName, OutputFolder& folder);
+  SaveStatus CloseOutputs();
+  void WriteSummary(const SaveTally& tally, MonitorReport& report);
+
+  RunState& state_;
+  const SaveContext& context_;
+  const std::string& label_;
+  const std::string& runName_;
+  std::unique_ptr<BinTables> tables_ = std::make_unique<BinTables>();
+  std::unique_ptr<MonitorFileWriter> monitorWriter_;
+  std::unique_ptr<ChannelFileWriter> channelWriter_;
+  BinWriter* writer_ = nullptr;  // the writer of the monitor in hand; none in a preview
+};
+
 class SavePassFrame {
  public:
   SavePassFrame(RunState& state, OutputFolder& folder) : state_(state), folder_(folder) {}
-  ~SavePassFrame() { AbandonOutputs(); }
-  SavePassFrame(const SavePassFrame&) = delete;
-  SavePassFrame& operator=(const SavePassFrame&) = delete;
   SaveOutcome Run();
 
  private:
   void WriteRunHeader();
   bool Taken(int monitor) const;
-  SaveStatus SaveMonitor(int monitor, const std::filesystem::path& inputFile);
-  SaveStatus OpenOutputs(int monitor, const std::string& baseName);
-  SaveStatus CloseOutputs();
-  void AbandonOutputs();
-  void WriteSummary(const SaveTally& tally);
+  SaveOutcome RunMonitors(const std::filesystem::path& inputFolder);
+  bool StepMonitor(const std::filesystem::path& inputFolder, MonitorSaver& saver, MonitorResult& result);
+  void CommitMonitor(const MonitorResult& result, InHandDisplay& display);
 
   RunState& state_;
   OutputFolder& folder_;
+  std::mutex folderGuard_;  // the workers create and remove files in folder_ one at a time
   std::string label_;
+  std::string runName_;  // the prefix of output names: none in a preview
   SaveContext context_;
-  std::unique_ptr<BinTables> tables_ = std::make_unique<BinTables>();
-  std::unique_ptr<MonitorFileWriter> monitorWriter_;
-  std::unique_ptr<ChannelFileWriter> channelWriter_;
-  BinWriter* writer_ = nullptr;  // the writer of the monitor in hand; none in a preview
 };
 
 std::string FullPath(const std::filesystem::path& folder) {
@@ -97,11 +135,11 @@ bool SavePassFrame::Taken(int monitor) const {
   return monitor == kLightControllerMonitor && context_.mode != OutputMode::Tube;
 }
 
-SaveStatus SavePassFrame::OpenOutputs(int monitor, const std::string& baseName) {
+SaveStatus MonitorSaver::OpenOutputs(int monitor, const std::string& baseName, OutputFolder& folder) {
   if (context_.mode == OutputMode::Channel) {
     channelWriter_ = std::make_unique<ChannelFileWriter>(
-        folder_, ChannelFileWriter::Layout{state_.StartTime, context_.binCount, state_.UpdateInt,
-                                           state_.CRLF});
+        folder, ChannelFileWriter::Layout{state_.StartTime, context_.binCount, state_.UpdateInt,
+                                          state_.CRLF});
     writer_ = channelWriter_.get();
     return channelWriter_->Open(baseName, monitor == kLightControllerMonitor);
   }
@@ -111,12 +149,12 @@ SaveStatus SavePassFrame::OpenOutputs(int monitor, const std::string& baseName) 
   layout.typeInColumn8 = state_.WriteCol8AsDataTypeFlag;
   layout.htab = state_.Htab;
   layout.crlf = state_.CRLF;
-  monitorWriter_ = std::make_unique<MonitorFileWriter>(folder_, std::move(layout));
+  monitorWriter_ = std::make_unique<MonitorFileWriter>(folder, std::move(layout));
   writer_ = monitorWriter_.get();
   return monitorWriter_->Open(baseName);
 }
 
-SaveStatus SavePassFrame::CloseOutputs() {
+SaveStatus MonitorSaver::CloseOutputs() {
   SaveStatus closed = SaveStatus::Ok();
   if (monitorWriter_) closed = monitorWriter_->Close(tables_->tubeSeen);
   if (channelWriter_) closed = channelWriter_->Close();
@@ -126,7 +164,7 @@ SaveStatus SavePassFrame::CloseOutputs() {
   return closed;
 }
 
-void SavePassFrame::AbandonOutputs() {
+void MonitorSaver::AbandonOutputs() {
   if (monitorWriter_) monitorWriter_->Abandon();
   if (channelWriter_) channelWriter_->Abandon();
   monitorWriter_.reset();
@@ -134,7 +172,7 @@ void SavePassFrame::AbandonOutputs() {
   writer_ = nullptr;
 }
 
-void SavePassFrame::WriteSummary(const SaveTally& tally) {
+void MonitorSaver::WriteSummary(const SaveTally& tally, MonitorReport& report) {
   std::string line = "R=";
   AppendDecimal(line, tally.readings);
   line += "    E=";
@@ -146,27 +184,27 @@ void SavePassFrame::WriteSummary(const SaveTally& tally) {
   line += "    I=";
   AppendDecimal(line, tally.ignored);
   line += state_.CR;
-  state_.WriteLog(line);
+  report.WriteLog(line);
 }
 
-SaveStatus SavePassFrame::SaveMonitor(int monitor, const std::filesystem::path& inputFile) {
+SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& inputFile,
+                                     MonitorResult& result) {
   LineReader reader;
   if (SaveStatus opened = reader.Open(inputFile, &state_.ThreadKill); !opened.IsOk()) {
     return opened;
   }
-  if (state_.PreviewFlag) state_.RunName.clear();
+  result.opened = true;
   const std::string inputName = MonitorBaseName(monitor);
-  state_.WriteSaveStatus(label_ + " " + inputName + " ...", false);
-  state_.Progress.StartMonitor(monitor);
-  const std::string baseName = OutputBaseName(state_.RunName, context_.typeTag,
-                                              state_.DataTypeInFileNameFlag, context_.mode, monitor);
+  result.report.WriteStatus(label_ + " " + inputName + " ...");
+  const std::string baseName = OutputBaseName(runName_, context_.typeTag, state_.DataTypeInFileNameFlag,
+                                              context_.mode, monitor);
   std::string head = baseName;
   if (monitor != kLightControllerMonitor && context_.mode == OutputMode::Tube) head += "T";
   if (monitor != kLightControllerMonitor && context_.mode == OutputMode::Channel) head += "C";
-  state_.WriteLog(head + ":  ");
+  result.report.WriteLog(head + ":  ");
 
   if (!state_.PreviewFlag) {
-    SaveStatus opened = OpenOutputs(monitor, baseName);
+    SaveStatus opened = OpenOutputs(monitor, baseName, result.files);
     if (!opened.IsOk()) {
       AbandonOutputs();
       return opened;
@@ -175,7 +213,8 @@ SaveStatus SavePassFrame::SaveMonitor(int monitor, const std::filesystem::path& 
   const BinLoopSettings settings{monitor, state_.StartTime, state_.StopTime, state_.UpdateInt,
                                  state_.ExtraSum};
   SaveTally tally;
-  SaveStatus binned = BinMonitorFile(reader, context_, settings, *tables_, writer_, state_, tally);
+  SaveStatus binned =
+      BinMonitorFile(reader, context_, settings, *tables_, writer_, state_, result.report, tally);
   reader.Close();
   if (!binned.IsOk()) {
     AbandonOutputs();
@@ -183,12 +222,80 @@ SaveStatus SavePassFrame::SaveMonitor(int monitor, const std::filesystem::path& 
   }
   SaveStatus closed = CloseOutputs();
   if (!closed.IsOk()) return closed;
-  if (!state_.ThreadKill.load()) WriteSummary(tally);
+  if (!state_.ThreadKill.load()) WriteSummary(tally, result.report);
   return SaveStatus::Ok();
+}
+
+// On a worker: the monitor (nothing without an input file), then the cancel test that
+// follows every monitor. True when the pass ends after it.
+bool SavePassFrame::StepMonitor(const std::filesystem::path& inputFolder, MonitorSaver& saver,
+                                MonitorResult& result) {
+  const int monitor = result.report.Monitor();
+  try {
+    if (const std::optional<std::filesystem::path> file = FindMonitorFile(inputFolder, monitor)) {
+      result.status = saver.SaveMonitor(monitor, *file, result);
+    }
+  } catch (const std::exception& error) {
+    saver.AbandonOutputs();
+    result.status = SaveStatus::Error(error.what());
+  } catch (...) {
+    saver.AbandonOutputs();
+    result.status = SaveStatus::Error("unexpected failure");
+  }
+  const bool end = !result.status.IsOk() || state_.ThreadKill.load();
+  if (state_.Hooks.afterMonitor) state_.Hooks.afterMonitor(monitor);
+  return end;
+}
+
+// On the pass thread, in monitor order.
+void SavePassFrame::CommitMonitor(const MonitorResult& result, InHandDisplay& display) {
+  // A preview empties RunName as it starts each monitor; its names never carried it.
+  if (state_.PreviewFlag && result.opened) state_.RunName.clear();
+  display.Commit(result.report);
+}
+
+SaveOutcome SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder) {
+  std::vector<std::unique_ptr<MonitorResult>> results;
+  for (int monitor = 1; monitor <= kLightControllerMonitor; ++monitor) {
+    if (Taken(monitor)) results.push_back(std::make_unique<MonitorResult>(monitor, folder_, folderGuard_));
+  }
+  std::vector<std::unique_ptr<MonitorSaver>> savers;
+  const std::size_t workers = PassWorkerCount(state_.WorkerCount, results.size());
+  for (std::size_t worker = 0; worker < workers; ++worker) {
+    savers.push_back(std::make_unique<MonitorSaver>(state_, context_, label_, runName_));
+  }
+  InHandDisplay display(state_.Pending, state_.Progress, PassSide::kSave);
+  SaveStatus undone = SaveStatus::Ok();
+  OrderedJobs jobs;
+  jobs.work = [&](std::size_t item, std::size_t worker) {
+    return StepMonitor(inputFolder, *savers[worker], *results[item]);
+  };
+  jobs.watch = [&](std::size_t item) { display.Watch(results[item]->report); };
+  jobs.commit = [&](std::size_t item) { CommitMonitor(*results[item], display); };
+  // Monitors past the end leave no files, as if one worker had never reached them.
+  jobs.discard = [&](std::size_t item) {
+    SaveStatus removed = results[item]->files.RemoveAll();
+    if (undone.IsOk() && !removed.IsOk()) undone = std::move(removed);
+  };
+  jobs.stopRequested = [&] { return state_.ThreadKill.load(); };
+  const OrderedRunEnd end = RunInItemOrder(results.size(), workers, jobs);
+  if (end.endedByItem && !results[end.committed - 1]->status.IsOk()) {
+    return {SaveEnd::Error, std::move(results[end.committed - 1]->status)};
+  }
+  if (!undone.IsOk()) return {SaveEnd::Error, std::move(undone)};
+  if (end.endedByItem || state_.ThreadKill.load()) {
+    state_.WriteSaveStatus(label_ + " cancel", true);
+    state_.WriteLog(label_ + " cancel" + state_.CR);
+    return {SaveEnd::Cancel};
+  }
+  state_.WriteSaveStatus(label_ + " complete", false);
+  state_.WriteLog(label_ + " complete" + state_.CR);
+  return {SaveEnd::Complete};
 }
 
 SaveOutcome SavePassFrame::Run() {
   label_ = state_.PreviewFlag ? "Preview" : "Save";
+  runName_ = state_.PreviewFlag ? std::string() : state_.RunName;
   context_ = NormaliseOutputTypes(state_.OutputTypes, state_.ProduceChannelFilesFlag);
   if (state_.UpdateInt < 1) {
     return {SaveEnd::Error, Status::Error("bin length below 1 second")};
@@ -201,23 +308,7 @@ SaveOutcome SavePassFrame::Run() {
   if (inputFolder.empty()) {
     return {SaveEnd::Error, Status::Error("no input folder")};
   }
-  for (int monitor = 1; monitor <= kLightControllerMonitor; ++monitor) {
-    if (Taken(monitor)) {
-      if (const std::optional<std::filesystem::path> file = FindMonitorFile(inputFolder, monitor)) {
-        SaveStatus saved = SaveMonitor(monitor, *file);
-        if (!saved.IsOk()) return {SaveEnd::Error, std::move(saved)};
-      }
-    }
-    if (state_.ThreadKill.load()) break;
-  }
-  if (state_.ThreadKill.load()) {
-    state_.WriteSaveStatus(label_ + " cancel", true);
-    state_.WriteLog(label_ + " cancel" + state_.CR);
-    return {SaveEnd::Cancel};
-  }
-  state_.WriteSaveStatus(label_ + " complete", false);
-  state_.WriteLog(label_ + " complete" + state_.CR);
-  return {SaveEnd::Complete};
+  return RunMonitors(inputFolder);
 }
 
 }  // namespace

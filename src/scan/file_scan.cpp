@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "control/bin_lengths.h"
+#include "control/monitor_report.h"
 #include "control/run_state.h"
 #include "model/line_reader.h"
 #include "model/line_rules.h"
@@ -16,7 +17,7 @@
 namespace {
 
 // Adds what the verdict on one line counts to the file's totals.
-void CountLine(const ScanLineVerdict& verdict, const MonitorReading& reading, RunState& state,
+void CountLine(const ScanLineVerdict& verdict, const MonitorReading& reading, MonitorReport& report,
                FileScanTotals& totals) {
   if (verdict.accepted) {
     totals.earliest = std::min(totals.earliest, reading.Seconds);
@@ -26,8 +27,7 @@ void CountLine(const ScanLineVerdict& verdict, const MonitorReading& reading, Ru
     }
     if (verdict.newReading) {
       ++totals.readings;
-      state.Pending.SetScanReadingCount(totals.readings);
-      state.Progress.CountOne();
+      report.SetCount(totals.readings);
     }
   }
   if (verdict.invalid) {
@@ -53,8 +53,8 @@ struct LineMemory {
   std::int64_t previousTime = 0;
 };
 
-void JudgeLine(std::string_view line, RunState& state, ScanTypeList& types, LineMemory& memory,
-               FileScanTotals& totals) {
+void JudgeLine(std::string_view line, RunState& state, ScanTypeList& types, MonitorReport& report,
+               LineMemory& memory, FileScanTotals& totals) {
   // Read for every line: a click on the check box applies to the lines still to come.
   const bool verify = state.VerifyFlag.load(std::memory_order_relaxed);
   MonitorReading& reading = memory.reading;
@@ -64,7 +64,7 @@ void JudgeLine(std::string_view line, RunState& state, ScanTypeList& types, Line
     ParseScanLineUnverified(line, totals.lines, memory.memo, reading);
   }
   const ScanLineVerdict verdict = JudgeScanLine(reading, verify, memory.previousTime);
-  CountLine(verdict, reading, state, totals);
+  CountLine(verdict, reading, report, totals);
   if (verdict.offerDataType) {
     types.Offer(reading.Fields[7], reading.TubeNumber);
   }
@@ -78,7 +78,7 @@ std::string DateAndTime(std::int64_t seconds) {
 }  // namespace
 
 Status ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types,
-                       FileScanTotals& totals) {
+                       MonitorReport& report, FileScanTotals& totals) {
   LineReader reader;
   if (Status opened = reader.Open(file, &state.ThreadKill); !opened.IsOk()) {
     return opened;
@@ -94,10 +94,10 @@ Status ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanT
     if (reader.LineUnfinished()) {
       CountUnfinishedLine(totals);
     } else {
-      JudgeLine(line, state, types, memory, totals);
+      JudgeLine(line, state, types, report, memory, totals);
     }
     if (state.Hooks.afterScanLine) {
-      state.Hooks.afterScanLine(totals.lines);
+      state.Hooks.afterScanLine(report.Monitor(), totals.lines);
     }
     if (state.ThreadKill.load()) {
       return Status::Ok();

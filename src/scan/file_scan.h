@@ -8,6 +8,7 @@
 #include "model/status.h"
 #include "model/time_texts.h"
 
+class MonitorReport;
 struct RunState;
 class ScanTypeList;
 
@@ -24,7 +25,7 @@ struct FileScanTotals {
 
 // Reads one monitor file line by line and judges every line by the scan's rules. Reads
 // VerifyFlag for every line, offers the data types of accepted lines to types while it is
-// set, writes the reading count each time it rises, calls Hooks.afterScanLine and then
+// set, writes the reading count to report each time it rises, calls Hooks.afterScanLine and then
 // polls ThreadKill after every line (and the reader polls it per block, so a long line
 // cannot hold a cancel up). The first line is read before the end of the file is tested,
 // so an empty file yields one empty (malformed) line. A last line without line end in a
@@ -33,7 +34,7 @@ struct FileScanTotals {
 // why (not a regular file, unreadable, shrank while read), and the totals are not to be
 // reported. The file is closed on return.
 Status ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types,
-                       FileScanTotals& totals);
+                       MonitorReport& report, FileScanTotals& totals);
 
 // The log text after the line head: "12 Mar 15  00:01:00 ... 19 Mar 15  00:00:00" or
 // "No date/time", then "   errors / readings / invalid" and " (Line n)" when a line was

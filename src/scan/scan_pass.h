@@ -22,5 +22,8 @@ struct ScanOutcome {
 // from InputFolder (read anew at every lookup), writes the log and scan status through the
 // pending texts, and leaves EarliestAll, LatestAll, OutputTypes and the proposed bin length
 // row. Reads VerifyFlag for every line and polls ThreadKill after every line and every
-// candidate; leaves ThreadKill as it finds it. Runs on the calling thread; never throws.
+// candidate; leaves ThreadKill as it finds it. Scans several candidates at once on
+// WorkerCount workers and reports them in candidate order from the calling thread, so that
+// everything it leaves is what one worker leaves; returns when every worker has ended.
+// Never throws.
 ScanOutcome ScanPass(RunState& state);

@@ -56,11 +56,10 @@ std::uint64_t ScanTypeKey(std::string_view column8, std::int64_t tubeNumber) {
   return bytes.Key();
 }
 
-void ScanTypeList::Offer(std::string_view column8, std::int64_t tubeNumber) {
-  const std::uint64_t key = ScanTypeKey(column8, tubeNumber);
+bool ScanTypeList::AddKey(std::uint64_t key) {
   if (moreKeys_.empty()) {
     if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) {
-      return;
+      return false;
     }
     if (keys_.size() < kLinearKeys) {
       keys_.push_back(key);
@@ -68,8 +67,19 @@ void ScanTypeList::Offer(std::string_view column8, std::int64_t tubeNumber) {
       moreKeys_.insert(keys_.begin(), keys_.end());
       moreKeys_.insert(key);
     }
-  } else if (!moreKeys_.insert(key).second) {
-    return;
+    return true;
   }
-  types_.push_back(MonitorDataType(column8, tubeNumber, true));
+  return moreKeys_.insert(key).second;
+}
+
+void ScanTypeList::Offer(std::string_view column8, std::int64_t tubeNumber) {
+  if (AddKey(ScanTypeKey(column8, tubeNumber))) {
+    types_.push_back(MonitorDataType(column8, tubeNumber, true));
+  }
+}
+
+void ScanTypeList::Merge(const std::vector<std::string>& types) {
+  for (const std::string& type : types) {
+    if (AddKey(ScanTypeKeyOfText(type))) types_.push_back(type);
+  }
 }

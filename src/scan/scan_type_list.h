@@ -27,7 +27,15 @@ class ScanTypeList {
   // already listed.
   void Offer(std::string_view column8, std::int64_t tubeNumber);
 
+  // Adds the types of another list (one monitor's, in its order) that are not yet listed.
+  // Merging the monitors' lists in monitor order gives the order of one list offered
+  // every line of every monitor in turn.
+  void Merge(const std::vector<std::string>& types);
+
  private:
+  // Records the key; false when it was recorded before.
+  bool AddKey(std::uint64_t key);
+
   std::vector<std::string>& types_;
   static constexpr std::size_t kLinearKeys = 32;
 

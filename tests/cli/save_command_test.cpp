@@ -90,6 +90,23 @@ TEST(SaveCommand, SavesTheGivenBinsIntoTheRunFolderBesideTheInput) {
   ExpectSameFiles(kData / "save-basic" / "expected-monitor-sum-60", space.Root() / "RunA");
 }
 
+TEST(SaveCommand, AnyNumberOfWorkersWritesWhatOneWorkerWrites) {
+  Workspace space("save-basic");
+  for (const char* jobs : {"1", "3"}) {
+    SCOPED_TRACE(jobs);
+    const std::string run = std::string("RunJ") + jobs;
+    const CliResult result = RunCli({"save", space.In().string(), "--run", run, "--monitors", "1-2", "--bin", "60",
+                                     "--first", "5 Mar 24 09:01:00", "--last", "5 Mar 24 09:05:00", "--types", "Ct",
+                                     "--no-type-in-name", "--jobs", jobs});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(result.out.ends_with(run + "M001:  R=5    E=1    S=2    X=2    I=1\n" + run +
+                                     "M002:  R=2    E=0    S=4    X=1    I=0\n" + run +
+                                     "LC:  R=3    E=0    S=3    X=1    I=0\nSave complete\n"))
+        << result.out;
+  }
+  EXPECT_EQ(Slurp(space.Root() / "RunJ1" / "RunJ1M002.txt"), Slurp(space.Root() / "RunJ3" / "RunJ3M002.txt"));
+}
+
 TEST(SaveCommand, ChannelFilesWithSecondCountsAndTheFirstOfSeveralTypes) {
   Workspace space("save-basic");
   const CliResult result =

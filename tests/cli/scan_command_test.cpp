@@ -86,6 +86,8 @@ TEST(ScanCommand, BadUsageExitsWithTwoAndTheUsage) {
       {"scan", folder, "--monitors", "three"},
       {"scan", folder, "--monitors", "1-"},
       {"scan", folder + "/no-such-folder"},
+      {"scan", folder, "--jobs", "-1"},
+      {"scan", folder, "--jobs", "two"},
   };
   for (const std::vector<std::string>& args : rows) {
     SCOPED_TRACE(args.back());
@@ -102,6 +104,19 @@ TEST(ScanCommand, HelpNamesTheOptions) {
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.out.find("--monitors"), std::string::npos);
   EXPECT_NE(result.out.find("--no-verify"), std::string::npos);
+  EXPECT_NE(result.out.find("--jobs"), std::string::npos);
+}
+
+TEST(ScanCommand, AnyNumberOfWorkersPrintsWhatOneWorkerPrints) {
+  const CliResult one = RunCli({"scan", Fixture("scan-types-and-status"), "--jobs", "1"});
+  EXPECT_EQ(one.exitCode, 0);
+  for (const char* jobs : {"0", "3"}) {
+    SCOPED_TRACE(jobs);
+    const CliResult many = RunCli({"scan", Fixture("scan-types-and-status"), "--jobs", jobs});
+    EXPECT_EQ(many.exitCode, 0);
+    EXPECT_EQ(many.out, one.out);
+    EXPECT_EQ(many.err, one.err);
+  }
 }
 
 // Ctrl-C cancels the pass: Monitor1.txt is a pipe, so the pass is known to run (it has

@@ -174,7 +174,7 @@ TEST(ReportPage, CancelInTheScanLeavesTheReportUnfinished) {
   state.InputFolder.Set(kKnownCells);
   state.MonitorMin = 1;
   state.MonitorMax = 1;
-  state.Hooks.afterScanLine = [&](std::int64_t line) {
+  state.Hooks.afterScanLine = [&](int, std::int64_t line) {
     if (line == 2) state.ThreadKill.store(true);
   };
   ActivityReport report;
@@ -187,7 +187,7 @@ TEST(ReportPage, CancelInTheBinsLeavesTheReportUnfinished) {
   state.InputFolder.Set(kKnownCells);
   state.MonitorMin = 1;
   state.MonitorMax = 1;
-  state.Hooks.afterSaveBin = [&](std::int64_t bins) {
+  state.Hooks.afterSaveBin = [&](int, std::int64_t bins) {
     if (bins == 2) state.ThreadKill.store(true);
   };
   ActivityReport report;

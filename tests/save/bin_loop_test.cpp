@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "control/monitor_report.h"
 #include "model/line_reader.h"
 #include "save/bin_loop.h"
 #include "save/save_context.h"
@@ -32,6 +33,7 @@ struct LoopRun {
   SaveTally tally;
   RecordingWriter writer;
   TubeSeen seen{};
+  MonitorReport report{1};  // the bin count the window shows
 };
 
 struct LoopSetup {
@@ -54,7 +56,7 @@ void BinLines(const std::vector<std::string>& lines, const LoopSetup& setup, Run
   const SaveContext context = NormaliseOutputTypes(types, false);
   BinTables tables;
   const BinLoopSettings settings{setup.monitor, setup.start, setup.stop, setup.updateInt, setup.extraSum};
-  run.status = BinMonitorFile(reader, context, settings, tables, &run.writer, state, run.tally);
+  run.status = BinMonitorFile(reader, context, settings, tables, &run.writer, state, run.report, run.tally);
   run.seen = tables.tubeSeen;
 }
 
@@ -173,7 +175,7 @@ TEST(BinMonitorFile, EdgeCasesAtSixtySeconds) {
       EXPECT_EQ(run.writer.bins[check.bin].table[check.row][check.column], check.value)
           << "bin " << check.bin << " row " << check.row << " column " << check.column;
     }
-    EXPECT_EQ(state.Pending.Take().SaveBinCountText, "3");
+    EXPECT_EQ(run.report.Count(), 3);
   }
 }
 
@@ -243,7 +245,7 @@ TEST(BinMonitorFile, BinEndsNearThe64BitLimitsDoNotOverflow) {
 
 TEST(BinMonitorFile, CancelStopsAfterTheBinInHand) {
   RunState state;
-  state.Hooks.afterSaveBin = [&state](std::int64_t bins) {
+  state.Hooks.afterSaveBin = [&state](int, std::int64_t bins) {
     if (bins == 2) state.ThreadKill = true;
   };
   LoopRun run;
@@ -253,7 +255,7 @@ TEST(BinMonitorFile, CancelStopsAfterTheBinInHand) {
   ASSERT_TRUE(run.status.IsOk());
   EXPECT_EQ(run.writer.bins.size(), 2u);
   EXPECT_EQ(run.tally.bins, 2);
-  EXPECT_EQ(state.Pending.Take().SaveBinCountText, "2");
+  EXPECT_EQ(run.report.Count(), 2);
 }
 
 TEST(BinMonitorFile, CancelWhileDiscardingWritesNoFurtherBin) {

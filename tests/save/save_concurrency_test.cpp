@@ -53,7 +53,7 @@ TEST(SaveConcurrency, CancelFromAnotherThreadEndsWithSaveCancel) {
   savetest::TempDir dir;
   auto state = BasicSave(dir.Path());
   std::atomic<bool> insideBin{false};
-  state->Hooks.afterSaveBin = [&](std::int64_t bins) {
+  state->Hooks.afterSaveBin = [&](int, std::int64_t bins) {
     if (bins != 2) return;
     insideBin = true;
     while (!state->ThreadKill) std::this_thread::yield();

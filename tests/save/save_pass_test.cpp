@@ -197,8 +197,9 @@ TEST(SavePass, OneBinWhenStartEqualsStop) {
 TEST(SavePass, CancelAtAChosenBinLeavesTheBegunLine) {
   SaveRun run(kBasic);
   RunState& state = *run.state;
-  state.Hooks.afterSaveBin = [&state](std::int64_t bins) {
-    if (bins == 3) state.ThreadKill = true;
+  // Monitor 1 comes first, so the cancel lands there with any number of workers.
+  state.Hooks.afterSaveBin = [&state](int monitor, std::int64_t bins) {
+    if (monitor == 1 && bins == 3) state.ThreadKill = true;
   };
   run.Run();
   EXPECT_EQ(run.outcome.end, SaveEnd::Cancel);
@@ -278,6 +279,9 @@ TEST(SavePass, WriteFailureInMemoryStopsAtOnce) {
   state->MonitorMax = 2;
   state->StartTime = kNine + 60;
   state->StopTime = kNine + 300;
+  // One worker: the failing write is counted over the monitors in turn, and the folder in
+  // memory serves one thread.
+  state->WorkerCount = 1;
   savetest::MemoryFolder memory;
   memory.failAtWrite = 8;  // the third bin of monitor 2
   const SaveOutcome outcome = RunSavePass(*state, memory);

@@ -95,7 +95,8 @@ inline std::string InputLine(const std::vector<std::string>& head, const std::ma
   return line;
 }
 
-// An output folder in memory; writes fail from the failAtWrite-th one on (0: never).
+// An output folder in memory; writes fail from the failAtWrite-th one on (0: never). For a
+// pass with one worker only: it counts the writes of all files in one unguarded number.
 class MemoryFolder final : public OutputFolder {
  public:
   std::map<std::string, std::string> files;

@@ -1,26 +1,22 @@
 // Cancellation and settings that change while the pass runs, stepped in through the line hook.
 #include <gtest/gtest.h>
 
+#include "../control/cancel_at_monitor.h"
 #include "control/pending_texts.h"
+#include "model/monitor_file.h"
 #include "scan_test_support.h"
 
 namespace {
 
-AfterLine CancelAtLine(std::int64_t monitorLine, int file = 1) {
-  auto files = std::make_shared<int>(0);
-  return [=](RunState& state, std::int64_t line) {
-    if (line == 1) {
-      ++*files;
-    }
-    if (*files == file && line == monitorLine) {
-      state.ThreadKill = true;
-    }
-  };
+// Scans with a cancel at the given line of the given monitor.
+ScanRun RunScanCancelledAt(const ScanSetup& setup, int monitor, std::int64_t line, int monitorsBefore) {
+  CancelAtMonitor cancel(monitor, line, monitorsBefore);
+  return RunScan(setup, {}, [&cancel](RunState& state) { cancel.Install(state); });
 }
 
 TEST(ScanCancel, MidFileReportsTheLinesReadAndReadsNoMoreFiles) {
   // Monitor2's first 6 lines: readings 00:01 to 00:04, a malformed line 4, a status 0 on line 3.
-  const ScanRun run = RunScan({ScanFixture("scan-example"), 1, 2}, CancelAtLine(6, 2));
+  const ScanRun run = RunScanCancelledAt({ScanFixture("scan-example"), 1, 2}, 2, 6, 1);
   EXPECT_EQ(run.end, ScanEnd::kCancelled);
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:10:00   0 / 10 / 0",
@@ -33,7 +29,7 @@ TEST(ScanCancel, MidFileReportsTheLinesReadAndReadsNoMoreFiles) {
 
 TEST(ScanCancel, SpanAndProposalRestOnTheLinesReadSoFar) {
   // The light controller of scan-folder-runs, 23:00 and 23:30, cut before its third line.
-  const ScanRun run = RunScan({ScanFixture("scan-folder-runs"), 5, 3}, CancelAtLine(2));
+  const ScanRun run = RunScanCancelledAt({ScanFixture("scan-folder-runs"), 5, 3}, kLightControllerMonitor, 2, 0);
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"LC:  12 Mar 15  23:00:00 ... 12 Mar 15  23:30:00   0 / 2 / 0", "Scan cancel"}));
   EXPECT_EQ(run.earliestAll, 479516400);
@@ -42,14 +38,14 @@ TEST(ScanCancel, SpanAndProposalRestOnTheLinesReadSoFar) {
 }
 
 TEST(ScanCancel, AtTheLastLineOfAFileStopsBeforeTheNext) {
-  const ScanRun run = RunScan({ScanFixture("scan-example"), 1, 2}, CancelAtLine(10));
+  const ScanRun run = RunScanCancelledAt({ScanFixture("scan-example"), 1, 2}, 1, 10, 0);
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:10:00   0 / 10 / 0", "Scan cancel"}));
 }
 
 TEST(ScanCancel, VerifyChangedDuringTheFileAppliesToTheLinesToCome) {
   // scan-letters-in-channels: lines 1 and 2 fail verification, line 3 passes.
-  const AfterLine verifyOffAfterLine1 = [](RunState& state, std::int64_t line) {
+  const AfterLine verifyOffAfterLine1 = [](RunState& state, int, std::int64_t line) {
     if (line == 1) state.VerifyFlag = false;
   };
   const ScanRun run = RunScan({ScanFixture("scan-letters-in-channels")}, verifyOffAfterLine1);
@@ -59,10 +55,11 @@ TEST(ScanCancel, VerifyChangedDuringTheFileAppliesToTheLinesToCome) {
 }
 
 TEST(ScanCancel, FolderChosenDuringThePassAppliesToTheCandidatesNotYetReached) {
-  const AfterLine switchFolder = [](RunState& state, std::int64_t) {
+  const AfterLine switchFolder = [](RunState& state, int, std::int64_t) {
     state.InputFolder.Set(ScanFixture("scan-lc-csv-only"));
   };
-  const ScanRun run = RunScan({ScanFixture("scan-example"), 1, 2}, switchFolder);
+  // One worker: with more, the later candidates may have been looked up already.
+  const ScanRun run = RunScan({ScanFixture("scan-example"), 1, 2, true, 1}, switchFolder);
   // Monitor1 from scan-example, then Monitor2 and MonitorLC.csv from the new folder.
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:10:00   0 / 10 / 0",

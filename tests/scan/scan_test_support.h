@@ -29,22 +29,30 @@ struct ScanSetup {
   std::int64_t monitorMin = 1;
   std::int64_t monitorMax = 120;
   bool verify = true;
+  std::int64_t workers = 0;  // 0: one per hardware thread, as the window runs it
 };
 
-// Runs after every scanned line, with the run state (to cancel or change settings).
-using AfterLine = std::function<void(RunState&, std::int64_t lineNumber)>;
+// Runs after every scanned line, with the run state (to cancel or change settings). It runs
+// on the worker of the monitor, beside the others.
+using AfterLine = std::function<void(RunState&, int monitor, std::int64_t lineNumber)>;
 
 // Runs the pass on this thread as the window would start it, with the window's line end CR.
-inline ScanRun RunScan(const ScanSetup& setup, const AfterLine& afterLine = {}) {
+// prepare may set further hooks before the pass starts.
+inline ScanRun RunScan(const ScanSetup& setup, const AfterLine& afterLine = {},
+                       const std::function<void(RunState&)>& prepare = {}) {
   RunState state;
   OpenRunState(state);
   state.InputFolder.Set(setup.folder);
   state.MonitorMin = setup.monitorMin;
   state.MonitorMax = setup.monitorMax;
   state.VerifyFlag = setup.verify;
+  state.WorkerCount = setup.workers;
   if (afterLine) {
-    state.Hooks.afterScanLine = [&state, &afterLine](std::int64_t line) { afterLine(state, line); };
+    state.Hooks.afterScanLine = [&state, &afterLine](int monitor, std::int64_t line) {
+      afterLine(state, monitor, line);
+    };
   }
+  if (prepare) prepare(state);
   ScanRun run;
   const ScanOutcome outcome = ScanPass(state);
   run.end = outcome.end;

@@ -20,8 +20,8 @@ struct PassGate {
   std::atomic<bool> open{false};
   std::atomic<bool> reached{false};
 
-  std::function<void(std::int64_t)> Hook(RunState& state) {
-    return [this, &state](std::int64_t) {
+  std::function<void(int, std::int64_t)> Hook(RunState& state) {
+    return [this, &state](int, std::int64_t) {
       reached = true;
       while (!open && !state.ThreadKill) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
