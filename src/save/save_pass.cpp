@@ -279,18 +279,23 @@ SaveOutcome SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder)
   };
   jobs.stopRequested = [&] { return state_.ThreadKill.load(); };
   const OrderedRunEnd end = RunInItemOrder(results.size(), workers, jobs);
-  if (end.endedByItem && !results[end.committed - 1]->status.IsOk()) {
-    return {SaveEnd::Error, std::move(results[end.committed - 1]->status)};
+  // Only the monitors one worker would have reached count: the others' files are gone.
+  bool created = false;
+  for (std::size_t item = 0; item < end.committed; ++item) {
+    created = created || results[item]->files.AnyCreated();
   }
-  if (!undone.IsOk()) return {SaveEnd::Error, std::move(undone)};
+  if (end.endedByItem && !results[end.committed - 1]->status.IsOk()) {
+    return {SaveEnd::Error, std::move(results[end.committed - 1]->status), created};
+  }
+  if (!undone.IsOk()) return {SaveEnd::Error, std::move(undone), created};
   if (end.endedByItem || state_.ThreadKill.load()) {
     state_.WriteSaveStatus(label_ + " cancel", true);
     state_.WriteLog(label_ + " cancel" + state_.CR);
-    return {SaveEnd::Cancel};
+    return {SaveEnd::Cancel, Status::Ok(), created};
   }
   state_.WriteSaveStatus(label_ + " complete", false);
   state_.WriteLog(label_ + " complete" + state_.CR);
-  return {SaveEnd::Complete};
+  return {SaveEnd::Complete, Status::Ok(), created};
 }
 
 SaveOutcome SavePassFrame::Run() {
@@ -317,13 +322,12 @@ SaveOutcome RunSavePass(RunState& state, OutputFolder& folder) {
   SaveOutcome outcome;
   CreationWatch watched(folder);
   try {
-    outcome = SavePassFrame(state, watched).Run();
+    outcome = SavePassFrame(state, watched).Run();  // it tells which files remain its own
   } catch (const std::exception& error) {
-    outcome = {SaveEnd::Error, Status::Error(error.what())};
+    outcome = {SaveEnd::Error, Status::Error(error.what()), watched.AnyCreated()};
   } catch (...) {
-    outcome = {SaveEnd::Error, Status::Error("unexpected failure")};
+    outcome = {SaveEnd::Error, Status::Error("unexpected failure"), watched.AnyCreated()};
   }
-  outcome.outputCreated = watched.AnyCreated();
   if (outcome.end == SaveEnd::Error) {
     // Reported once, in the same words for a save and a preview.
     state.WriteSaveStatus("Save error", true);

@@ -9,6 +9,7 @@ SaveStatus TrackedFolder::Create(const std::string& name, std::unique_ptr<Output
     return folder_.Create(name, sink);
   }();
   // Only what was created here: a name that failed may belong to something else.
+  if (created.IsOk()) anyCreated_ = true;
   if (created.IsOk() && std::find(created_.begin(), created_.end(), name) == created_.end()) {
     created_.push_back(name);
   }

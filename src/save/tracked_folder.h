@@ -25,9 +25,12 @@ class TrackedFolder final : public OutputFolder {
   SaveStatus RemoveAll();
 
   const std::vector<std::string>& Created() const { return created_; }
+  // A file was created through this folder, even if it was removed since.
+  bool AnyCreated() const { return anyCreated_; }
 
  private:
   OutputFolder& folder_;
   std::mutex& guard_;
   std::vector<std::string> created_;
+  bool anyCreated_ = false;
 };

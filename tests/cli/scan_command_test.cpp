@@ -150,7 +150,8 @@ TEST(ScanCommand, SignalsCancelThePassPrintTheLogAndSetTheExitStatus) {
     std::filesystem::copy_file(Fixture("scan-example") + "/Monitor1.txt", folder / "Monitor1.txt");
     const std::filesystem::path endless = EndlessFile(folder, "Monitor2.txt");
 
-    CliProcess cli({"scan", folder.string()});
+    // One worker: Monitor2 is then opened only once Monitor1 is done.
+    CliProcess cli({"scan", folder.string(), "--jobs", "1"});
     ASSERT_TRUE(cli.WaitUntilOpen(endless, std::chrono::seconds(60)));
     ASSERT_EQ(kill(cli.Pid(), row.signal), 0);
     const CliResult result = cli.WaitAtMost(std::chrono::seconds(60));

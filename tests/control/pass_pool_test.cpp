@@ -112,6 +112,7 @@ struct Outcome {
   std::int64_t earliestAll = 0;
   std::int64_t latestAll = 0;
   std::string runName;
+  bool outputCreated = false;  // what decides whether a failed save's run folder goes
   std::map<std::string, std::string> files;
 };
 
@@ -129,6 +130,7 @@ void ExpectSame(const Outcome& one, const Outcome& many) {
   EXPECT_EQ(one.earliestAll, many.earliestAll);
   EXPECT_EQ(one.latestAll, many.latestAll);
   EXPECT_EQ(one.runName, many.runName);
+  EXPECT_EQ(one.outputCreated, many.outputCreated);
   ASSERT_EQ(one.files.size(), many.files.size());
   for (const auto& [name, bytes] : one.files) {
     SCOPED_TRACE(name);
@@ -153,7 +155,7 @@ struct PassSetup {
   bool channelFiles = false;         // save
   bool preview = false;              // save
   std::optional<Cancel> cancel{};
-  bool failingMonitor7 = false;      // Monitor7.txt is a folder, which cannot be read
+  int failingMonitor = 0;            // its Monitor<N>.txt is a folder, which cannot be read
 };
 
 class PassPool : public testing::Test {
@@ -170,6 +172,7 @@ class PassPool : public testing::Test {
     state.MonitorMin = 1;
     state.MonitorMax = kMonitors;
     state.WorkerCount = workers;
+    Outcome outcome;
     std::optional<CancelAtMonitor> cancel;
     if (setup.cancel) {
       // The missing monitor counts too: it is a monitor of the pass, only without a file.
@@ -192,9 +195,8 @@ class PassPool : public testing::Test {
       state.PreviewFlag = setup.preview;
       state.RunName = "RunA";
       state.SaveFolder = saveFolder;
-      SavePass(state);
+      outcome.outputCreated = SavePass(state).outputCreated;
     }
-    Outcome outcome;
     outcome.pending = state.Pending.Take();
     outcome.outputTypes = state.OutputTypes;
     outcome.earliestAll = state.EarliestAll;
@@ -207,9 +209,10 @@ class PassPool : public testing::Test {
   // lastLines: how the one-worker log ends.
   void ExpectSameForAllWorkerCounts(const PassSetup& setup, const std::string& lastLines) {
     SCOPED_TRACE(setup.name);
-    if (setup.failingMonitor7) {
-      fs::remove(input_.Path() / "Monitor7.txt");
-      fs::create_directory(input_.Path() / "Monitor7.txt");
+    if (setup.failingMonitor != 0) {
+      const fs::path file = input_.Path() / ("Monitor" + std::to_string(setup.failingMonitor) + ".txt");
+      fs::remove(file);
+      fs::create_directory(file);
     }
     const Outcome one = Run(setup, 1);
     // The one-worker outcome is the reference; it must show the end asked for.
@@ -236,7 +239,7 @@ TEST_F(PassPool, ScanCancelAndFailureEndWhereOneWorkerEnds) {
   ExpectSameForAllWorkerCounts({.name = "cancel at M23 line 9", .scan = true, .cancel = Cancel{23, 9}},
                                // Line 9 is the Ct line of the fifth reading.
                                "\rM23:  12 Mar 15  23:46:55 ... 12 Mar 15  23:50:55   0 / 5 / 0\rScan cancel\r");
-  ExpectSameForAllWorkerCounts({.name = "Monitor7 unreadable", .scan = true, .failingMonitor7 = true},
+  ExpectSameForAllWorkerCounts({.name = "Monitor7 unreadable", .scan = true, .failingMonitor = 7},
                                "\rM7:  Scan error\r");
 }
 
@@ -257,11 +260,16 @@ TEST_F(PassPool, SaveCancelAndFailureLeaveWhatOneWorkerLeaves) {
   ExpectSameForAllWorkerCounts(
       {.name = "tube files, cancel at M24 bin 2", .types = {"Ct tube"}, .cancel = Cancel{24, 2}},
       "\rRunACtM024T:  Save cancel\r");
-  ExpectSameForAllWorkerCounts({.name = "Monitor7 unreadable", .types = {"Ct"}, .failingMonitor7 = true},
-                               "\rRunACtM007:  Save error\r");
+  ExpectSameForAllWorkerCounts({.name = "Monitor7 unreadable", .types = {"Ct"}, .failingMonitor = 7},
+                               // The folder fails as it is opened, before its line begins.
+                               "\rRunACtM006:  R=35    E=3    S=0    X=0    I=0\rSave error\r");
   ExpectSameForAllWorkerCounts(
-      {.name = "channel files, Monitor7 unreadable", .types = {"Ct"}, .channelFiles = true, .failingMonitor7 = true},
-      "\rRunACtM007C:  Save error\r");
+      {.name = "channel files, Monitor7 unreadable", .types = {"Ct"}, .channelFiles = true, .failingMonitor = 7},
+      "\rRunACtM006C:  R=35    E=3    S=0    X=0    I=0\rSave error\r");
+  // The first monitor fails: the files the others made meanwhile go, and the save counts
+  // as one that created nothing, so its run folder can go too.
+  ExpectSameForAllWorkerCounts({.name = "Monitor1 unreadable", .types = {"Ct"}, .failingMonitor = 1},
+                               "Ignored\rSave error\r");
 }
 
 }  // namespace

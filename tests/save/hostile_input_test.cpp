@@ -85,7 +85,7 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
     state->OutputTypes = {"Ct"};
     state->StartTime = kNine + 60;
     state->StopTime = kNine + 180;
-    if (row.afterBin) state->Hooks.afterSaveBin = [&](std::int64_t bins) { row.afterBin(monitor1, bins); };
+    if (row.afterBin) state->Hooks.afterSaveBin = [&](int, std::int64_t bins) { row.afterBin(monitor1, bins); };
     MemoryFolder output;
     const SaveOutcome outcome = RunSavePass(*state, output);
     const std::string log = state->Pending.Take().WriteLogString;

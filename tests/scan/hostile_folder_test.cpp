@@ -106,7 +106,7 @@ TEST(ScanHostileFolder, EndsWithAReasonOrLeavesUnfinishedLinesOut) {
     const fs::path monitor1 = folder.Path() / "Monitor1.txt";
     row.make(monitor1);
     AfterLine afterLine;
-    if (row.afterLine) afterLine = [&](RunState&, std::int64_t line) { row.afterLine(monitor1, line); };
+    if (row.afterLine) afterLine = [&](RunState&, int, std::int64_t line) { row.afterLine(monitor1, line); };
     const ScanRun run = RunScan({.folder = folder.Path(), .monitorMin = 1, .monitorMax = 1}, afterLine);
     EXPECT_EQ(run.end, row.end);
     EXPECT_EQ(run.pending.WriteLogString, ScanLog(row.log));
