@@ -4,23 +4,24 @@ include(GoogleTest)
 
 set(ZFS_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
 
-# zfs_add_gtest(name source...): a GoogleTest binary over the core library.
-function(zfs_add_gtest name)
+# zfs_gtest_binary(name source...): the GoogleTest binary behind the two helpers below.
+function(zfs_gtest_binary name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE zfs_core GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     ZFS_TEST_DATA_DIR="${ZFS_TEST_DATA_DIR}"
     ZFS_REALDATA_DIR="${ZFS_REALDATA_DIR}")
+endfunction()
+
+# zfs_add_gtest(name source...): a GoogleTest binary over the core library.
+function(zfs_add_gtest name)
+  zfs_gtest_binary(${name} ${ARGN})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # zfs_add_concurrency_gtest(name source...): the same, labelled for the ThreadSanitizer job.
 function(zfs_add_concurrency_gtest name)
-  add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE zfs_core GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    ZFS_TEST_DATA_DIR="${ZFS_TEST_DATA_DIR}"
-    ZFS_REALDATA_DIR="${ZFS_REALDATA_DIR}")
+  zfs_gtest_binary(${name} ${ARGN})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS concurrency)
 endfunction()
 

@@ -2,7 +2,6 @@
 //   [--last WHEN] [--types LIST]
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "cli/command.h"
 #include "cli/interrupt.h"
 #include "cli/monitor_range.h"
+#include "cli/save_options.h"
 #include "cli/progress_line.h"
 #include "control/bin_lengths.h"
 #include "control/run_state.h"
@@ -44,18 +44,6 @@ fs::path ResolvedFolder(const std::string& folder) {
   if (error) resolved = fs::absolute(folder).lexically_normal();
   if (!resolved.has_filename() && resolved.has_parent_path()) resolved = resolved.parent_path();
   return resolved;
-}
-
-std::vector<std::string> SplitTypes(const std::string& list) {
-  std::vector<std::string> types;
-  std::size_t at = 0;
-  while (at <= list.size()) {
-    const std::size_t comma = std::min(list.find(',', at), list.size());
-    const std::string type = list.substr(at, comma - at);
-    if (type.find_first_not_of(" \t") != std::string::npos) types.push_back(type);
-    at = comma + 1;
-  }
-  return types;
 }
 
 // The page's path: the one given, else <DIR>-report.html beside DIR. Refused inside the
@@ -140,20 +128,6 @@ int RunReport(const ReportOptions& options) {
   return status;
 }
 
-CLI::Validator ReportBinValidator() {
-  return CLI::Validator(
-      [](std::string& value) -> std::string {
-        std::int64_t seconds = 0;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-        if (error == std::errc() && end == value.data() + value.size() && IntervalRowOfLength(seconds) >= 0) {
-          return {};
-        }
-        return "expected one of the bin lengths 1 2 3 4 5 6 10 12 15 20 30 60 120 180 240 300 360 600 720 "
-               "900 1200 1800 3600, not \"" + value + "\"";
-      },
-      "SECONDS");
-}
-
 }  // namespace
 
 CliCommand AddReportCommand(CLI::App& app) {
@@ -171,7 +145,7 @@ CliCommand AddReportCommand(CLI::App& app) {
   parser->add_option("--bin", options->bin,
                      "Bin length in seconds (default: the shortest that gives at most 1000 columns and no "
                      "shorter than the readings' spacing); more bins than 1000 are merged into columns")
-      ->check(ReportBinValidator());
+      ->check(BinLengthValidator());
   parser->add_option("--first", options->first,
                      "Start: the bin holding this time, \"12 Mar 15 08:30:00\" or a second count "
                      "(default: the scanned span's start)")
