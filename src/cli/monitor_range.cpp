@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "model/monitor_file.h"
+#include "scan/input_folder.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ std::optional<MonitorRange> ParseMonitorRange(std::string_view text) {
   return MonitorRange{*first, *last};
 }
 
-MonitorRange ResolveMonitorRange(MonitorRange range) {
-  if (range.max < range.min) {
-    range.max = range.min;
-  }
-  return range;
+std::optional<MonitorRange> RangeGivenOrHeld(std::string_view given, const std::filesystem::path& folder) {
+  if (!given.empty()) return ResolveMonitorRange(ParseMonitorRange(given).value());
+  const InputFolderFindings found = DiscoverInputFolder(folder, "\n");
+  if (!found.anyMonitor) return std::nullopt;
+  return MonitorRange{found.firstMonitor, found.lastMonitor};
 }
 
 CLI::Validator MonitorRangeValidator() {

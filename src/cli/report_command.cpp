@@ -20,7 +20,6 @@
 #include "report/activity_report.h"
 #include "report/page_file.h"
 #include "report/report_page.h"
-#include "scan/input_folder.h"
 
 namespace {
 
@@ -79,17 +78,12 @@ int RunReport(const ReportOptions& options) {
   state.InputFolder.Set(input);
   const std::optional<fs::path> out = OutputPath(options, input);
   if (!out) return kExitFailed;
-  MonitorRange range{};
-  if (!options.monitors.empty()) {
-    range = ResolveMonitorRange(ParseMonitorRange(options.monitors).value());
-  } else {
-    const InputFolderFindings found = DiscoverInputFolder(input, state.CR);
-    if (!found.anyMonitor) {
-      std::cerr << "No monitor files\n";
-      return kExitFailed;
-    }
-    range = {found.firstMonitor, found.lastMonitor};
+  const std::optional<MonitorRange> given = RangeGivenOrHeld(options.monitors, input);
+  if (!given) {
+    std::cerr << "No monitor files\n";
+    return kExitFailed;
   }
+  const MonitorRange range = *given;
   state.MonitorMin = range.min;
   state.MonitorMax = range.max;
 

@@ -20,17 +20,17 @@
 #include "cli/save_options.h"
 #include "cli/pass_output.h"
 #include "cli/progress_line.h"
-#include "cli/scan_offer.h"
 #include "control/bin_lengths.h"
 #include "control/run_folder.h"
 #include "control/output_name_limit.h"
 #include "control/run_folder_cleanup.h"
 #include "control/run_name.h"
 #include "control/run_state.h"
+#include "control/save_settings.h"
 #include "control/save_space.h"
+#include "control/scan_offer.h"
 #include "control/scroll_rules.h"
 #include "save/save_pass.h"
-#include "scan/input_folder.h"
 #include "scan/scan_pass.h"
 
 namespace {
@@ -64,7 +64,8 @@ bool NeedsScan(const SaveOptions& options) {
   return options.bin == 0 || options.first.empty() || options.last.empty() || !options.typesGiven;
 }
 
-// Runs the scan as the window's Scan button would, its log unprinted. Returns the exit
+// Runs the scan as the window's Scan button would, its log unprinted, and settles the run
+// state's bin length and span as the window does when the scan ends. Returns the exit
 // status to end with when the scan did not complete.
 std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, ScanOffer& offer) {
   state.VerifyFlag.store(true);
@@ -83,9 +84,8 @@ std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, Sca
     PrintFailure(scanned.status, std::cerr);
     return scanned.end == ScanEnd::kCancelled ? cancelledStatus : kExitFailed;
   }
-  offer = OfferAfterScan(state, pending, options.bin);
-  // The output type popup marks the single type found, else none.
-  if (offer.types.size() != 1) offer.types.clear();
+  if (options.bin == 0) state.UpdateInt = ProposedBinLength(pending, state.UpdateInt);
+  offer = SettleScanOffer(state);
   return std::nullopt;
 }
 
@@ -146,39 +146,34 @@ std::optional<int> CheckRunNameOption(const SaveOptions& options, std::optional<
 
 // The monitor range given, else the one the input folder holds.
 std::optional<int> SetMonitorRange(RunState& state, const SaveOptions& options) {
-  MonitorRange range{};
-  if (!options.monitors.empty()) {
-    range = ResolveMonitorRange(ParseMonitorRange(options.monitors).value());
-  } else {
-    const InputFolderFindings found = DiscoverInputFolder(state.InputFolder.Get(), state.CR);
-    if (!found.anyMonitor) {
-      std::cerr << "No monitor files\n";
-      return kExitFailed;
-    }
-    range = {found.firstMonitor, found.lastMonitor};
+  const std::optional<MonitorRange> range = RangeGivenOrHeld(options.monitors, state.InputFolder.Get());
+  if (!range) {
+    std::cerr << "No monitor files\n";
+    return kExitFailed;
   }
-  state.MonitorMin = range.min;
-  state.MonitorMax = range.max;
+  state.MonitorMin = range->min;
+  state.MonitorMax = range->max;
   return std::nullopt;
 }
 
-// The settings the window's controller copies when a save starts.
-void SetSaveSettings(RunState& state, const SaveOptions& options, const ScanOffer& offer) {
-  const std::int64_t bin = offer.binLength;
+// The settings of the save from the options; what they leave out comes from the scan's
+// offer, as the window's controls would hold it.
+SaveSettings SettingsOf(const SaveOptions& options, const RunState& state, const ScanOffer& offer) {
+  const std::int64_t bin = state.UpdateInt;
   // A time names the bin that holds it, as the scroll positions count.
-  const std::int64_t first = options.first.empty() ? offer.limits.first
-                                                   : ComputeScrollLimits(*ParseBinTime(options.first), 0, bin).first;
-  const std::int64_t last = options.last.empty() ? offer.limits.last
-                                                 : ComputeScrollLimits(0, *ParseBinTime(options.last), bin).last;
-  state.UpdateInt = bin;
-  state.StartTime = BinEndSeconds(first, bin);
-  state.StopTime = BinEndSeconds(std::max(last, first), bin);  // a last bin before the first becomes the first
-  state.OutputTypes = options.typesGiven ? SplitTypes(options.types) : offer.types;
-  state.ExtraSum = !options.average;
-  state.ProduceChannelFilesFlag = options.channelFiles;
-  state.DataTypeInFileNameFlag = !options.noTypeInName;
-  state.WriteCol8AsDataTypeFlag = !options.noTypeInCol8;
-  state.PreviewFlag = options.preview;
+  return {
+      .binLength = bin,
+      .firstBin = options.first.empty() ? offer.limits.first
+                                        : ComputeScrollLimits(*ParseBinTime(options.first), 0, bin).first,
+      .lastBin = options.last.empty() ? offer.limits.last
+                                      : ComputeScrollLimits(0, *ParseBinTime(options.last), bin).last,
+      .outputTypes = options.typesGiven ? SplitTypes(options.types) : OfferedMarkedTypes(offer),
+      .sum = !options.average,
+      .channelFiles = options.channelFiles,
+      .dataTypeInFileName = !options.noTypeInName,
+      .col8AsDataType = !options.noTypeInCol8,
+      .preview = options.preview,
+  };
 }
 
 // The run name refused when a name the save would create is longer than the file system
@@ -225,12 +220,12 @@ int RunSave(const SaveOptions& options) {
     // Before a scan that may take long.
     if (const auto refused = RefusedRunFolder(CheckRunFolder(runFolder, input, options.force))) return *refused;
   }
+  state.UpdateInt = options.bin != 0 ? options.bin : LengthOfIntervalRow(kOpeningIntervalRow);
   ScanOffer offer;
-  offer.binLength = options.bin;
   if (NeedsScan(options)) {
     if (const std::optional<int> failed = ScanForOffer(state, options, offer)) return *failed;
   }
-  SetSaveSettings(state, options, offer);
+  ApplySaveSettings(state, SettingsOf(options, state, offer));
   bool runFolderCreated = false;
   if (runName) {
     state.RunName = *runName;

@@ -13,9 +13,9 @@
 #include "cli/monitor_range.h"
 #include "cli/pass_output.h"
 #include "cli/progress_line.h"
-#include "cli/scan_offer.h"
 #include "control/bin_lengths.h"
 #include "control/run_state.h"
+#include "control/scan_offer.h"
 #include "control/scroll_rules.h"
 #include "model/time_texts.h"
 #include "scan/input_folder.h"
@@ -40,8 +40,9 @@ std::string BinText(std::int64_t position, std::int64_t binLength) {
 
 // What the window offers once the scan's thread has ended, on standard error.
 void ReportOffer(RunState& state, const PendingSnapshot& pending, std::ostream& err) {
-  const ScanOffer offer = OfferAfterScan(state, pending, 0);
-  const std::int64_t binLength = offer.binLength;
+  state.UpdateInt = ProposedBinLength(pending, LengthOfIntervalRow(kOpeningIntervalRow));
+  const ScanOffer offer = SettleScanOffer(state);
+  const std::int64_t binLength = state.UpdateInt;
   const ScrollLimits& limits = offer.limits;
   const std::vector<std::string>& types = offer.types;
 
@@ -77,9 +78,7 @@ int RunScan(const ScanOptions& options) {
     return kExitFailed;
   }
   MonitorRange range{found.firstMonitor, found.lastMonitor};
-  if (!options.monitors.empty()) {
-    range = ResolveMonitorRange(ParseMonitorRange(options.monitors).value());
-  }
+  if (!options.monitors.empty()) range = *RangeGivenOrHeld(options.monitors, folder);
   state.InputFolder.Set(folder);
   state.MonitorMin = range.min;
   state.MonitorMax = range.max;

@@ -6,17 +6,12 @@
 
 #include "control/bin_lengths.h"
 #include "control/interval_choice.h"
+#include "control/scan_offer.h"
 #include "control/scroll_rules.h"
 #include "ui/arrow_rectangle.h"
 #include "ui/display_text.h"
 #include "ui/main_window.h"
 #include "ui/scroll_bar64.h"
-
-namespace {
-
-constexpr int kOpeningIntervalRow = 5;  // 6 seconds
-
-}  // namespace
 
 void MainWindow::IntervalPopup_Open() {
   {
@@ -41,7 +36,11 @@ void MainWindow::IntervalPopup_Change() {
 }
 
 void MainWindow::SetScrollLimits() {
-  const ScrollLimits limits = ComputeScrollLimits(state_.EarliestAll, state_.LatestAll, state_.UpdateInt);
+  ShowScrollLimits(ComputeScrollLimits(state_.EarliestAll, state_.LatestAll, state_.UpdateInt));
+}
+
+// Both bars span the limits, the first on the first bin, the last on the last.
+void MainWindow::ShowScrollLimits(const ScrollLimits& limits) {
   StartScroll->SetRange64(limits.first, limits.last);
   StartScroll->SetPosition64(limits.first);
   StartText->setText(LabelText(ShowScrollDate(limits.first)));

@@ -5,13 +5,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QCheckBox>
-#include <algorithm>
 
 #include "control/run_folder.h"
 #include "control/output_name_limit.h"
 #include "control/run_folder_cleanup.h"
+#include "control/monitor_range.h"
 #include "control/run_name.h"
+#include "control/save_settings.h"
 #include "control/save_space.h"
+#include "control/scan_offer.h"
 #include "control/scroll_rules.h"
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"
@@ -88,12 +90,9 @@ void MainWindow::WatchScan() {
   ScanButton->setText("Scan");
   ScanRdgCountLabel->setVisible(false);
   ScanRdgCountText->setVisible(false);
-  if (state_.LatestAll == 0) {
-    state_.EarliestAll = 0;
-  }
-  SetScrollLimits();
-  std::sort(state_.OutputTypes.begin(), state_.OutputTypes.end());
-  FillOutputTypePopup();
+  const ScanOffer offer = SettleScanOffer(state_);
+  ShowScrollLimits(offer.limits);
+  FillOutputTypePopup(offer.typeRows);
   state_.ThreadState.clear();
 }
 
@@ -141,20 +140,24 @@ void MainWindow::GoSave() {
 // Copies the save's settings from the controls, as the save starts.
 void MainWindow::CopySaveSettings() {
   ReadMonitorRange();
-  CollectOutputTypes();
-  state_.ExtraSum = !ExtraPopup->currentText().trimmed().startsWith(QLatin1Char('A'));
-  state_.ProduceChannelFilesFlag = ChannelCheckBox->isChecked();
-  state_.DataTypeInFileNameFlag = DataTypeInFileNameCheckBox->isChecked();
-  state_.WriteCol8AsDataTypeFlag = Col8AsDataTypeCheckBox->isChecked();
   const qint64 first = StartScroll->Position64();
-  StartText->setText(LabelText(ShowScrollDate(first)));
-  state_.StartTime = BinEndSeconds(first, state_.UpdateInt);
-  if (StopScroll->Position64() < first) {
-    StopScroll->SetPosition64(first);
+  const qint64 last = SavedLastBin(first, StopScroll->Position64());
+  if (StopScroll->Position64() != last) {
+    StopScroll->SetPosition64(last);
   }
-  const qint64 last = StopScroll->Position64();
+  StartText->setText(LabelText(ShowScrollDate(first)));
   StopText->setText(LabelText(ShowScrollDate(last)));
-  state_.StopTime = BinEndSeconds(last, state_.UpdateInt);
+  ApplySaveSettings(state_, {
+                                .binLength = state_.UpdateInt,
+                                .firstBin = first,
+                                .lastBin = last,
+                                .outputTypes = MarkedOutputTypes(),
+                                .sum = ExtraRowSums(ToCore(ExtraPopup->currentText())),
+                                .channelFiles = ChannelCheckBox->isChecked(),
+                                .dataTypeInFileName = DataTypeInFileNameCheckBox->isChecked(),
+                                .col8AsDataType = Col8AsDataTypeCheckBox->isChecked(),
+                                .preview = state_.PreviewFlag,
+                            });
 }
 
 void MainWindow::WatchSave() {
@@ -179,12 +182,13 @@ void MainWindow::WatchSave() {
 }
 
 void MainWindow::ReadMonitorRange() {
-  state_.MonitorMin = MinPopup->currentText().toLongLong();
-  state_.MonitorMax = MaxPopup->currentText().toLongLong();
-  if (state_.MonitorMax < state_.MonitorMin) {
-    state_.MonitorMax = state_.MonitorMin;
-    MaxPopup->setCurrentIndex(static_cast<int>(state_.MonitorMax - 1));
+  const MonitorRange chosen{MinPopup->currentText().toInt(), MaxPopup->currentText().toInt()};
+  const MonitorRange range = ResolveMonitorRange(chosen);
+  if (range.max != chosen.max) {
+    MaxPopup->setCurrentIndex(range.max - 1);
   }
+  state_.MonitorMin = range.min;
+  state_.MonitorMax = range.max;
 }
 
 void MainWindow::SetScanControlsEnabled(bool enabled) {

@@ -6,8 +6,10 @@
 #include <functional>
 #include <string>
 
+#include "control/output_type_marks.h"
 #include "control/run_state.h"
 #include "control/save_space.h"
+#include "control/scroll_rules.h"
 #include "ui/anchored_area.h"
 #include "ui/pass_thread.h"
 
@@ -83,6 +85,7 @@ class MainWindow : public QMainWindow {
 
   void IntervalPopup_Change();
   void SetScrollLimits();
+  void ShowScrollLimits(const ScrollLimits& limits);
   void StartScroll_ValueChanged();
   void StopScroll_ValueChanged();
   void BumpArrow(bool start, bool up, qint64 index);
@@ -95,9 +98,10 @@ class MainWindow : public QMainWindow {
   void StopRectangleDown_MouseUp(int index);
   void StopRectangleUp_MouseUp(int index);
 
-  void FillOutputTypePopup();
+  void FillOutputTypePopup(const OutputTypeRows& offer);
+  // The types the popup marks, in row order: what a save starts with.
+  std::vector<std::string> MarkedOutputTypes() const;
   void OutputTypePopup_Change();
-  void CollectOutputTypes();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -151,7 +155,6 @@ class MainWindow : public QMainWindow {
   void ScanThread_Run();
   void SaveThread_Run();
   void RefuseRunName(const char* statusText);
-  std::vector<std::string> MarkedOutputTypes() const;
 
   // Bin range helpers (bin_range.cpp).
   QString ShowScrollDate(qint64 position) const;

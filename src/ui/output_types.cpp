@@ -22,8 +22,7 @@ std::vector<std::string> RowsOf(const QComboBox* popup) {
 
 }  // namespace
 
-void MainWindow::FillOutputTypePopup() {
-  const OutputTypeRows offer = FillOutputTypeRows(state_.OutputTypes);
+void MainWindow::FillOutputTypePopup(const OutputTypeRows& offer) {
   {
     // Adding rows is not a choice; selecting the offered row is.
     const QSignalBlocker blocker(OutputTypePopup);
@@ -53,4 +52,3 @@ void MainWindow::OutputTypePopup_Change() {
 
 std::vector<std::string> MainWindow::MarkedOutputTypes() const { return CollectMarkedTypes(RowsOf(OutputTypePopup)); }
 
-void MainWindow::CollectOutputTypes() { state_.OutputTypes = MarkedOutputTypes(); }

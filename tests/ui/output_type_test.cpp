@@ -21,10 +21,7 @@ std::unique_ptr<MainWindow> ScannedWindow(const FixtureCopy& fixture, bool verif
   return window;
 }
 
-std::vector<std::string> Collected(MainWindow& window) {
-  window.CollectOutputTypes();
-  return window.State().OutputTypes;
-}
+std::vector<std::string> Collected(MainWindow& window) { return window.MarkedOutputTypes(); }
 
 }  // namespace
 

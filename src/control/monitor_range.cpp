@@ -1,0 +1,8 @@
+#include "control/monitor_range.h"
+
+MonitorRange ResolveMonitorRange(MonitorRange range) {
+  if (range.max < range.min) {
+    range.max = range.min;
+  }
+  return range;
+}

@@ -1,0 +1,26 @@
+#include "control/scan_offer.h"
+
+#include <algorithm>
+
+#include "control/bin_lengths.h"
+#include "control/run_state.h"
+
+std::int64_t ProposedBinLength(const PendingSnapshot& pending, std::int64_t current) {
+  if (!pending.IntervalPopupUpdateFlag) return current;
+  const std::int64_t proposed = LengthOfIntervalRow(static_cast<int>(pending.IntervalPopupListIndex));
+  return proposed != 0 ? proposed : current;
+}
+
+ScanOffer SettleScanOffer(RunState& state) {
+  if (state.LatestAll.load() == 0) state.EarliestAll.store(0);
+  std::sort(state.OutputTypes.begin(), state.OutputTypes.end());
+  ScanOffer offer;
+  offer.limits = ComputeScrollLimits(state.EarliestAll.load(), state.LatestAll.load(), state.UpdateInt);
+  offer.types = state.OutputTypes;
+  offer.typeRows = FillOutputTypeRows(offer.types);
+  return offer;
+}
+
+std::vector<std::string> OfferedMarkedTypes(const ScanOffer& offer) {
+  return CollectMarkedTypes(offer.typeRows.rows);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "control/output_type_marks.h"
+#include "control/pending_texts.h"
+#include "control/scroll_rules.h"
+
+struct RunState;
+
+// The bin length popup's row before any proposal: 6 seconds.
+inline constexpr int kOpeningIntervalRow = 5;
+
+// The bin length once a scan has ended: the row the scan last proposed, else current.
+std::int64_t ProposedBinLength(const PendingSnapshot& pending, std::int64_t current);
+
+// What the controls offer once a scan's thread has ended, at the run state's bin length:
+// both scroll bars span the scanned bins (no reading found: both on 0), and the output type
+// popup offers the data types found, sorted.
+struct ScanOffer {
+  ScrollLimits limits;
+  std::vector<std::string> types;  // sorted
+  OutputTypeRows typeRows;         // the popup's rows and the row it selects
+};
+
+// Settles the run state after a scan as the controller does (no reading leaves the
+// earliest second count at 0; the output types sorted) and returns the offer.
+ScanOffer SettleScanOffer(RunState& state);
+
+// The types a save takes from the offer when none are chosen: the ones the popup marks.
+std::vector<std::string> OfferedMarkedTypes(const ScanOffer& offer);
