@@ -20,6 +20,7 @@
 #include "report/activity_report.h"
 #include "report/page_file.h"
 #include "report/report_page.h"
+#include "report/report_place.h"
 
 namespace {
 
@@ -35,31 +36,21 @@ struct ReportOptions {
   std::string types;
 };
 
-// The absolute folder with links resolved and no trailing separator, so that its name and
-// parent are the folder's own.
-fs::path ResolvedFolder(const std::string& folder) {
-  std::error_code error;
-  fs::path resolved = fs::weakly_canonical(fs::absolute(folder), error);
-  if (error) resolved = fs::absolute(folder).lexically_normal();
-  if (!resolved.has_filename() && resolved.has_parent_path()) resolved = resolved.parent_path();
-  return resolved;
-}
-
-// The page's path: the one given, else <DIR>-report.html beside DIR. Refused inside the
-// input folder, where a name could meet a monitor file, and where its folder is missing.
-std::optional<fs::path> OutputPath(const ReportOptions& options, const fs::path& input) {
-  fs::path out = options.out.empty() ? input.parent_path() / (input.filename().string() + "-report.html")
-                                     : ResolvedFolder(options.out);
-  std::error_code error;
-  if (out.parent_path() == input) {
-    std::cerr << "zupfilescan-cli: the report is not written into the input folder: " << out.string() << "\n";
-    return std::nullopt;
+// The page's place, after saying why it cannot be used.
+std::optional<ReportPlace> UsablePlace(const ReportOptions& options) {
+  const ReportPlace place = PlaceReport(options.folder, options.out);
+  switch (place.check) {
+    case ReportPlaceCheck::kUsable:
+      return place;
+    case ReportPlaceCheck::kInsideInput:
+      std::cerr << "zupfilescan-cli: the report is not written into the input folder: " << place.page.string()
+                << "\n";
+      break;
+    case ReportPlaceCheck::kNoFolder:
+      std::cerr << "zupfilescan-cli: no folder for the report: " << place.page.parent_path().string() << "\n";
+      break;
   }
-  if (!fs::is_directory(out.parent_path(), error)) {
-    std::cerr << "zupfilescan-cli: no folder for the report: " << out.parent_path().string() << "\n";
-    return std::nullopt;
-  }
-  return out;
+  return std::nullopt;
 }
 
 ReportRequest MakeRequest(const ReportOptions& options) {
@@ -74,10 +65,11 @@ ReportRequest MakeRequest(const ReportOptions& options) {
 int RunReport(const ReportOptions& options) {
   RunState state;
   OpenRunState(state, "\n");
-  const fs::path input = ResolvedFolder(options.folder);
+  const std::optional<ReportPlace> place = UsablePlace(options);
+  if (!place) return kExitFailed;
+  const fs::path& input = place->input;
+  const fs::path& out = place->page;
   state.InputFolder.Set(input);
-  const std::optional<fs::path> out = OutputPath(options, input);
-  if (!out) return kExitFailed;
   const std::optional<MonitorRange> given = RangeGivenOrHeld(options.monitors, input);
   if (!given) {
     std::cerr << "No monitor files\n";
@@ -107,12 +99,12 @@ int RunReport(const ReportOptions& options) {
     std::cerr << "Report error\n";
     return kExitFailed;
   }
-  const SaveStatus written = WriteFileWhole(*out, ActivityReportPage(report));
+  const SaveStatus written = WriteFileWhole(out, ActivityReportPage(report));
   if (!written.IsOk()) {
     std::cerr << "zupfilescan-cli: " << written.What() << "\n";
     return kExitFailed;
   }
-  std::cout << "Report: " << out->string() << "\n";
+  std::cout << "Report: " << out.string() << "\n";
   int status = kExitComplete;
   for (const MonitorActivity& file : report.files) {
     if (file.failure.empty()) continue;

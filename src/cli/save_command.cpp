@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "cli/bin_time.h"
@@ -117,17 +116,6 @@ int ExitStatusOf(const SaveOutcome& outcome, int cancelledStatus) {
   return kExitFailed;
 }
 
-// The absolute input folder as given, without a trailing separator. Links are not
-// resolved: the run folder goes beside the folder the user named, as in the window.
-fs::path FolderAsGiven(const std::string& folder) {
-  std::error_code error;
-  fs::path absolute = fs::absolute(folder, error);
-  if (error) absolute = folder;
-  absolute = absolute.lexically_normal();
-  if (!absolute.has_filename() && absolute.has_parent_path()) absolute = absolute.parent_path();
-  return absolute;
-}
-
 // The run name of a save, checked as the Save button checks it; none for a preview.
 // Returns the exit status to end with when it is missing or invalid.
 std::optional<int> CheckRunNameOption(const SaveOptions& options, std::optional<std::string>& runName) {
@@ -210,7 +198,7 @@ int RunSave(const SaveOptions& options) {
   if (const std::optional<int> refused = CheckRunNameOption(options, runName)) return *refused;
   RunState state;
   OpenRunState(state, "\n");
-  const fs::path input = FolderAsGiven(options.folder);
+  const fs::path input = AbsoluteFolderAsGiven(options.folder);
   state.InputFolder.Set(input);
   state.WorkerCount = options.jobs;  // the scan for the offer as well as the save
   if (const std::optional<int> failed = SetMonitorRange(state, options)) return *failed;

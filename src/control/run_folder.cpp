@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -31,6 +32,15 @@ fs::path RunFolderBeside(const fs::path& inputFolder, std::string_view runName) 
   fs::path folder = inputFolder.lexically_normal();
   if (!folder.has_filename() && folder.has_parent_path()) folder = folder.parent_path();
   return folder.parent_path() / std::string(runName);
+}
+
+fs::path AbsoluteFolderAsGiven(const fs::path& folder) {
+  std::error_code error;
+  fs::path absolute = fs::absolute(folder, error);
+  if (error) absolute = folder;
+  absolute = absolute.lexically_normal();
+  if (!absolute.has_filename() && absolute.has_parent_path()) absolute = absolute.parent_path();
+  return absolute;
 }
 
 std::string_view RunFolderRefusalText(RunFolderCheck check) {

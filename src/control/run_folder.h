@@ -12,6 +12,11 @@
 // its target. A trailing separator of the input folder is ignored.
 std::filesystem::path RunFolderBeside(const std::filesystem::path& inputFolder, std::string_view runName);
 
+// A folder named on a command line made absolute against the working folder, normalised,
+// without a trailing separator; links are not resolved, so a run folder beside it sits
+// where the user looks for it.
+std::filesystem::path AbsoluteFolderAsGiven(const std::filesystem::path& folder);
+
 enum class RunFolderCheck {
   kUsable,        // may be written: missing (to be created) or, when allowed, existing
   kExists,        // exists, and the user has not agreed to save into it yet

@@ -117,6 +117,16 @@ TEST(ReportCommand, AFileThatCannotBeReadGetsItsReasonInsteadOfAPanel) {
   EXPECT_NE(PanelOf(page, "M1").find("<g class=\"cells\""), std::string::npos);
 }
 
+TEST(ReportCommand, RefusesAPageReachedThroughALinkIntoTheInputFolder) {
+  const Workspace space(kKnownCells, "in");
+  fs::create_directory_symlink(space.Input(), space.Root() / "alias");
+  const CliResult result =
+      RunCli({"report", space.Input().string(), "--out", (space.Root() / "alias" / "r.html").string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("not written into the input folder"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(space.Input() / "r.html"));
+}
+
 struct RefusalCase {
   const char* name;
   std::vector<std::string> extra;
