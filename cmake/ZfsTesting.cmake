@@ -1,4 +1,5 @@
-# One helper per kind of test, so adding a test file is one line.
+# One helper per kind of test, so adding a test file is one line. Every test binary links
+# zfs_test_support (tests/support); tests reach the real recordings only through it.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -7,10 +8,8 @@ set(ZFS_TEST_DATA_DIR "${CMAKE_SOURCE_DIR}/tests/data")
 # zfs_gtest_binary(name source...): the GoogleTest binary behind the two helpers below.
 function(zfs_gtest_binary name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE zfs_core GTest::gtest GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    ZFS_TEST_DATA_DIR="${ZFS_TEST_DATA_DIR}"
-    ZFS_REALDATA_DIR="${ZFS_REALDATA_DIR}")
+  target_link_libraries(${name} PRIVATE zfs_core zfs_test_support GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE ZFS_TEST_DATA_DIR="${ZFS_TEST_DATA_DIR}")
 endfunction()
 
 # zfs_add_gtest(name source...): a GoogleTest binary over the core library.
@@ -29,10 +28,8 @@ endfunction()
 function(zfs_add_qttest name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
-  target_link_libraries(${name} PRIVATE zfs_ui Qt6::Test)
-  target_compile_definitions(${name} PRIVATE
-    ZFS_TEST_DATA_DIR="${ZFS_TEST_DATA_DIR}"
-    ZFS_REALDATA_DIR="${ZFS_REALDATA_DIR}")
+  target_link_libraries(${name} PRIVATE zfs_ui zfs_test_support Qt6::Test)
+  target_compile_definitions(${name} PRIVATE ZFS_TEST_DATA_DIR="${ZFS_TEST_DATA_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

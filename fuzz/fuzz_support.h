@@ -3,13 +3,14 @@
 // Small helpers shared by the fuzz harnesses.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "support/files.h"
 
 // Stops the run with a message; libFuzzer records the input that got here.
 #define FUZZ_CHECK(condition)                                                       \
@@ -54,16 +55,11 @@ inline const std::filesystem::path& ScratchFolder() {
   return folder;
 }
 
+// Writes a file at rest: one written moments ago counts as still being written, and its last
+// line without a line end would be held back. A failure throws, which ends the run.
 inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  FUZZ_CHECK(file != nullptr);
-  FUZZ_CHECK(std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size());
-  FUZZ_CHECK(std::fclose(file) == 0);
-  // A file written moments ago counts as still being written, and its last line without a
-  // line end would be held back; the harnesses read files at rest.
-  std::error_code error;
-  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1), error);
-  FUZZ_CHECK(!error);
+  zfstest::WriteFile(path, bytes);
+  zfstest::SetAtRest(path);
 }
 
 }  // namespace fuzz

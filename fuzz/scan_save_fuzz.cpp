@@ -20,6 +20,7 @@
 #include "save/save_context.h"
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"
+#include "support/memory_folder.h"
 
 namespace {
 
@@ -27,35 +28,6 @@ namespace {
 constexpr std::int64_t kMaxBins = 400;
 constexpr char kFileSeparator = '\x1e';
 const char* const kFileNames[] = {"Monitor1.txt", "Monitor2.csv", "MonitorLC.txt"};
-
-class MemoryFolder final : public OutputFolder {
- public:
-  std::map<std::string, std::string> files;
-
-  SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override {
-    files[name].clear();
-    sink = std::make_unique<Sink>(files[name]);
-    return SaveStatus::Ok();
-  }
-  SaveStatus Remove(const std::string& name) override {
-    FUZZ_CHECK(files.erase(name) == 1);
-    return SaveStatus::Ok();
-  }
-
- private:
-  class Sink final : public OutputSink {
-   public:
-    explicit Sink(std::string& text) : text_(text) {}
-    SaveStatus Write(std::string_view text) override {
-      text_.append(text);
-      return SaveStatus::Ok();
-    }
-    SaveStatus Close() override { return SaveStatus::Ok(); }
-
-   private:
-    std::string& text_;
-  };
-};
 
 struct Settings {
   bool verify, tube, channel, extraSum, typeInColumn8, typeInName;
@@ -66,8 +38,13 @@ Settings ReadSettings(std::string_view& input) {
   const unsigned flags = input.empty() ? 0 : static_cast<unsigned char>(input[0]);
   const unsigned row = input.size() < 2 ? 0 : static_cast<unsigned char>(input[1]);
   input.remove_prefix(std::min<std::size_t>(input.size(), 2));
-  return {(flags & 1) != 0,  (flags & 6) == 2,  (flags & 6) == 4, (flags & 8) != 0, (flags & 16) != 0,
-          (flags & 32) != 0, kBinLengths[row % kBinLengths.size()]};
+  return {.verify = (flags & 1) != 0,
+          .tube = (flags & 6) == 2,
+          .channel = (flags & 6) == 4,
+          .extraSum = (flags & 8) != 0,
+          .typeInColumn8 = (flags & 16) != 0,
+          .typeInName = (flags & 32) != 0,
+          .binLength = kBinLengths[row % kBinLengths.size()]};
 }
 
 void WriteFolder(std::string_view files) {
@@ -153,9 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.RunName = "RunF";
   state.SaveFolder = fuzz::ScratchFolder() / "RunF";
 
-  MemoryFolder folder;
+  zfstest::MemoryFolder folder;
   const SaveOutcome outcome = RunSavePass(state, folder);
   FUZZ_CHECK(outcome.end == SaveEnd::Complete);
+  FUZZ_CHECK(folder.removedUnknown == 0);
   const std::int64_t bins = SaveBinCount(state.StartTime, state.StopTime, binLength);
   FUZZ_CHECK(bins >= 1 && bins <= kMaxBins);
   CheckSummaries(state.Pending.Take().WriteLogString, bins);

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev
           libcli11-dev xvfb xauth fonts-dejavu-core
-          librsvg2-bin desktop-file-utils clang libclang-rt-14-dev)
+          librsvg2-bin desktop-file-utils clang libclang-rt-14-dev clang-format)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,7 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "cli_process.h"
+#include "support/cli_process.h"
+#include "support/files.h"
 
 namespace {
 
@@ -71,17 +72,10 @@ std::set<std::string> Numbers(const std::string& text, const std::regex& pattern
   return found;
 }
 
-std::string ReadFile(const char* path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(ManualPage, ListsTheCommandsOptionsAndExitStatusesOfHelp) {
   const CliResult help = RunCli({"--help-all"});
   ASSERT_EQ(help.exitCode, 0);
-  const std::string page = ReadFile(ZFS_CLI_MANUAL_PAGE);
+  const std::string page = zfstest::ReadFile(ZFS_CLI_MANUAL_PAGE);
   ASSERT_FALSE(page.empty());
 
   const OptionsByCommand fromHelp = HelpOptions(help.out);

@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "cli_process.h"
+#include "support/cli_process.h"
+#include "support/files.h"
+#include "support/golden_saves.h"
+#include "support/gtest_checks.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -21,65 +25,22 @@ namespace fs = std::filesystem;
 
 const fs::path kData = ZFS_TEST_DATA_DIR;
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFileAt(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-std::set<std::string> Names(const fs::path& folder) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
-  return names;
-}
-
-void ExpectSameFiles(const fs::path& expected, const fs::path& actual) {
-  ASSERT_EQ(Names(expected), Names(actual));
-  for (const std::string& name : Names(expected)) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(Slurp(expected / name), Slurp(actual / name));
-  }
-}
-
-// A copy of a fixture's monitor files in <temp>/in, so that run folders land in <temp>.
-class Workspace {
- public:
-  explicit Workspace(const std::string& fixture, const std::string& inputName = "in") : inputName_(inputName) {
-    std::string pattern = (fs::temp_directory_path() / "zfs-cli-save-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    fs::create_directory(In());
-    for (const auto& entry : fs::directory_iterator(kData / fixture)) {
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), In() / entry.path().filename());
-    }
-  }
-  ~Workspace() { fs::remove_all(root_); }
-  fs::path In() const { return root_ / inputName_; }
-  fs::path Root() const { return root_; }
-
- private:
-  fs::path root_;
-  std::string inputName_;
-};
+using zfstest::ExpectSameFiles;
+using zfstest::FileNames;
+using zfstest::ReadFile;
+using zfstest::Workspace;
 
 std::string Header(const std::string& label, const std::string& mode, const std::string& first,
                    const std::string& last, int binLength, int bins, const std::string& folder) {
-  std::string text = "\n---------- " + label + " " + mode + " Files ----------\n";
-  text += "First Bin: 5 Mar 24  " + first + "\nLast Bin: 5 Mar 24  " + last + "\n";
-  text += "Bin length (sec): " + std::to_string(binLength) + "\nOutput Bins: " + std::to_string(bins) + "\n";
-  text += "Extra readings: Sum into bin\n";
-  if (!folder.empty()) text += "Output Folder: \n" + folder + "\n";
-  return text + "\nMonitor   Readings/Errors/Skips/Extra/Ignored\n";
+  return zfstest::SaveLogHeader(label, mode, first, last, binLength, bins, true, folder);
 }
 
 TEST(SaveCommand, SavesTheGivenBinsIntoTheRunFolderBesideTheInput) {
-  Workspace space("save-basic");
+  Workspace space(kData / "save-basic", "in");
   // Times inside a bin name that bin: 09:00:01 is the bin ending 09:01:00.
-  const CliResult result = RunCli({"save", space.In().string() + "/", "--run", " RunA ", "--monitors", "1-2", "--bin",
-                                   "60", "--first", "5 Mar 24 09:00:01", "--last", "5-mar-24 9:04:30", "--types", "Ct"});
+  const CliResult result =
+      RunCli({"save", space.Input().string() + "/", "--run", " RunA ", "--monitors", "1-2", "--bin", "60", "--first",
+              "5 Mar 24 09:00:01", "--last", "5-mar-24 9:04:30", "--types", "Ct"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, Header("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, (space.Root() / "RunA").string()) +
                             "RunACtM001:  R=5    E=1    S=2    X=2    I=1\n"
@@ -91,11 +52,11 @@ TEST(SaveCommand, SavesTheGivenBinsIntoTheRunFolderBesideTheInput) {
 }
 
 TEST(SaveCommand, AnyNumberOfWorkersWritesWhatOneWorkerWrites) {
-  Workspace space("save-basic");
+  Workspace space(kData / "save-basic", "in");
   for (const char* jobs : {"1", "3"}) {
     SCOPED_TRACE(jobs);
     const std::string run = std::string("RunJ") + jobs;
-    const CliResult result = RunCli({"save", space.In().string(), "--run", run, "--monitors", "1-2", "--bin", "60",
+    const CliResult result = RunCli({"save", space.Input().string(), "--run", run, "--monitors", "1-2", "--bin", "60",
                                      "--first", "5 Mar 24 09:01:00", "--last", "5 Mar 24 09:05:00", "--types", "Ct",
                                      "--no-type-in-name", "--jobs", jobs});
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -104,22 +65,26 @@ TEST(SaveCommand, AnyNumberOfWorkersWritesWhatOneWorkerWrites) {
                                      "LC:  R=3    E=0    S=3    X=1    I=0\nSave complete\n"))
         << result.out;
   }
-  EXPECT_EQ(Slurp(space.Root() / "RunJ1" / "RunJ1M002.txt"), Slurp(space.Root() / "RunJ3" / "RunJ3M002.txt"));
+  EXPECT_EQ(ReadFile(space.Root() / "RunJ1" / "RunJ1M002.txt"), ReadFile(space.Root() / "RunJ3" / "RunJ3M002.txt"));
 }
 
-TEST(SaveCommand, ChannelFilesWithSecondCountsAndTheFirstOfSeveralTypes) {
-  Workspace space("save-basic");
-  const CliResult result =
-      RunCli({"save", space.In().string(), "--run", "RunC", "--monitors", "1-2", "--bin", "120", "--first",
-              "762944520", "--last", "762944760", "--types", "Ct,Pn", "--channel-files"});
-  EXPECT_EQ(result.exitCode, 0) << result.err;
-  ExpectSameFiles(kData / "save-basic" / "expected-channel-sum-120", space.Root() / "RunC");
+// The batch program writes every golden save as the pass does, its log on standard output.
+TEST(SaveCommand, GoldenSavesWriteTheExpectedFiles) {
+  for (const zfstest::GoldenSave& golden : zfstest::GoldenSaves()) {
+    SCOPED_TRACE(golden.name);
+    Workspace space(kData / golden.fixture, "in");
+    const CliResult result = RunCli(zfstest::GoldenCliArguments(golden, space.Input()));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, zfstest::GoldenLog(golden, space.Root() / golden.runName));
+    EXPECT_EQ(result.err, "");
+    ExpectSameFiles(kData / golden.fixture / golden.expected, space.Root() / golden.runName);
+  }
 }
 
 TEST(SaveCommand, TubeFilesWithTheWindowsOptions) {
-  Workspace space("save-tube");
+  Workspace space(kData / "save-tube", "in");
   const CliResult result =
-      RunCli({"save", space.In().string(), "--run", "RunE", "--bin", "60", "--first", "5 Mar 24 09:01:00", "--last",
+      RunCli({"save", space.Input().string(), "--run", "RunE", "--bin", "60", "--first", "5 Mar 24 09:01:00", "--last",
               "5 Mar 24 09:03:00", "--types", "TA tube"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_TRUE(result.out.ends_with("RunETAM003T:  R=3    E=1    S=1    X=1    I=0\n"
@@ -128,34 +93,36 @@ TEST(SaveCommand, TubeFilesWithTheWindowsOptions) {
       << result.out;
   ExpectSameFiles(kData / "save-tube" / "expected-tube-sum-60", space.Root() / "RunE");
 
-  const CliResult plain = RunCli({"save", space.In().string(), "--run", "RunF", "--bin", "60", "--first",
+  const CliResult plain = RunCli({"save", space.Input().string(), "--run", "RunF", "--bin", "60", "--first",
                                   "5 Mar 24 09:01:00", "--last", "5 Mar 24 09:03:00", "--types", "TA tube",
                                   "--no-type-in-name", "--no-type-in-col8", "--average"});
   EXPECT_EQ(plain.exitCode, 0) << plain.err;
   EXPECT_NE(plain.out.find("Extra readings: Average into bin\n"), std::string::npos);
-  const std::string tube1 = Slurp(space.Root() / "RunF" / "RunFM003T01.txt");
-  EXPECT_EQ(tube1.substr(0, tube1.find('\r')),
-            "2\t5 Mar 24\t09:01:00\t1\t0\t0\t1\t0\t0\t0\t2\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0"
-            "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0");
+  const std::string tube1 = ReadFile(space.Root() / "RunF" / "RunFM003T01.txt");
+  EXPECT_EQ(
+      tube1.substr(0, tube1.find('\r')),
+      "2\t5 Mar 24\t09:01:00\t1\t0\t0\t1\t0\t0\t0\t2\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0"
+      "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0");
 }
 
 // Without --bin, --first, --last and --types a scan runs first: the light controller's
 // readings 45 s apart propose 30 s (shorter on a tie with 60 s), the span is 09:00:00 to
 // 09:06:30, and of the three types found none is marked, so the save writes Ct.
 TEST(SaveCommand, TakesWhatIsNotGivenFromAScan) {
-  Workspace space("save-basic");
-  const CliResult result = RunCli({"save", space.In().string(), "--run", "RunX"});
+  Workspace space(kData / "save-basic", "in");
+  const CliResult result = RunCli({"save", space.Input().string(), "--run", "RunX"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_TRUE(result.out.starts_with(
       Header("Save", "Monitor", "09:00:00", "09:06:30", 30, 14, (space.Root() / "RunX").string())))
       << result.out;
   EXPECT_NE(result.out.find("RunXCtM001:  R=8    E=1    S=6    X=0    I=2\n"), std::string::npos);
-  EXPECT_EQ(Names(space.Root() / "RunX"), (std::set<std::string>{"RunXCtM001.txt", "RunXCtM002.txt", "RunXCtLC.txt"}));
+  EXPECT_EQ(FileNames(space.Root() / "RunX"),
+            (std::set<std::string>{"RunXCtM001.txt", "RunXCtM002.txt", "RunXCtLC.txt"}));
 }
 
 TEST(SaveCommand, PreviewNeedsNoRunAndCreatesNoFolder) {
-  Workspace space("save-basic");
-  const CliResult result = RunCli({"save", space.In().string(), "--preview", "--bin", "60", "--first",
+  Workspace space(kData / "save-basic", "in");
+  const CliResult result = RunCli({"save", space.Input().string(), "--preview", "--bin", "60", "--first",
                                    "5 Mar 24 09:01:00", "--last", "5 Mar 24 09:05:00", "--types", "Ct"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, Header("Preview", "Monitor", "09:01:00", "09:05:00", 60, 5, "") +
@@ -163,12 +130,12 @@ TEST(SaveCommand, PreviewNeedsNoRunAndCreatesNoFolder) {
                             "CtM002:  R=2    E=0    S=4    X=1    I=0\n"
                             "CtLC:  R=3    E=0    S=3    X=1    I=0\n"
                             "Preview complete\n");
-  EXPECT_EQ(Names(space.Root()), std::set<std::string>{"in"});
+  EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{"in"});
 }
 
 TEST(SaveCommand, LastBinBeforeTheFirstBecomesTheFirst) {
-  Workspace space("save-basic");
-  const CliResult result = RunCli({"save", space.In().string(), "--preview", "--bin", "60", "--first",
+  Workspace space(kData / "save-basic", "in");
+  const CliResult result = RunCli({"save", space.Input().string(), "--preview", "--bin", "60", "--first",
                                    "5 Mar 24 09:03:00", "--last", "5 Mar 24 09:01:00", "--types", "Ct"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_NE(result.out.find("Last Bin: 5 Mar 24  09:03:00\nBin length (sec): 60\nOutput Bins: 1\n"),
@@ -177,23 +144,24 @@ TEST(SaveCommand, LastBinBeforeTheFirstBecomesTheFirst) {
 }
 
 TEST(SaveCommand, RefusesBadRunNamesAndExistingFolders) {
-  Workspace space("save-basic");
-  const std::vector<std::string> given = {"--bin", "60", "--first", "762944460", "--last", "762944700", "--types", "Ct"};
+  Workspace space(kData / "save-basic", "in");
+  const std::vector<std::string> given = {"--bin",  "60",        "--first", "762944460",
+                                          "--last", "762944700", "--types", "Ct"};
   for (const std::string name : {"My Run", "run_1", "Run-2", "", "   ", "\xC3\x89t\xC3\xA9"}) {
     SCOPED_TRACE(name);
-    std::vector<std::string> args = {"save", space.In().string(), "--run", name};
+    std::vector<std::string> args = {"save", space.Input().string(), "--run", name};
     args.insert(args.end(), given.begin(), given.end());
     const CliResult result = RunCli(args);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_FALSE(result.err.empty());
   }
-  EXPECT_EQ(RunCli({"save", space.In().string(), "--run", "run_1"}).err, "Invalid RunName\n");
-  EXPECT_EQ(RunCli({"save", space.In().string()}).exitCode, 2);  // --run is required for a save
-  EXPECT_EQ(Names(space.Root()), std::set<std::string>{"in"});
+  EXPECT_EQ(RunCli({"save", space.Input().string(), "--run", "run_1"}).err, "Invalid RunName\n");
+  EXPECT_EQ(RunCli({"save", space.Input().string()}).exitCode, 2);  // --run is required for a save
+  EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{"in"});
 
   fs::create_directory(space.Root() / "RunA");
-  std::vector<std::string> again = {"save", space.In().string(), "--run", "RunA"};
+  std::vector<std::string> again = {"save", space.Input().string(), "--run", "RunA"};
   again.insert(again.end(), given.begin(), given.end());
   const CliResult refused = RunCli(again);
   EXPECT_EQ(refused.exitCode, 1);
@@ -215,7 +183,7 @@ TEST(SaveCommand, UnableToCreateTheRunFolder) {
 }
 
 TEST(SaveCommand, BadUsageExitsWithTwo) {
-  Workspace space("save-basic");
+  Workspace space(kData / "save-basic", "in");
   const std::vector<std::vector<std::string>> rows = {
       {"--bin", "7"},
       {"--bin", "0"},
@@ -233,7 +201,7 @@ TEST(SaveCommand, BadUsageExitsWithTwo) {
   };
   for (const std::vector<std::string>& row : rows) {
     SCOPED_TRACE(row.front() + " " + row.back());
-    std::vector<std::string> args = {"save", space.In().string(), "--preview"};
+    std::vector<std::string> args = {"save", space.Input().string(), "--preview"};
     args.insert(args.end(), row.begin(), row.end());
     const CliResult result = RunCli(args);
     EXPECT_EQ(result.exitCode, 2);
@@ -243,10 +211,10 @@ TEST(SaveCommand, BadUsageExitsWithTwo) {
 }
 
 TEST(SaveCommand, FailingWriteExitsWithOneAfterSaveError) {
-  Workspace space("save-basic");
+  Workspace space(kData / "save-basic", "in");
   // An hour of 1 s bins makes RunACtM001.txt far larger than the child may write.
-  const CliResult result = CliProcess({"save", space.In().string(), "--run", "RunA", "--monitors", "1-2", "--bin", "1",
-                                       "--first", "762944400", "--last", "762948000", "--types", "Ct"},
+  const CliResult result = CliProcess({"save", space.Input().string(), "--run", "RunA", "--monitors", "1-2", "--bin",
+                                       "1", "--first", "762944400", "--last", "762948000", "--types", "Ct"},
                                       64 << 10)
                                .Wait();
   EXPECT_EQ(result.exitCode, 1);
@@ -263,7 +231,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     if (entry.is_symlink()) {
       items[name] = "-> " + fs::read_symlink(entry.path()).string();
     } else if (entry.is_regular_file()) {
-      items[name] = Slurp(entry.path());
+      items[name] = ReadFile(entry.path());
     } else {
       items[name] = "(folder)";
     }
@@ -342,9 +310,9 @@ TEST(SaveCommand, HostileRunFolders) {
   };
   for (const HostileRunRow& row : rows) {
     SCOPED_TRACE(row.name);
-    Workspace space("save-basic", row.inputName);
+    Workspace space(kData / "save-basic", row.inputName);
     fs::path input = space.Root() / row.inputName;
-    WriteFileAt(space.Root() / "precious.txt", kPrecious);
+    zfstest::WriteFile(space.Root() / "precious.txt", kPrecious);
     row.setUp(space.Root());
     const auto inputBefore = Snapshot(input);
     const auto elsewhereBefore = Snapshot(space.Root() / "elsewhere");
@@ -356,7 +324,7 @@ TEST(SaveCommand, HostileRunFolders) {
     EXPECT_TRUE(result.err.starts_with(row.err)) << result.err;
     EXPECT_EQ(Snapshot(input), inputBefore);
     EXPECT_EQ(Snapshot(space.Root() / "elsewhere"), elsewhereBefore);
-    EXPECT_EQ(Slurp(space.Root() / "precious.txt"), kPrecious);
+    EXPECT_EQ(ReadFile(space.Root() / "precious.txt"), kPrecious);
     if (row.exitCode == 0) {
       EXPECT_TRUE(result.out.ends_with("Save complete\n")) << result.out;
       ExpectSameFiles(kData / "save-basic" / "expected-monitor-sum-60", space.Root() / "RunA");
@@ -366,8 +334,8 @@ TEST(SaveCommand, HostileRunFolders) {
 
 // The refusal gives both figures, the estimate above the free space, and makes no folder.
 TEST(SaveCommand, NotEnoughSpaceNamesTheFigures) {
-  Workspace space("save-basic");
-  const CliResult result = RunCli({"save", space.In().string(), "--run", "RunA", "--bin", "1", "--first", "0",
+  Workspace space(kData / "save-basic", "in");
+  const CliResult result = RunCli({"save", space.Input().string(), "--run", "RunA", "--bin", "1", "--first", "0",
                                    "--last", "2147483000", "--types", "Ct tube"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.out, "");
@@ -381,14 +349,14 @@ TEST(SaveCommand, NotEnoughSpaceNamesTheFigures) {
       << result.err;
   EXPECT_GT(needed, free);
   EXPECT_EQ(fs::path(folder), space.Root() / "RunA");
-  EXPECT_EQ(Names(space.Root()), std::set<std::string>{"in"});
+  EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{"in"});
 }
 
 // As in the window: the run folder goes beside the link the user named, not its target.
 TEST(SaveCommand, RunFolderBesideTheInputFolderAsGiven) {
-  Workspace space("save-basic");
+  Workspace space(kData / "save-basic", "in");
   fs::create_directory(space.Root() / "links");
-  fs::create_directory_symlink(space.In(), space.Root() / "links" / "alias");
+  fs::create_directory_symlink(space.Input(), space.Root() / "links" / "alias");
   const CliResult result = RunCli({"save", (space.Root() / "links" / "alias").string(), "--run", "RunA", "--monitors",
                                    "1-2", "--bin", "60", "--first", "762944460", "--last", "762944700", "--types",
                                    "Ct"});
@@ -413,8 +381,8 @@ std::string WithCorruptCopy(const std::string& fileText, const std::string& time
 // One corrupt time added to the bundled examples: the default save (a scan, its offer, the
 // save) gives the files of the clean folder and counts the line as ignored.
 TEST(SaveCommand, OneCorruptTimeInTheExamplesIsOneIgnoredLine) {
-  Workspace clean(ZFS_EXAMPLES_DIR);  // an absolute path replaces the fixture folder
-  const CliResult expected = RunCli({"save", clean.In().string(), "--run", "RunA"});
+  Workspace clean(ZFS_EXAMPLES_DIR, "in");  // an absolute path replaces the fixture folder
+  const CliResult expected = RunCli({"save", clean.Input().string(), "--run", "RunA"});
   ASSERT_EQ(expected.exitCode, 0) << expected.err;
   const std::string head = "RunACtM002:  ";
   const std::size_t at = expected.out.find("\n" + head);
@@ -427,10 +395,10 @@ TEST(SaveCommand, OneCorruptTimeInTheExamplesIsOneIgnoredLine) {
 
   for (const std::string time : {"9999999999999999:00:00", "99999999:00:00", "00:00:99999999999999999999"}) {
     SCOPED_TRACE(time);
-    Workspace space(ZFS_EXAMPLES_DIR);
-    const std::string monitor2 = Slurp(space.In() / "Monitor2.txt");
-    std::ofstream(space.In() / "Monitor2.txt", std::ios::binary) << WithCorruptCopy(monitor2, time);
-    const CliResult result = RunCli({"save", space.In().string(), "--run", "RunA"});
+    Workspace space(ZFS_EXAMPLES_DIR, "in");
+    const std::string monitor2 = ReadFile(space.Input() / "Monitor2.txt");
+    zfstest::WriteFile(space.Input() / "Monitor2.txt", WithCorruptCopy(monitor2, time));
+    const CliResult result = RunCli({"save", space.Input().string(), "--run", "RunA"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     std::string log = result.out;
     const std::string folder = (space.Root() / "RunA").string();
@@ -445,12 +413,12 @@ TEST(SaveCommand, OneCorruptTimeInTheExamplesIsOneIgnoredLine) {
 // The endless line keeps the pass reading until the signal; only the reader's own cancel
 // poll can end it there.
 TEST(SaveCommand, AFailureBeforeAnyOutputRemovesTheRunFolderSoARetryNeedsNoForce) {
-  Workspace space("save-basic");
-  const fs::path monitor1 = space.In() / "Monitor1.txt";
-  const std::string good = Slurp(monitor1);
+  Workspace space(kData / "save-basic", "in");
+  const fs::path monitor1 = space.Input() / "Monitor1.txt";
+  const std::string good = ReadFile(monitor1);
   fs::remove(monitor1);
   ASSERT_EQ(mkfifo(monitor1.c_str(), 0600), 0);
-  const std::vector<std::string> args{"save", space.In().string(), "--run", "RunA", "--bin", "60", "--first",
+  const std::vector<std::string> args{"save", space.Input().string(), "--run", "RunA", "--bin", "60", "--first",
                                       "762944460", "--last", "762944700", "--types", "Ct"};
   const CliResult failed = RunCli(args);
   EXPECT_EQ(failed.exitCode, 1);
@@ -459,30 +427,30 @@ TEST(SaveCommand, AFailureBeforeAnyOutputRemovesTheRunFolderSoARetryNeedsNoForce
   EXPECT_FALSE(fs::exists(space.Root() / "RunA"));
 
   fs::remove(monitor1);
-  std::ofstream(monitor1, std::ios::binary) << good;
+  zfstest::WriteFile(monitor1, good);
   const CliResult retried = RunCli(args);
   EXPECT_EQ(retried.exitCode, 0) << retried.err;
   EXPECT_TRUE(fs::exists(space.Root() / "RunA" / "RunACtM001.txt"));
 }
 
 TEST(SaveCommand, ARunNameTooLongForTheFileSystemIsRefusedBeforeAnythingIsCreated) {
-  Workspace space("save-basic");
+  Workspace space(kData / "save-basic", "in");
   const std::string name(250, 'R');  // the folder fits 255 bytes, RunName + "CtM001.txt" does not
-  const CliResult result = RunCli({"save", space.In().string(), "--run", name, "--bin", "60", "--first",
+  const CliResult result = RunCli({"save", space.Input().string(), "--run", name, "--bin", "60", "--first",
                                    "762944460", "--last", "762944700", "--types", "Ct"});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "RunName too long\n");
-  EXPECT_EQ(Names(space.Root()), std::set<std::string>{"in"});
+  EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{"in"});
 }
 
 TEST(SaveCommand, SigtermCancelsThePassWithinAnEndlessLineAndExitsWith143) {
-  Workspace space("save-basic");
-  fs::remove(space.In() / "Monitor1.txt");
-  const fs::path endless = fs::canonical(space.In()) / "Monitor1.txt";
+  Workspace space(kData / "save-basic", "in");
+  fs::remove(space.Input() / "Monitor1.txt");
+  const fs::path endless = fs::canonical(space.Input()) / "Monitor1.txt";
   std::ofstream(endless).close();
   fs::resize_file(endless, std::uintmax_t{256} << 30);  // sparse: no disk space, no line end
-  CliProcess cli({"save", space.In().string(), "--preview", "--bin", "60", "--first", "762944460", "--last",
+  CliProcess cli({"save", space.Input().string(), "--preview", "--bin", "60", "--first", "762944460", "--last",
                   "762944700", "--types", "Ct"});
   ASSERT_TRUE(cli.WaitUntilOpen(endless, std::chrono::seconds(60)));
   ASSERT_EQ(kill(cli.Pid(), SIGTERM), 0);

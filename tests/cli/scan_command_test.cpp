@@ -7,11 +7,13 @@
 #include <fstream>
 #include <string>
 
-#include "cli_process.h"
+#include "support/cli_process.h"
+#include "support/temp_folder.h"
+#include "support/test_folders.h"
 
 namespace {
 
-std::string Fixture(const std::string& name) { return std::string(ZFS_TEST_DATA_DIR) + "/" + name; }
+std::string Fixture(const std::string& name) { return zfstest::DataFolder(name).string(); }
 
 std::string FolderSection(const std::string& folder, const std::string& contents) {
   return "\n\n---------- Input Data Folder ----------\nInput Folder: \n" + folder + "\nContents=\n" + contents;
@@ -143,10 +145,8 @@ TEST(ScanCommand, SignalsCancelThePassPrintTheLogAndSetTheExitStatus) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("zfs-cli-interrupt-" + std::to_string(getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const zfstest::TempFolder temp("cli-interrupt");
+    const std::filesystem::path& folder = temp.Path();
     std::filesystem::copy_file(Fixture("scan-example") + "/Monitor1.txt", folder / "Monitor1.txt");
     const std::filesystem::path endless = EndlessFile(folder, "Monitor2.txt");
 
@@ -163,7 +163,6 @@ TEST(ScanCommand, SignalsCancelThePassPrintTheLogAndSetTheExitStatus) {
         << result.out;
     EXPECT_TRUE(result.out.ends_with("\nScan cancel\n")) << result.out;
     EXPECT_EQ(result.err, "") << "a scan that did not complete offers nothing";
-    std::filesystem::remove_all(folder);
   }
 }
 

@@ -18,6 +18,8 @@
 #include "control/run_state.h"
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -27,26 +29,6 @@ constexpr int kMonitors = 40;
 constexpr int kMissingMonitor = 13;  // no file: passed over without a log line
 constexpr int kCsvMonitor = 17;      // comma-separated, as Monitor17.csv
 const std::int64_t kWorkerCounts[] = {1, 4, 9};  // 9: more workers than cores
-
-// A folder of its own under the temporary folder, removed afterwards.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& name)
-      : path_(fs::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 std::string TimeOfDay(int seconds) {
   char text[16];
@@ -93,16 +75,6 @@ void WriteFolder(const fs::path& folder) {
     if (monitor != kMissingMonitor) WriteMonitor(folder, monitor);
   }
   WriteMonitor(folder, 121);
-}
-
-std::map<std::string, std::string> FilesOf(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    files[entry.path().filename().string()] =
-        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  return files;
 }
 
 // Everything a pass leaves for the user to see.
@@ -202,7 +174,7 @@ class PassPool : public testing::Test {
     outcome.earliestAll = state.EarliestAll;
     outcome.latestAll = state.LatestAll;
     outcome.runName = state.RunName;
-    outcome.files = FilesOf(saveFolder);
+    outcome.files = zfstest::FilesOf(saveFolder);
     return outcome;
   }
 
@@ -223,8 +195,8 @@ class PassPool : public testing::Test {
     }
   }
 
-  TempFolder input_{"zfs-pass-pool-in"};
-  TempFolder output_{"zfs-pass-pool-out"};
+  zfstest::TempFolder input_{"pass-pool-in"};
+  zfstest::TempFolder output_{"pass-pool-out"};
 };
 
 TEST_F(PassPool, ScanGivesOneWorkersResults) {

@@ -10,17 +10,17 @@
 #include <functional>
 #include <string>
 
-#include "../save/save_test_support.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using savetest::ReadFile;
-using savetest::TempDir;
-using savetest::WriteFile;
+using zfstest::ReadFile;
+using zfstest::WriteFile;
 
 TEST(RunFolder, BesideTheInputFolderAsGiven) {
-  TempDir dir;
+  zfstest::TempFolder dir;
   fs::create_directories(dir.Path() / "deep" / "data");
   fs::create_directory_symlink(dir.Path() / "deep" / "data", dir.Path() / "alias");
   EXPECT_EQ(RunFolderBeside(dir.Path() / "deep" / "data", "RunA"), dir.Path() / "deep" / "RunA");
@@ -83,7 +83,7 @@ TEST(RunFolder, RefusesFoldersThatAreNotSafeToWrite) {
   };
   for (const HostileFolderRow& row : rows) {
     SCOPED_TRACE(row.name);
-    TempDir dir;
+    zfstest::TempFolder dir;
     const fs::path temp = dir.Path();
     fs::create_directory(temp / "in");
     WriteFile(temp / "in" / "MonitorLC.txt", "1\t5 Mar 24\t09:00:00\n");
@@ -122,7 +122,7 @@ TEST(RunFolder, RefusalTexts) {
 }
 
 TEST(RunFolder, RemovesOnlyAnEmptyUnusedFolder) {
-  TempDir dir;
+  zfstest::TempFolder dir;
   fs::create_directory(dir.Path() / "Empty");
   fs::create_directory(dir.Path() / "Used");
   WriteFile(dir.Path() / "Used" / "RunACtM001.txt", "0\r\n");

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "control/output_name_limit.h"
 #include "control/run_folder_cleanup.h"
 #include "save/save_pass.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -71,16 +70,15 @@ TEST(RemoveRunFolderOfFailedSave, RemovesOnlyAnEmptyFolderThisSaveCreated) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const fs::path folder = fs::temp_directory_path() / ("zfs-run-folder-" + std::to_string(getpid()));
-    fs::remove_all(folder);
+    const zfstest::TempFolder root("run-folder");
+    const fs::path folder = root.Path() / "RunA";
     fs::create_directory(folder);
-    if (row.holdsAFile) std::ofstream(folder / "RunAM001.txt") << "x";
+    if (row.holdsAFile) zfstest::WriteFile(folder / "RunAM001.txt", "x");
     SaveOutcome outcome;
     outcome.end = row.end;
     outcome.outputCreated = row.outputCreated;
     RemoveRunFolderOfFailedSave(folder, row.created, outcome);
     EXPECT_EQ(!fs::exists(folder), row.removed);
-    fs::remove_all(folder);
   }
 }
 

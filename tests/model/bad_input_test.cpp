@@ -12,7 +12,8 @@
 #include "model/monitor_line.h"
 #include "model/number_field.h"
 #include "model/time_texts.h"
-#include "temp_path.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -161,8 +162,9 @@ TEST(BadInput, TheBlockReaderAgreesWithASimpleSplitterOnRandomBytes) {
   // Make a CR LF straddle the first block end for certain.
   bytes[LineReader::kBlockBytes - 1] = '\r';
   bytes[LineReader::kBlockBytes] = '\n';
-  const fs::path path = UniqueTempPath("random-bytes");
-  std::ofstream(path, std::ios::binary) << bytes;
+  const zfstest::TempFolder folder("random-bytes");
+  const fs::path path = folder.Path() / "Monitor1.txt";
+  zfstest::WriteFile(path, bytes);
 
   LineReader reader;
   ASSERT_TRUE(reader.Open(path).IsOk());
@@ -171,7 +173,6 @@ TEST(BadInput, TheBlockReaderAgreesWithASimpleSplitterOnRandomBytes) {
   while (reader.ReadLine(line)) lines.emplace_back(line);
   EXPECT_FALSE(reader.Failed());
   EXPECT_EQ(reader.BytesRead(), bytes.size());
-  fs::remove(path);
   const std::vector<std::string> expected = SimpleLines(bytes);
   ASSERT_EQ(lines.size(), expected.size());
   EXPECT_TRUE(lines == expected);

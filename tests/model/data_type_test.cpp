@@ -41,14 +41,14 @@ struct SameRow {
 
 TEST(SameMonitorDataType, ComparesTheFirstEightCharacters) {
   const SameRow rows[] = {
-      {"equal", "Ct", "Ct", true, true},
-      {"different", "Ct", "Pn", false, false},
-      {"letter case counts", "Ct", "CT", false, false},
-      {"agree in 8 characters", "Ct tube1", "Ct tube2", false, false},
-      {"agree in first 8 of longer texts", "ABCDEFGHx", "ABCDEFGHy", true, true},
-      {"filler makes Ct equal Ct123456", "Ct", "Ct123456", true, false},
-      {"prefix is not equal", "Ct", "Ct tube", false, false},
-      {"empty and filler", "", "12345678", true, false},
+      {.name = "equal", .a = "Ct", .b = "Ct", .same = true, .sameKey = true},
+      {.name = "different", .a = "Ct", .b = "Pn", .same = false, .sameKey = false},
+      {.name = "letter case counts", .a = "Ct", .b = "CT", .same = false, .sameKey = false},
+      {.name = "agree in 8 characters", .a = "Ct tube1", .b = "Ct tube2", .same = false, .sameKey = false},
+      {.name = "agree in first 8 of longer texts", .a = "ABCDEFGHx", .b = "ABCDEFGHy", .same = true, .sameKey = true},
+      {.name = "filler makes Ct equal Ct123456", .a = "Ct", .b = "Ct123456", .same = true, .sameKey = false},
+      {.name = "prefix is not equal", .a = "Ct", .b = "Ct tube", .same = false, .sameKey = false},
+      {.name = "empty and filler", .a = "", .b = "12345678", .same = true, .sameKey = false},
   };
   for (const SameRow& row : rows) {
     SCOPED_TRACE(row.name);

@@ -1,8 +1,6 @@
 // The bundled examples and the real recordings, read through the model as the passes do.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +9,8 @@
 #include "model/line_rules.h"
 #include "model/monitor_file.h"
 #include "model/monitor_line.h"
+#include "support/files.h"
+#include "support/gtest_checks.h"
 
 namespace {
 
@@ -76,14 +76,13 @@ TEST(Examples, EveryFileReadsWithItsPlannedFaultsOnly) {
 // The reader finds as many lines in each real recording as it holds LF bytes (all of them
 // end their last line), whether the ends are CR LF or LF.
 TEST(RealRecordings, ReadLineFindsEveryLine) {
-  const fs::path root = ZFS_REALDATA_DIR;
-  if (!fs::exists(root)) GTEST_SKIP() << "no real recordings at " << root;
+  ZFS_REQUIRE_REAL_DATA();
+  const fs::path root = zfstest::RealDataFolder();
   int files = 0;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (entry.path().filename().string().rfind("Monitor", 0) != 0) continue;
     SCOPED_TRACE(entry.path().string());
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = zfstest::ReadFile(entry.path());
     const FileCounts counts = ScanFile(entry.path());
     EXPECT_EQ(counts.lines, std::count(bytes.begin(), bytes.end(), '\n'));
     EXPECT_LT(counts.invalid, counts.lines);

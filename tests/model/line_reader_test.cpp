@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_path.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -18,15 +19,7 @@ namespace fs = std::filesystem;
 
 class LineReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    path_ = UniqueTempPath("line-reader");
-  }
-  void TearDown() override { fs::remove(path_); }
-
-  void Write(const std::string& content) {
-    std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-    out << content;
-  }
+  void Write(const std::string& content) { zfstest::WriteFile(path_, content); }
 
   // Every line of the file, as the scan reads it: read, then test the end.
   std::vector<std::string> ReadAll() {
@@ -41,7 +34,8 @@ class LineReaderTest : public ::testing::Test {
     return lines;
   }
 
-  fs::path path_;
+  zfstest::TempFolder folder_{"line-reader"};
+  fs::path path_ = folder_.Path() / "Monitor1.txt";
 };
 
 struct ReaderRow {
@@ -189,7 +183,7 @@ TEST_F(LineReaderTest, ALastLineWithoutEndIsUnfinishedOnlyWhileTheFileIsWritten)
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Write(row.content);
-    if (row.atRest) fs::last_write_time(path_, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    if (row.atRest) zfstest::SetAtRest(path_);
     LineReader reader;
     ASSERT_TRUE(reader.Open(path_).IsOk());
     std::vector<bool> unfinished;

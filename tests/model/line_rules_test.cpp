@@ -5,56 +5,137 @@
 
 #include <gtest/gtest.h>
 
-#include "test_lines.h"
+#include "support/monitor_lines.h"
 
 namespace {
 
+using zfstest::TestLine;
+
+// The verdict's flags that a row leaves out are false.
 struct ScanRow {
   const char* name;
   std::string text;
-  bool verify;
-  std::int64_t previousTimeBefore;
-  bool invalid, accepted, newReading, statusError, offerDataType;
-  std::int64_t previousTimeAfter;
+  bool verify = true;
+  std::int64_t previousTimeBefore = 0;
+  bool invalid = false;
+  bool accepted = false;
+  bool newReading = false;
+  bool statusError = false;
+  bool offerDataType = false;
+  std::int64_t previousTimeAfter = 0;
 };
 
 constexpr std::int64_t kAt0830 = 479433600 + 30600;  // 12 Mar 15 08:30:00
 
 TEST(JudgeScanLine, AppliesTheScanRulesInOrder) {
   const ScanRow rows[] = {
-      {"good line starts a reading", TestLine(), true, 0, false, true, true, false, true, kAt0830},
-      {"same time joins the reading", TestLine(), true, kAt0830, false, true, false, false, true, kAt0830},
-      {"earlier than previous is invalid", TestLine(), true, kAt0830 + 1, true, false, false, false, false,
-       kAt0830 + 1},
-      {"malformed", "garbage", true, 0, true, false, false, false, false, 0},
-      {"empty line", "", false, 0, true, false, false, false, false, 0},
-      {"1 Jan 00 is too early", TestLine({{2, "1 Jan 00"}}), true, 0, true, false, false, false, false, 0},
-      {"exactly 100000000 is too early", TestLine({{2, "3 Mar 03"}, {3, "09:46:40"}}), true, 0, true, false,
-       false, false, false, 0},
-      {"one second later passes", TestLine({{2, "3 Mar 03"}, {3, "09:46:41"}}), true, 0, false, true, true,
-       false, true, 100000001},
-      {"status 0 is an error", TestLine({{4, "0"}}), true, 0, false, true, true, true, true, kAt0830},
-      {"status 2 is an error", TestLine({{4, "2"}}), true, 0, false, true, true, true, true, kAt0830},
-      {"letters in a channel, verify on", TestLine({{20, "abc"}}), true, 0, true, true, true, false, true,
-       kAt0830},
-      {"letters in a channel, verify off", TestLine({{20, "abc"}}), false, 0, false, true, true, false, false,
-       kAt0830},
-      {"column 1 never checked", TestLine({{1, "idx"}}), true, 0, false, true, true, false, true, kAt0830},
-      {"column 7 not numeric", TestLine({{7, "t"}}), true, 0, true, true, true, false, true, kAt0830},
-      {"column 4 not numeric is invalid and an error", TestLine({{4, "ok"}}), true, 0, true, true, true, true,
-       true, kAt0830},
-      {"column 8 text is not checked", TestLine({{8, "Pn"}}), true, 0, false, true, true, false, true, kAt0830},
-      {"empty column 42", TestLine({{42, ""}}), true, 0, true, true, true, false, true, kAt0830},
-      {"31 Dec 68 23:59:59 is the last count shown", TestLine({{2, "31 Dec 68"}, {3, "23:59:59"}}), false, 0,
-       false, true, true, false, false, 2177539199},
-      {"one second later lies beyond the bin range", TestLine({{2, "31 Dec 68"}, {3, "24:00:00"}}), true, 0,
-       true, false, false, false, false, 0},
-      {"a 16-digit hour saturates and is invalid", TestLine({{3, "9999999999999999:00:00"}}), true, kAt0830,
-       true, false, false, false, false, kAt0830},
-      {"an 8-digit hour is invalid", TestLine({{3, "99999999:00:00"}}), false, 0, true, false, false, false,
-       false, 0},
-      {"a negative count is invalid", TestLine({{2, "1 Jan 00"}, {3, "-1:00:00"}}), true, 0, true, false, false,
-       false, false, 0},
+      {.name = "good line starts a reading",
+       .text = TestLine(),
+       .accepted = true,
+       .newReading = true,
+       .offerDataType = true,
+       .previousTimeAfter = kAt0830},
+      {.name = "same time joins the reading",
+       .text = TestLine(),
+       .previousTimeBefore = kAt0830,
+       .accepted = true,
+       .offerDataType = true,
+       .previousTimeAfter = kAt0830},
+      {.name = "earlier than previous is invalid",
+       .text = TestLine(),
+       .previousTimeBefore = kAt0830 + 1,
+       .invalid = true,
+       .previousTimeAfter = kAt0830 + 1},
+      {.name = "malformed", .text = "garbage", .invalid = true},
+      {.name = "empty line", .text = "", .verify = false, .invalid = true},
+      {.name = "1 Jan 00 is too early", .text = TestLine({{2, "1 Jan 00"}}), .invalid = true},
+      {.name = "exactly 100000000 is too early", .text = TestLine({{2, "3 Mar 03"}, {3, "09:46:40"}}), .invalid = true},
+      {.name = "one second later passes",
+       .text = TestLine({{2, "3 Mar 03"}, {3, "09:46:41"}}),
+       .accepted = true,
+       .newReading = true,
+       .offerDataType = true,
+       .previousTimeAfter = 100000001},
+      {.name = "status 0 is an error",
+       .text = TestLine({{4, "0"}}),
+       .accepted = true,
+       .newReading = true,
+       .statusError = true,
+       .offerDataType = true,
+       .previousTimeAfter = kAt0830},
+      {.name = "status 2 is an error",
+       .text = TestLine({{4, "2"}}),
+       .accepted = true,
+       .newReading = true,
+       .statusError = true,
+       .offerDataType = true,
+       .previousTimeAfter = kAt0830},
+      {.name = "letters in a channel, verify on",
+       .text = TestLine({{20, "abc"}}),
+       .invalid = true,
+       .accepted = true,
+       .newReading = true,
+       .offerDataType = true,
+       .previousTimeAfter = kAt0830},
+      {.name = "letters in a channel, verify off",
+       .text = TestLine({{20, "abc"}}),
+       .verify = false,
+       .accepted = true,
+       .newReading = true,
+       .previousTimeAfter = kAt0830},
+      {.name = "column 1 never checked",
+       .text = TestLine({{1, "idx"}}),
+       .accepted = true,
+       .newReading = true,
+       .offerDataType = true,
+       .previousTimeAfter = kAt0830},
+      {.name = "column 7 not numeric",
+       .text = TestLine({{7, "t"}}),
+       .invalid = true,
+       .accepted = true,
+       .newReading = true,
+       .offerDataType = true,
+       .previousTimeAfter = kAt0830},
+      {.name = "column 4 not numeric is invalid and an error",
+       .text = TestLine({{4, "ok"}}),
+       .invalid = true,
+       .accepted = true,
+       .newReading = true,
+       .statusError = true,
+       .offerDataType = true,
+       .previousTimeAfter = kAt0830},
+      {.name = "column 8 text is not checked",
+       .text = TestLine({{8, "Pn"}}),
+       .accepted = true,
+       .newReading = true,
+       .offerDataType = true,
+       .previousTimeAfter = kAt0830},
+      {.name = "empty column 42",
+       .text = TestLine({{42, ""}}),
+       .invalid = true,
+       .accepted = true,
+       .newReading = true,
+       .offerDataType = true,
+       .previousTimeAfter = kAt0830},
+      {.name = "31 Dec 68 23:59:59 is the last count shown",
+       .text = TestLine({{2, "31 Dec 68"}, {3, "23:59:59"}}),
+       .verify = false,
+       .accepted = true,
+       .newReading = true,
+       .previousTimeAfter = 2177539199},
+      {.name = "one second later lies beyond the bin range",
+       .text = TestLine({{2, "31 Dec 68"}, {3, "24:00:00"}}),
+       .invalid = true},
+      {.name = "a 16-digit hour saturates and is invalid",
+       .text = TestLine({{3, "9999999999999999:00:00"}}),
+       .previousTimeBefore = kAt0830,
+       .invalid = true,
+       .previousTimeAfter = kAt0830},
+      {.name = "an 8-digit hour is invalid",
+       .text = TestLine({{3, "99999999:00:00"}}),
+       .verify = false,
+       .invalid = true},
+      {.name = "a negative count is invalid", .text = TestLine({{2, "1 Jan 00"}, {3, "-1:00:00"}}), .invalid = true},
   };
   for (const ScanRow& row : rows) {
     SCOPED_TRACE(row.name);

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_path.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -13,15 +14,10 @@ namespace fs = std::filesystem;
 
 class MonitorFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = UniqueTempPath("monitor-file");
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  void Touch(const char* name) { std::ofstream(folder_ / name) << "x"; }
+  void Touch(const char* name) { zfstest::WriteFile(folder_ / name, "x"); }
 
-  fs::path folder_;
+  zfstest::TempFolder temp_{"monitor-file"};
+  const fs::path& folder_ = temp_.Path();
 };
 
 TEST(MonitorBaseName, NumbersWithoutLeadingZerosAndTheLightController) {

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "test_lines.h"
+#include "support/monitor_lines.h"
 
 namespace {
+
+using zfstest::TestLine;
 
 constexpr std::int64_t k12Mar15 = 479433600;
 

@@ -14,18 +14,11 @@
 #include "model/time_texts.h"
 #include "report/activity_report.h"
 #include "save/save_pass.h"
+#include "support/monitor_lines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Split(const std::string& line, char separator) {
-  std::vector<std::string> fields;
-  std::stringstream in(line);
-  std::string field;
-  while (std::getline(in, field, separator)) fields.push_back(field);
-  return fields;
-}
 
 // The columns' channel sums of a saved monitor file, binned into the report's columns.
 ActivityGrid GridOfSavedFile(const std::string& text, const ReportLayout& layout) {
@@ -34,7 +27,7 @@ ActivityGrid GridOfSavedFile(const std::string& text, const ReportLayout& layout
   std::string line;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::vector<std::string> fields = Split(line, '\t');
+    const std::vector<std::string> fields = zfstest::SplitFields(line);
     EXPECT_EQ(fields.size(), 42u);
     if (fields.size() != 42u) continue;
     const std::int64_t binEnd = Date2Seconds(fields[1]) + TimeTextSeconds(fields[2]);

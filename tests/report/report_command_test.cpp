@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "../cli/cli_process.h"
+#include "support/cli_process.h"
+#include "support/files.h"
+#include "support/gtest_checks.h"
+#include "support/temp_folder.h"
 #include "page_markup.h"
 
 namespace {
@@ -19,39 +22,11 @@ using reporttest::Between;
 using reporttest::PanelOf;
 using reporttest::XmlProblem;
 
-const fs::path kKnownCells = fs::path(ZFS_TEST_DATA_DIR) / "report-known-cells";
+const fs::path kKnownCells = zfstest::DataFolder("report-known-cells");
 
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A copy of a fixture folder at <temp>/<name>, so that the page lands in <temp>.
-class Workspace {
- public:
-  Workspace(const fs::path& fixture, const std::string& name) {
-    std::string pattern = (fs::temp_directory_path() / "zfs-report-XXXXXX").string();
-    root_ = mkdtemp(pattern.data());
-    input_ = root_ / name;
-    fs::create_directory(input_);
-    for (const auto& entry : fs::directory_iterator(fixture)) {
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), input_ / entry.path().filename());
-    }
-  }
-  ~Workspace() { fs::remove_all(root_); }
-  const fs::path& Root() const { return root_; }
-  const fs::path& Input() const { return input_; }
-  std::vector<std::string> RootNames() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  fs::path root_;
-  fs::path input_;
-};
+using zfstest::FileNames;
+using zfstest::ReadFile;
+using zfstest::Workspace;
 
 TEST(ReportCommand, WritesThePageBesideTheFolder) {
   const Workspace space(kKnownCells, "run7");
@@ -59,8 +34,8 @@ TEST(ReportCommand, WritesThePageBesideTheFolder) {
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const fs::path page = space.Root() / "run7-report.html";
   EXPECT_EQ(result.out, "Report: " + page.string() + "\n");
-  EXPECT_EQ(space.RootNames(), (std::vector<std::string>{"run7", "run7-report.html"}));  // no leftovers
-  const std::string text = Slurp(page);
+  EXPECT_EQ(FileNames(space.Root()), (std::set<std::string>{"run7", "run7-report.html"}));  // no leftovers
+  const std::string text = ReadFile(page);
   EXPECT_EQ(XmlProblem(text), "");
   EXPECT_FALSE(PanelOf(text, "M1").empty());
   // Self-contained: nothing is fetched and nothing runs.
@@ -78,7 +53,7 @@ TEST(ReportCommand, SummaryMatchesTheScanLog) {
     const CliResult scan = RunCli({"scan", space.Input().string()});
     ASSERT_EQ(scan.exitCode, 0);
     ASSERT_EQ(RunCli({"report", space.Input().string()}).exitCode, 0);
-    const std::string page = Slurp(space.Root() / "in-report.html");
+    const std::string page = ReadFile(space.Root() / "in-report.html");
     const std::regex logLine(R"((M\d+|LC):  (.+ \.\.\. .+|No date/time)   (\d+) / (\d+) / (\d+)(?: \(Line (\d+)\))?)");
     int lines = 0;
     for (std::sregex_iterator it(scan.out.begin(), scan.out.end(), logLine), end; it != end; ++it, ++lines) {
@@ -109,7 +84,7 @@ TEST(ReportCommand, AFileThatCannotBeReadGetsItsReasonInsteadOfAPanel) {
   const CliResult result = RunCli({"report", space.Input().string(), "--out", (space.Root() / "r.html").string()});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("Monitor2.txt"), std::string::npos) << result.err;
-  const std::string page = Slurp(space.Root() / "r.html");
+  const std::string page = ReadFile(space.Root() / "r.html");
   EXPECT_EQ(XmlProblem(page), "");
   const std::string panel = PanelOf(page, "M2");
   EXPECT_NE(panel.find("<p class=\"failure\">cannot open Monitor2.txt: not a regular file but a folder</p>"), std::string::npos)
@@ -155,49 +130,51 @@ TEST(ReportCommand, RefusesBadInputAndWritesNothing) {
     const CliResult result = RunCli(args);
     EXPECT_EQ(result.exitCode, row.exitCode);
     EXPECT_NE(result.err.find(row.message), std::string::npos) << result.err;
-    EXPECT_EQ(space.RootNames(), (std::vector<std::string>{"in", "taken"}));
+    EXPECT_EQ(FileNames(space.Root()), (std::set<std::string>{"in", "taken"}));
   }
-  EXPECT_EQ(Slurp(space.Input() / "Monitor1.txt"), Slurp(kKnownCells / "Monitor1.txt"));
+  EXPECT_EQ(ReadFile(space.Input() / "Monitor1.txt"), ReadFile(kKnownCells / "Monitor1.txt"));
 }
 
 TEST(ReportCommand, FolderWithoutMonitorFiles) {
-  const Workspace space(fs::path(ZFS_TEST_DATA_DIR) / "scan-only-lc", "in");
+  const Workspace space(zfstest::DataFolder("scan-only-lc"), "in");
   const CliResult result = RunCli({"report", space.Input().string()});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "No monitor files\n");
-  EXPECT_EQ(space.RootNames(), (std::vector<std::string>{"in"}));
+  EXPECT_EQ(FileNames(space.Root()), (std::set<std::string>{"in"}));
 }
 
-// The command works on every folder of real recordings and on the bundled examples.
-TEST(ReportCommand, RealRecordingsAndExamples) {
-  std::vector<fs::path> folders{ZFS_EXAMPLES_DIR};
-  const fs::path realdata = ZFS_REALDATA_DIR;
-  if (fs::is_directory(realdata)) {
-    for (const auto& entry : fs::directory_iterator(realdata)) {
-      if (entry.is_directory()) folders.push_back(entry.path());
-    }
+// The command writes a well-formed page with a panel of cells for every monitor file.
+void ExpectReportOf(const fs::path& folder) {
+  SCOPED_TRACE(folder);
+  const Workspace space(folder, "in");
+  const CliResult result = RunCli({"report", space.Input().string()});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::string page = ReadFile(space.Root() / "in-report.html");
+  EXPECT_EQ(XmlProblem(page), "");
+  int panels = 0;
+  for (int monitor = 1; monitor <= 120; ++monitor) {
+    char name[20];
+    std::snprintf(name, sizeof name, "Monitor%d.txt", monitor);
+    char csv[20];
+    std::snprintf(csv, sizeof csv, "Monitor%d.csv", monitor);
+    if (!fs::exists(folder / name) && !fs::exists(folder / csv)) continue;
+    ++panels;
+    EXPECT_NE(PanelOf(page, "M" + std::to_string(monitor)).find("<g class=\"cells\""), std::string::npos) << monitor;
   }
-  if (folders.size() == 1) std::cout << "[ INFO ] no real recordings at " << realdata << "; examples only\n";
+  EXPECT_GE(panels, 1);
+}
+
+TEST(ReportCommand, BundledExamples) { ExpectReportOf(ZFS_EXAMPLES_DIR); }
+
+TEST(ReportCommand, EveryFolderOfRealRecordings) {
+  ZFS_REQUIRE_REAL_DATA();
+  std::vector<fs::path> folders;
+  for (const auto& entry : fs::directory_iterator(zfstest::RealDataFolder())) {
+    if (entry.is_directory()) folders.push_back(entry.path());
+  }
   std::sort(folders.begin(), folders.end());
-  for (const fs::path& folder : folders) {
-    SCOPED_TRACE(folder);
-    const Workspace space(folder, "in");
-    const CliResult result = RunCli({"report", space.Input().string()});
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    const std::string page = Slurp(space.Root() / "in-report.html");
-    EXPECT_EQ(XmlProblem(page), "");
-    int panels = 0;
-    for (int monitor = 1; monitor <= 120; ++monitor) {
-      char name[20];
-      std::snprintf(name, sizeof name, "Monitor%d.txt", monitor);
-      char csv[20];
-      std::snprintf(csv, sizeof csv, "Monitor%d.csv", monitor);
-      if (!fs::exists(folder / name) && !fs::exists(folder / csv)) continue;
-      ++panels;
-      EXPECT_NE(PanelOf(page, "M" + std::to_string(monitor)).find("<g class=\"cells\""), std::string::npos) << monitor;
-    }
-    EXPECT_GE(panels, 1);
-  }
+  ASSERT_FALSE(folders.empty());
+  for (const fs::path& folder : folders) ExpectReportOf(folder);
 }
 
 }  // namespace

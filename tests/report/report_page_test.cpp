@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -15,6 +14,9 @@
 
 #include "control/run_state.h"
 #include "page_markup.h"
+#include "support/files.h"
+#include "support/monitor_lines.h"
+#include "support/temp_folder.h"
 #include "report/activity_report.h"
 #include "report/colour_scale.h"
 #include "report/report_page.h"
@@ -118,45 +120,40 @@ TEST(ReportPage, ARangeGivenRedrawsTheSameBinsAndGapsAround) {
 // A folder name from outside is text, never markup; bytes that are not UTF-8 cannot break
 // the page either.
 TEST(ReportPage, OddFolderNamesAndTypesStayText) {
-  const fs::path root = fs::temp_directory_path() / ("zfs-report-page-" + std::to_string(::getpid()));
-  const fs::path folder = root / "a&b<c>\"d\xff";
+  const zfstest::TempFolder root("report-page");
+  const fs::path folder = root.Path() / "a&b<c>\"d\xff";
   fs::create_directories(folder);
   fs::copy_file(kKnownCells / "Monitor1.txt", folder / "Monitor1.txt");
-  {
-    std::ofstream out(folder / "Monitor2.txt", std::ios::binary);
-    out << "1\t5 Mar 24\t09:00:00\t1\t0\t0\t0\t<b>&\x01\t0\t0";
-    for (int k = 0; k < 32; ++k) out << "\t1";
-    out << "\r\n";
-  }
+  zfstest::WriteFile(folder / "Monitor2.txt",
+                     zfstest::MonitorLine({"1", "5 Mar 24", "09:00:00", "1", "0", "0", "0", "<b>&\x01", "0", "0"},
+                                          zfstest::EveryChannel(1)) +
+                         "\r\n");
   const Built built = BuildPage(folder);
   EXPECT_EQ(XmlProblem(built.page), "");
   EXPECT_NE(built.page.find("a&amp;b&lt;c&gt;&quot;d&#xFFFD;"), std::string::npos);
   EXPECT_NE(built.page.find("&lt;b&gt;&amp;&#xFFFD;"), std::string::npos);
-  fs::remove_all(root);
 }
 
 // Readings 131 s apart would leave every fifteenth 120 s bin empty; the default bin is long
 // enough that a regular recording shows no gaps.
 TEST(ReportPage, DefaultBinLeavesRegularReadingsWithoutGaps) {
-  const fs::path folder = fs::temp_directory_path() / ("zfs-report-spacing-" + std::to_string(::getpid()));
-  fs::create_directories(folder);
-  {
-    std::ofstream out(folder / "Monitor4.txt", std::ios::binary);
-    for (int reading = 0; reading < 40; ++reading) {
-      const int seconds = 9 * 3600 + 131 * reading;
-      char time[16];
-      std::snprintf(time, sizeof time, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
-      out << reading << "\t5 Mar 24\t" << time << "\t1\t0\t0\t0\tCt\t0\t0";
-      for (int k = 0; k < 32; ++k) out << "\t1";
-      out << "\r\n";
-    }
+  const zfstest::TempFolder temp("report-spacing");
+  const fs::path& folder = temp.Path();
+  std::string text;
+  for (int reading = 0; reading < 40; ++reading) {
+    const int seconds = 9 * 3600 + 131 * reading;
+    char time[16];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    text += zfstest::MonitorLine({std::to_string(reading), "5 Mar 24", time, "1", "0", "0", "0", "Ct", "0", "0"},
+                                 zfstest::EveryChannel(1)) +
+            "\r\n";
   }
+  zfstest::WriteFile(folder / "Monitor4.txt", text);
   const Built built = BuildPage(folder);
   EXPECT_EQ(built.report.layout.binLength, 180);
   const CellClasses cells = DecodeRuns(Between(PanelOf(built.page, "M4"), "<g class=\"cells\"", "</g>"));
   ASSERT_EQ(cells.size(), 32u * built.report.layout.columns);
   for (const auto& [cell, cls] : cells) EXPECT_NE(cls, "gap") << cell.second;
-  fs::remove_all(folder);
 }
 
 TEST(ReportPage, FolderWithoutReadingsHasATableAndNoPanels) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using savetest::InputLine;
+using savetest::MonitorLine;
 using savetest::kNine;
 
 // Keeps a copy of every bin handed over.
@@ -63,7 +63,7 @@ void BinLines(const std::vector<std::string>& lines, const LoopSetup& setup, Run
 // A line of type `type` at 5 Mar 24 `time` with status, tube and channel 1.
 std::string Line(const std::string& time, const std::string& type, long long ch1, int status = 1, int tube = 0,
                  const std::string& date = "5 Mar 24", int index = 1) {
-  return InputLine({std::to_string(index), date, time, std::to_string(status), "0", "0", std::to_string(tube), type,
+  return MonitorLine({std::to_string(index), date, time, std::to_string(status), "0", "0", std::to_string(tube), type,
                     "0", "0"},
                    {{1, ch1}});
 }

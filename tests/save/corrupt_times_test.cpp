@@ -17,11 +17,11 @@
 
 namespace {
 
-using savetest::InputLine;
+using savetest::MonitorLine;
 using savetest::kNine;
 
 std::string CtLine(const std::string& date, const std::string& time) {
-  return InputLine({"1", date, time, "1", "0", "0", "0", "Ct", "0", "0"}, {{1, 4}});
+  return MonitorLine({"1", date, time, "1", "0", "0", "0", "Ct", "0", "0"}, {{1, 4}});
 }
 
 // Five readings a minute apart from 5 Mar 24 09:00:00, with the given line as line 3.

@@ -4,7 +4,6 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,28 +15,25 @@
 namespace {
 
 namespace fs = std::filesystem;
-using savetest::InputLine;
+using savetest::MonitorLine;
 using savetest::kNine;
 using savetest::MakeSaveState;
 using savetest::MemoryFolder;
 using savetest::TempDir;
 using savetest::WriteFile;
+using zfstest::SetAtRest;
 
 // Readings at 09:01, 09:02 and 09:03 with 142 in channel 32; the last one cut after "14"
 // when cut is set, as a reader sees it while the writer is in the middle of it.
 std::string ThreeReadings(bool cut) {
   std::string text;
   for (int minute = 1; minute <= 3; ++minute) {
-    text += InputLine({std::to_string(minute), "5 Mar 24", "09:0" + std::to_string(minute) + ":00", "1", "0", "0",
+    text += MonitorLine({std::to_string(minute), "5 Mar 24", "09:0" + std::to_string(minute) + ":00", "1", "0", "0",
                        "0", "Ct", "0", "0"},
                       {{32, 142}});
     if (minute < 3) text += "\r\n";
   }
   return cut ? text.substr(0, text.size() - 1) : text + "\r\n";
-}
-
-void SetAtRest(const fs::path& file) {
-  fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
 struct HostileRow {

@@ -15,13 +15,16 @@
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"
 #include "save_test_support.h"
+#include "support/gtest_checks.h"
+#include "support/monitor_lines.h"
+#include "support/test_folders.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using savetest::TempDir;
 
-const fs::path kRealData = ZFS_REALDATA_DIR;
+const fs::path kRealData = zfstest::RealDataFolder();
 
 struct Monitorline {
   std::string name;
@@ -59,15 +62,6 @@ std::int64_t LineCount(const fs::path& file) {
   return std::count(text.begin(), text.end(), '\n');
 }
 
-// The tab-separated fields of a line without its line end.
-std::vector<std::string> Fields(std::string line) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  std::vector<std::string> fields;
-  std::istringstream cut(line);
-  for (std::string field; std::getline(cut, field, '\t');) fields.push_back(field);
-  return fields;
-}
-
 // Columns 1, 4 to 7 and 9 to 42: what a tube file line carries over from its one reading.
 std::string KeptColumns(const std::vector<std::string>& fields) {
   std::string kept;
@@ -79,16 +73,17 @@ std::string KeptColumns(const std::vector<std::string>& fields) {
 
 struct ModeRow {
   const char* name;
-  std::vector<std::string> types;  // empty: as the scan found them
-  bool channelFiles;
-  bool extraSum;
+  std::vector<std::string> types = {};  // empty: as the scan found them
+  bool channelFiles = false;
+  bool extraSum = true;
 };
 
 // Every recording saves without a fault in monitor and channel mode: each monitor's line is
 // there, every bin is written once, and the counts agree with each other.
 TEST(RealDataSave, EveryRecordingSavesInMonitorAndChannelMode) {
-  const ModeRow modes[] = {{"monitor, types found, sum", {}, false, true},
-                           {"channel, average", {}, true, false}};
+  ZFS_REQUIRE_REAL_DATA();
+  const ModeRow modes[] = {{.name = "monitor, types found, sum", .channelFiles = false, .extraSum = true},
+                           {.name = "channel, average", .channelFiles = true, .extraSum = false}};
   for (const char* lab : {"lab1", "lab1-faults", "lab2-multibeam", "lab3", "lab4", "lab5"}) {
     for (const ModeRow& mode : modes) {
       SCOPED_TRACE(std::string(lab) + ": " + mode.name);
@@ -122,6 +117,7 @@ TEST(RealDataSave, EveryRecordingSavesInMonitorAndChannelMode) {
 // bins each bin holds at most one reading, so every TA line of a tube reappears in its
 // tube file unchanged but for the bin's time.
 TEST(RealDataSave, MultiBeamTubeFilesCarryEveryTubeLine) {
+  ZFS_REQUIRE_REAL_DATA();
   TempDir out;
   auto state = ScannedState(kRealData / "lab2-multibeam", out.Path());
   ASSERT_EQ(state->UpdateInt, 120);
@@ -136,7 +132,7 @@ TEST(RealDataSave, MultiBeamTubeFilesCarryEveryTubeLine) {
   std::istringstream input(savetest::ReadFile(kRealData / "lab2-multibeam" / "Monitor30.txt"));
   std::map<int, std::vector<std::string>> tubeLines;
   for (std::string line; std::getline(input, line);) {
-    const std::vector<std::string> fields = Fields(line);
+    const std::vector<std::string> fields = zfstest::SplitFields(line);
     if (fields.size() == 42 && fields[7] == "TA") tubeLines[std::stoi(fields[6])].push_back(KeptColumns(fields));
   }
   ASSERT_EQ(tubeLines.size(), 32u);
@@ -148,7 +144,7 @@ TEST(RealDataSave, MultiBeamTubeFilesCarryEveryTubeLine) {
     std::vector<std::string> used;
     for (std::string line; std::getline(written, line);) {
       if (line.starts_with("0\t")) continue;  // an empty bin
-      const std::vector<std::string> fields = Fields(line);
+      const std::vector<std::string> fields = zfstest::SplitFields(line);
       ASSERT_EQ(fields.size(), 42u);
       EXPECT_EQ(fields[7], "TA");
       used.push_back(KeptColumns(fields));
@@ -158,6 +154,7 @@ TEST(RealDataSave, MultiBeamTubeFilesCarryEveryTubeLine) {
 }
 
 TEST(RealDataSave, MultiBeamMonitorFileWithSeveralTypes) {
+  ZFS_REQUIRE_REAL_DATA();
   TempDir out;
   auto state = ScannedState(kRealData / "lab2-multibeam", out.Path());
   state->OutputTypes = {"CT", "C1", "D4", "Pn"};

@@ -7,6 +7,7 @@
 #include "control/run_state.h"
 #include "save/save_pass.h"
 #include "save_test_support.h"
+#include "support/test_folders.h"
 
 namespace {
 
@@ -15,18 +16,7 @@ using savetest::kNine;
 using savetest::MakeSaveState;
 using savetest::TempDir;
 
-const fs::path kBasic = fs::path(ZFS_TEST_DATA_DIR) / "save-basic";
-const fs::path kTube = fs::path(ZFS_TEST_DATA_DIR) / "save-tube";
-
-std::string Header(const std::string& label, const std::string& mode, const std::string& first,
-                   const std::string& last, int binLength, int bins, bool sum, const std::string& folder) {
-  std::string text = "\n---------- " + label + " " + mode + " Files ----------\n";
-  text += "First Bin: 5 Mar 24  " + first + "\nLast Bin: 5 Mar 24  " + last + "\n";
-  text += "Bin length (sec): " + std::to_string(binLength) + "\nOutput Bins: " + std::to_string(bins) + "\n";
-  text += sum ? "Extra readings: Sum into bin\n" : "Extra readings: Average into bin\n";
-  if (!folder.empty()) text += "Output Folder: \n" + folder + "\n";
-  return text + "\nMonitor   Readings/Errors/Skips/Extra/Ignored\n";
-}
+const fs::path kBasic = zfstest::DataFolder("save-basic");
 
 // A save of the basic fixture into a fresh run folder.
 struct SaveRun {
@@ -52,38 +42,29 @@ struct SaveRun {
   }
 };
 
-TEST(SavePass, MonitorFilesOneTypeSummedPerMinute) {
-  SaveRun run(kBasic);
-  run.state->OutputTypes = {"Ct"};
-  run.Run();
-  EXPECT_EQ(run.outcome.end, SaveEnd::Complete);
-  EXPECT_EQ(run.pending.WriteLogString,
-            Header("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, true, run.folder.string()) +
-                "RunACtM001:  R=5    E=1    S=2    X=2    I=1\n"
-                "RunACtM002:  R=2    E=0    S=4    X=1    I=0\n"
-                "RunACtLC:  R=3    E=0    S=3    X=1    I=0\n"
-                "Save complete\n");
-  EXPECT_EQ(run.pending.SaveStatusString, "Save complete");
-  EXPECT_EQ(run.pending.SaveStatusColor, kBlack);
-  EXPECT_EQ(run.pending.SaveBinCountText, "5");
-  savetest::ExpectSameFiles(kBasic / "expected-monitor-sum-60", run.folder);
-}
-
-TEST(SavePass, MonitorFilesThreeTypesAveragedWithoutTypeInName) {
-  SaveRun run(kBasic, "RunB");
-  run.state->OutputTypes = {"Ct", "Mv", "Pn"};
-  run.state->ExtraSum = false;
-  run.state->DataTypeInFileNameFlag = false;
-  run.Run();
-  EXPECT_EQ(run.outcome.end, SaveEnd::Complete);
-  EXPECT_EQ(run.pending.WriteLogString,
-            Header("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, false, run.folder.string()) +
-                "RunBM001:  R=5    E=1    S=2    X=2    I=1\n"
-                "RunBM002:  R=2    E=0    S=4    X=1    I=0\n"
-                "RunBLC:  R=3    E=0    S=3    X=1    I=0\n"
-                "Save complete\n");
-  savetest::ExpectSameFiles(kBasic / "expected-monitor-three-average-60", run.folder);
-  EXPECT_EQ(run.state->OutputTypes, (std::vector<std::string>{"Ct", "Mv", "Pn"}));
+// Every golden save writes exactly the expected files and logs each monitor's counts.
+TEST(SavePass, GoldenSavesWriteTheExpectedFiles) {
+  for (const zfstest::GoldenSave& golden : zfstest::GoldenSaves()) {
+    SCOPED_TRACE(golden.name);
+    SaveRun run(zfstest::DataFolder(golden.fixture), golden.runName);
+    run.state->MonitorMin = golden.monitorMin;
+    run.state->MonitorMax = golden.monitorMax;
+    run.state->UpdateInt = golden.binLength;
+    run.state->StartTime = golden.firstBin;
+    run.state->StopTime = golden.lastBin;
+    run.state->OutputTypes = golden.types;
+    run.state->ProduceChannelFilesFlag = golden.channelFiles;
+    run.state->ExtraSum = golden.sum;
+    run.state->DataTypeInFileNameFlag = golden.typeInName;
+    run.Run();
+    EXPECT_EQ(run.outcome.end, SaveEnd::Complete);
+    EXPECT_EQ(run.pending.WriteLogString, zfstest::GoldenLog(golden, run.folder));
+    EXPECT_EQ(run.pending.SaveStatusString, "Save complete");
+    EXPECT_EQ(run.pending.SaveStatusColor, kBlack);
+    EXPECT_EQ(run.pending.SaveBinCountText, std::to_string(golden.bins));
+    savetest::ExpectSameFiles(zfstest::DataFolder(golden.fixture) / golden.expected, run.folder);
+    EXPECT_EQ(run.state->OutputTypes, golden.typesAfter);
+  }
 }
 
 TEST(SavePass, ColumnEightHoldsZeroWhenTheTypeIsNotWritten) {
@@ -107,61 +88,6 @@ TEST(SavePass, ColumnEightHoldsZeroWhenTheTypeIsNotWritten) {
   EXPECT_EQ(savetest::ReadFile(run.folder / "RunBM001.txt"), withZeros);
 }
 
-TEST(SavePass, ChannelFilesSummedOverTwoMinuteBins) {
-  SaveRun run(kBasic, "RunC");
-  run.state->OutputTypes = {"Ct", "Pn"};
-  run.state->ProduceChannelFilesFlag = true;
-  run.state->UpdateInt = 120;
-  run.state->StartTime = kNine + 120;
-  run.state->StopTime = kNine + 360;
-  run.Run();
-  EXPECT_EQ(run.outcome.end, SaveEnd::Complete);
-  EXPECT_EQ(run.pending.WriteLogString,
-            Header("Save", "Channel", "09:02:00", "09:06:00", 120, 3, true, run.folder.string()) +
-                "RunCCtM001C:  R=6    E=1    S=0    X=3    I=2\n"
-                "RunCCtM002C:  R=2    E=0    S=2    X=1    I=0\n"
-                "RunCCtDayLight:  R=3    E=0    S=2    X=2    I=0\n"
-                "Save complete\n");
-  savetest::ExpectSameFiles(kBasic / "expected-channel-sum-120", run.folder);
-  EXPECT_EQ(run.state->OutputTypes, std::vector<std::string>{"Ct"});
-}
-
-TEST(SavePass, ChannelFilesAveragedOverHalfMinuteBins) {
-  SaveRun run(kBasic, "RunD");
-  run.state->ProduceChannelFilesFlag = true;
-  run.state->ExtraSum = false;
-  run.state->DataTypeInFileNameFlag = false;
-  run.state->UpdateInt = 30;
-  run.state->StartTime = kNine + 60;
-  run.state->StopTime = kNine + 120;
-  run.Run();
-  EXPECT_EQ(run.outcome.end, SaveEnd::Complete);
-  EXPECT_EQ(run.pending.WriteLogString,
-            Header("Save", "Channel", "09:01:00", "09:02:00", 30, 3, false, run.folder.string()) +
-                "RunDM001C:  R=2    E=1    S=1    X=0    I=1\n"
-                "RunDM002C:  R=0    E=0    S=3    X=0    I=0\n"
-                "RunDDayLight:  R=2    E=0    S=1    X=0    I=0\n"
-                "Save complete\n");
-  savetest::ExpectSameFiles(kBasic / "expected-channel-average-30", run.folder);
-}
-
-TEST(SavePass, TubeFilesKeepOnlyTubesThatHadLines) {
-  SaveRun run(kTube, "RunE");
-  run.state->OutputTypes = {"TA tube", "Ct"};
-  run.state->MonitorMin = 3;
-  run.state->MonitorMax = 4;
-  run.state->StopTime = kNine + 180;
-  run.Run();
-  EXPECT_EQ(run.outcome.end, SaveEnd::Complete);
-  EXPECT_EQ(run.pending.WriteLogString,
-            Header("Save", "Tube", "09:01:00", "09:03:00", 60, 3, true, run.folder.string()) +
-                "RunETAM003T:  R=3    E=1    S=1    X=1    I=0\n"
-                "RunETAM004T:  R=0    E=0    S=3    X=0    I=0\n"
-                "Save complete\n");
-  savetest::ExpectSameFiles(kTube / "expected-tube-sum-60", run.folder);
-  EXPECT_EQ(run.state->OutputTypes, std::vector<std::string>{"TA"});
-}
-
 TEST(SavePass, PreviewReportsAlikeAndWritesNothing) {
   TempDir dir;
   const fs::path folder = dir.Path() / "RunA";
@@ -172,11 +98,12 @@ TEST(SavePass, PreviewReportsAlikeAndWritesNothing) {
   state->StopTime = kNine + 300;
   SavePass(*state);
   const PendingSnapshot pending = state->Pending.Take();
-  EXPECT_EQ(pending.WriteLogString, Header("Preview", "Monitor", "09:01:00", "09:05:00", 60, 5, true, "") +
-                                        "CtM001:  R=5    E=1    S=2    X=2    I=1\n"
-                                        "CtM002:  R=2    E=0    S=4    X=1    I=0\n"
-                                        "CtLC:  R=3    E=0    S=3    X=1    I=0\n"
-                                        "Preview complete\n");
+  EXPECT_EQ(pending.WriteLogString,
+            zfstest::SaveLogHeader("Preview", "Monitor", "09:01:00", "09:05:00", 60, 5, true, "") +
+                "CtM001:  R=5    E=1    S=2    X=2    I=1\n"
+                "CtM002:  R=2    E=0    S=4    X=1    I=0\n"
+                "CtLC:  R=3    E=0    S=3    X=1    I=0\n"
+                "Preview complete\n");
   EXPECT_EQ(pending.SaveStatusString, "Preview complete");
   EXPECT_EQ(state->RunName, "");
   EXPECT_FALSE(fs::exists(folder));
@@ -204,7 +131,7 @@ TEST(SavePass, CancelAtAChosenBinLeavesTheBegunLine) {
   run.Run();
   EXPECT_EQ(run.outcome.end, SaveEnd::Cancel);
   EXPECT_EQ(run.pending.WriteLogString,
-            Header("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, true, run.folder.string()) +
+            zfstest::SaveLogHeader("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, true, run.folder.string()) +
                 "RunACtM001:  Save cancel\n");
   EXPECT_EQ(run.pending.SaveStatusString, "Save cancel");
   EXPECT_EQ(run.pending.SaveStatusColor, kRed);
@@ -222,7 +149,7 @@ TEST(SavePass, FailureAtALaterMonitorEndsWithSaveErrorAndKeepsEarlierFiles) {
   EXPECT_EQ(run.outcome.end, SaveEnd::Error);
   EXPECT_FALSE(run.outcome.status.ToString().empty());
   EXPECT_EQ(run.pending.WriteLogString,
-            Header("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, true, run.folder.string()) +
+            zfstest::SaveLogHeader("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, true, run.folder.string()) +
                 "RunACtM001:  R=5    E=1    S=2    X=2    I=1\n"
                 "RunACtM002:  Save error\n");
   EXPECT_EQ(run.pending.SaveStatusString, "Save error");

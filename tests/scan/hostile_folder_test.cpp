@@ -15,40 +15,24 @@
 #include <vector>
 
 #include "scan_test_support.h"
+#include "support/files.h"
+#include "support/monitor_lines.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using zfstest::AppendFile;
+using zfstest::SetAtRest;
+using zfstest::WriteFile;
+
+// A reading of 12 Mar 15 at 00:0<minute>:00 with 1 in every channel.
 std::string GoodLine(int minute) {
-  std::string line = std::to_string(minute) + "\t12 Mar 15\t00:0" + std::to_string(minute) + ":00\t1\t0\t0\t0\tCt\t0\t0";
-  for (int channel = 0; channel < 32; ++channel) line += "\t1";
-  return line;
+  return zfstest::MonitorLine({std::to_string(minute), "12 Mar 15", "00:0" + std::to_string(minute) + ":00", "1", "0",
+                               "0", "0", "Ct", "0", "0"},
+                              zfstest::EveryChannel(1));
 }
-
-void Write(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-
-void Append(const fs::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary | std::ios::app) << text;
-}
-
-// A file at rest: last modified an hour ago.
-void SetAtRest(const fs::path& file) {
-  fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(1));
-}
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zfs-hostile-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 struct HostileRow {
   const char* name;
@@ -80,29 +64,29 @@ TEST(ScanHostileFolder, EndsWithAReasonOrLeavesUnfinishedLinesOut) {
        .end = ScanEnd::kError,
        .failure = ": not a regular file but a folder"},
       {.name = "a file that shrinks during the pass fails it",
-       .make = [&](const fs::path& file) { Write(file, twoLines + GoodLine(3) + "\r\n"); },
+       .make = [&](const fs::path& file) { WriteFile(file, twoLines + GoodLine(3) + "\r\n"); },
        .afterLine = [](const fs::path& file, std::int64_t line) { if (line == 1) fs::resize_file(file, 10); },
        .log = {"M1:  Scan error"},
        .end = ScanEnd::kError,
        .failure = ": the file shrank while it was read",
        .what = "cannot read"},
       {.name = "a last line without end written moments ago is invalid",
-       .make = [&](const fs::path& file) { Write(file, twoLines + partial); },
+       .make = [&](const fs::path& file) { WriteFile(file, twoLines + partial); },
        .log = {"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:02:00   0 / 2 / 1 (Line 3)", "Scan complete"},
        .end = ScanEnd::kComplete},
       {.name = "a last line without end appended during the pass is invalid",
-       .make = [&](const fs::path& file) { Write(file, twoLines); SetAtRest(file); },
-       .afterLine = [&](const fs::path& file, std::int64_t line) { if (line == 1) Append(file, partial); },
+       .make = [&](const fs::path& file) { WriteFile(file, twoLines); SetAtRest(file); },
+       .afterLine = [&](const fs::path& file, std::int64_t line) { if (line == 1) AppendFile(file, partial); },
        .log = {"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:02:00   0 / 2 / 1 (Line 3)", "Scan complete"},
        .end = ScanEnd::kComplete},
       {.name = "a file at rest keeps its last line without end",
-       .make = [&](const fs::path& file) { Write(file, twoLines + GoodLine(3)); SetAtRest(file); },
+       .make = [&](const fs::path& file) { WriteFile(file, twoLines + GoodLine(3)); SetAtRest(file); },
        .log = {"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:03:00   0 / 3 / 0", "Scan complete"},
        .end = ScanEnd::kComplete},
   };
   for (const HostileRow& row : rows) {
     SCOPED_TRACE(row.name);
-    const TempFolder folder;
+    const zfstest::TempFolder folder("hostile");
     const fs::path monitor1 = folder.Path() / "Monitor1.txt";
     row.make(monitor1);
     AfterLine afterLine;

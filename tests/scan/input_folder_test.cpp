@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <fstream>
 
 #include "scan_test_support.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ TEST(InputFolder, ListsRunsOfMonitorsAndTheLightController) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::filesystem::path folder = ScanFixture(row.folder);
+    const std::filesystem::path folder = zfstest::DataFolder(row.folder);
     const InputFolderFindings found = DiscoverInputFolder(folder, "\r");
     EXPECT_EQ(found.logText, FolderLog(folder, row.contents));
     EXPECT_EQ(found.anyMonitor, row.anyMonitor);
@@ -45,22 +44,20 @@ TEST(InputFolder, ListsRunsOfMonitorsAndTheLightController) {
 }
 
 TEST(InputFolder, SingleMonitorsStandOnTheirOwnLines) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zfs-input-folder-" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "Monitor2.txt") << "x\n";
-  std::ofstream(folder / "Monitor9.csv") << "x\n";
+  const zfstest::TempFolder temp("input-folder");
+  const std::filesystem::path& folder = temp.Path();
+  zfstest::WriteFile(folder / "Monitor2.txt", "x\n");
+  zfstest::WriteFile(folder / "Monitor9.csv", "x\n");
 
   const InputFolderFindings found = DiscoverInputFolder(folder, "\n");
   EXPECT_EQ(found.logText, "\n\n---------- Input Data Folder ----------\nInput Folder: \n" + folder.native() +
                                "\nContents=\nMonitor: 2\nMonitor: 9\n");
   EXPECT_EQ(found.firstMonitor, 2);
   EXPECT_EQ(found.lastMonitor, 9);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(InputFolder, ShowsTheFullPathWithoutTrailingSeparatorOrDotSteps) {
-  const std::filesystem::path folder = ScanFixture("scan-example");
+  const std::filesystem::path folder = zfstest::DataFolder("scan-example");
   const std::filesystem::path spelled = folder / ".." / "scan-example" / "";
   EXPECT_EQ(DiscoverInputFolder(spelled, "\r").logText, FolderLog(folder, "Monitors: 1 - 2\rMonitor: LC\r"));
 

@@ -1,23 +1,17 @@
 // Real recordings, read from ZFS_REALDATA_DIR; the expected summaries were worked out from
-// the files with shell tools. Skipped where the recordings are not present.
+// the files with shell tools. Skipped where the recordings are not present, but on CI.
 #include <gtest/gtest.h>
 
 #include "scan_test_support.h"
+#include "support/gtest_checks.h"
 
 namespace {
 
-std::filesystem::path Recording(const std::string& name) {
-  return std::filesystem::path(ZFS_REALDATA_DIR) / name;
-}
-
-#define SKIP_WITHOUT(folder)                                                   \
-  if (!std::filesystem::is_directory(folder)) {                                \
-    GTEST_SKIP() << "no real recordings at " << (folder).string();             \
-  }
+std::filesystem::path Recording(const std::string& name) { return zfstest::RealDataFolder() / name; }
 
 TEST(RealDataScan, RepeatedTimeStampsAndDisconnectionStatus) {
+  ZFS_REQUIRE_REAL_DATA();
   const std::filesystem::path folder = Recording("lab1-faults");
-  SKIP_WITHOUT(folder);
   const ScanRun run = RunScan({folder, 1, 3});
   // Monitor1 repeats 01:00:00 on 60 lines (one reading); Monitor3 has 121 lines of status 51.
   EXPECT_EQ(run.pending.WriteLogString,
@@ -31,8 +25,8 @@ TEST(RealDataScan, RepeatedTimeStampsAndDisconnectionStatus) {
 }
 
 TEST(RealDataScan, LineFeedEndsAndAnOddLastReading) {
+  ZFS_REQUIRE_REAL_DATA();
   const std::filesystem::path folder = Recording("lab5");
-  SKIP_WITHOUT(folder);
   const ScanRun run = RunScan({folder, 1, 120});
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M2:  30 Jan 18  18:30:00 ... 31 Jan 18  18:11:24   0 / 49 / 0", "Scan complete"}));
@@ -42,8 +36,8 @@ TEST(RealDataScan, LineFeedEndsAndAnOddLastReading) {
 }
 
 TEST(RealDataScan, MultiBeamTypesInOrderOfFirstAppearance) {
+  ZFS_REQUIRE_REAL_DATA();
   const std::filesystem::path folder = Recording("lab2-multibeam");
-  SKIP_WITHOUT(folder);
   const ScanRun run = RunScan({folder, 30, 30});
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M30:  21 Dec 17  17:01:25 ... 21 Dec 17  20:07:03   0 / 86 / 0", "Scan complete"}));
@@ -53,8 +47,8 @@ TEST(RealDataScan, MultiBeamTypesInOrderOfFirstAppearance) {
 }
 
 TEST(RealDataScan, EveryRecordingScansWithoutFault) {
+  ZFS_REQUIRE_REAL_DATA();
   const std::filesystem::path root = Recording("");
-  SKIP_WITHOUT(root);
   for (const auto& entry : std::filesystem::directory_iterator(root)) {
     if (!entry.is_directory()) continue;
     SCOPED_TRACE(entry.path().filename().string());

@@ -16,7 +16,7 @@ ScanRun RunScanCancelledAt(const ScanSetup& setup, int monitor, std::int64_t lin
 
 TEST(ScanCancel, MidFileReportsTheLinesReadAndReadsNoMoreFiles) {
   // Monitor2's first 6 lines: readings 00:01 to 00:04, a malformed line 4, a status 0 on line 3.
-  const ScanRun run = RunScanCancelledAt({ScanFixture("scan-example"), 1, 2}, 2, 6, 1);
+  const ScanRun run = RunScanCancelledAt({zfstest::DataFolder("scan-example"), 1, 2}, 2, 6, 1);
   EXPECT_EQ(run.end, ScanEnd::kCancelled);
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:10:00   0 / 10 / 0",
@@ -29,7 +29,8 @@ TEST(ScanCancel, MidFileReportsTheLinesReadAndReadsNoMoreFiles) {
 
 TEST(ScanCancel, SpanAndProposalRestOnTheLinesReadSoFar) {
   // The light controller of scan-folder-runs, 23:00 and 23:30, cut before its third line.
-  const ScanRun run = RunScanCancelledAt({ScanFixture("scan-folder-runs"), 5, 3}, kLightControllerMonitor, 2, 0);
+  const ScanRun run =
+      RunScanCancelledAt({zfstest::DataFolder("scan-folder-runs"), 5, 3}, kLightControllerMonitor, 2, 0);
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"LC:  12 Mar 15  23:00:00 ... 12 Mar 15  23:30:00   0 / 2 / 0", "Scan cancel"}));
   EXPECT_EQ(run.earliestAll, 479516400);
@@ -38,7 +39,7 @@ TEST(ScanCancel, SpanAndProposalRestOnTheLinesReadSoFar) {
 }
 
 TEST(ScanCancel, AtTheLastLineOfAFileStopsBeforeTheNext) {
-  const ScanRun run = RunScanCancelledAt({ScanFixture("scan-example"), 1, 2}, 1, 10, 0);
+  const ScanRun run = RunScanCancelledAt({zfstest::DataFolder("scan-example"), 1, 2}, 1, 10, 0);
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:10:00   0 / 10 / 0", "Scan cancel"}));
 }
@@ -48,7 +49,7 @@ TEST(ScanCancel, VerifyChangedDuringTheFileAppliesToTheLinesToCome) {
   const AfterLine verifyOffAfterLine1 = [](RunState& state, int, std::int64_t line) {
     if (line == 1) state.VerifyFlag = false;
   };
-  const ScanRun run = RunScan({ScanFixture("scan-letters-in-channels")}, verifyOffAfterLine1);
+  const ScanRun run = RunScan({zfstest::DataFolder("scan-letters-in-channels")}, verifyOffAfterLine1);
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M1:  12 Mar 15  10:00:00 ... 12 Mar 15  10:01:00   0 / 3 / 1 (Line 1)", "Scan complete"}));
   EXPECT_EQ(run.outputTypes, std::vector<std::string>{"Ct"});
@@ -56,10 +57,11 @@ TEST(ScanCancel, VerifyChangedDuringTheFileAppliesToTheLinesToCome) {
 
 TEST(ScanCancel, FolderChosenDuringThePassAppliesToTheCandidatesNotYetReached) {
   const AfterLine switchFolder = [](RunState& state, int, std::int64_t) {
-    state.InputFolder.Set(ScanFixture("scan-lc-csv-only"));
+    state.InputFolder.Set(zfstest::DataFolder("scan-lc-csv-only"));
   };
   // One worker: with more, the later candidates may have been looked up already.
-  const ScanRun run = RunScan({ScanFixture("scan-example"), 1, 2, true, 1}, switchFolder);
+  const ScanRun run =
+      RunScan({.folder = zfstest::DataFolder("scan-example"), .monitorMax = 2, .workers = 1}, switchFolder);
   // Monitor1 from scan-example, then Monitor2 and MonitorLC.csv from the new folder.
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:10:00   0 / 10 / 0",

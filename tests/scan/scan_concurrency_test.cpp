@@ -2,8 +2,6 @@
 // input folder and cancels, as the window does. Run under ThreadSanitizer (label concurrency).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <atomic>
 #include <fstream>
 #include <set>
@@ -11,19 +9,26 @@
 #include <thread>
 
 #include "scan_test_support.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 constexpr int kMonitors = 40;
 constexpr int kLinesPerFile = 300;
 
-// A folder of kMonitors files; every reading of it falls on the given day of March 2015.
-// Named after this process, since the tests run as parallel processes.
-std::filesystem::path MakeFolder(const std::string& name, int day) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+// A temporary folder of kMonitors files; every reading of it falls on the given day of
+// March 2015.
+class MonitorFolder {
+ public:
+  explicit MonitorFolder(int day);
+  const std::filesystem::path& Path() const { return temp_.Path(); }
+
+ private:
+  zfstest::TempFolder temp_{"scan-concurrency"};
+};
+
+MonitorFolder::MonitorFolder(int day) {
+  const std::filesystem::path& folder = temp_.Path();
   for (int monitor = 1; monitor <= kMonitors; ++monitor) {
     std::ofstream file(folder / ("Monitor" + std::to_string(monitor) + ".txt"), std::ios::binary);
     for (int line = 0; line < kLinesPerFile; ++line) {
@@ -34,7 +39,6 @@ std::filesystem::path MakeFolder(const std::string& name, int day) {
       file << "\r\n";
     }
   }
-  return folder;
 }
 
 std::vector<std::string> LogLines(const std::string& log) {
@@ -73,27 +77,26 @@ void Prepare(RunState& state, const std::filesystem::path& folder) {
 }
 
 TEST(ScanConcurrency, TakingPendingTextsDuringThePassLosesAndDoublesNothing) {
-  const std::filesystem::path folder = MakeFolder("zfs-scan-concurrency-a", 12);
+  const MonitorFolder folder(12);
   RunState alone;
-  Prepare(alone, folder);
+  Prepare(alone, folder.Path());
   ASSERT_EQ(ScanPass(alone).end, ScanEnd::kComplete);
   const std::string expected = alone.Pending.Take().WriteLogString;
 
   RunState state;
-  Prepare(state, folder);
+  Prepare(state, folder.Path());
   const std::string log = RunBeside(state, [&](int round) {
     if (round % 2 == 0) state.VerifyFlag = true;  // the check box written while the pass reads it
   });
   EXPECT_EQ(log, expected);
-  std::filesystem::remove_all(folder);
 }
 
 TEST(ScanConcurrency, FolderReplacedDuringThePassGivesWholeFilesOfEitherFolder) {
-  const std::filesystem::path a = MakeFolder("zfs-scan-concurrency-a", 12);
-  const std::filesystem::path b = MakeFolder("zfs-scan-concurrency-b", 13);
+  const MonitorFolder a(12);
+  const MonitorFolder b(13);
   RunState state;
-  Prepare(state, a);
-  const std::string log = RunBeside(state, [&](int round) { state.InputFolder.Set(round % 2 ? a : b); });
+  Prepare(state, a.Path());
+  const std::string log = RunBeside(state, [&](int round) { state.InputFolder.Set(round % 2 ? a.Path() : b.Path()); });
 
   const std::vector<std::string> lines = LogLines(log);
   ASSERT_EQ(lines.size(), 3u + kMonitors + 1u);  // empty line, title, header, files, end
@@ -109,14 +112,12 @@ TEST(ScanConcurrency, FolderReplacedDuringThePassGivesWholeFilesOfEitherFolder) 
     EXPECT_TRUE(line.ends_with("   0 / 300 / 0"));
   }
   EXPECT_EQ(lines.back(), "Scan complete");
-  std::filesystem::remove_all(a);
-  std::filesystem::remove_all(b);
 }
 
 TEST(ScanConcurrency, CancelFromAnotherThreadEndsWithScanCancel) {
-  const std::filesystem::path folder = MakeFolder("zfs-scan-concurrency-a", 12);
+  const MonitorFolder folder(12);
   RunState state;
-  Prepare(state, folder);
+  Prepare(state, folder.Path());
   const std::string log = RunBeside(state, [&](int round) {
     if (round == 3) state.ThreadKill = true;
   });
@@ -125,7 +126,6 @@ TEST(ScanConcurrency, CancelFromAnotherThreadEndsWithScanCancel) {
   // Unless the pass was already done when the request came, it ends as cancelled.
   EXPECT_TRUE(lines.back() == "Scan cancel" || lines.back() == "Scan complete") << lines.back();
   for (std::size_t i = 3; i + 1 < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with("M")) << lines[i];
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST(ScanPass, ReproducesTheExampleLogShape) {
-  const ScanRun run = RunScan({ScanFixture("scan-example"), 1, 2});
+  const ScanRun run = RunScan({zfstest::DataFolder("scan-example"), 1, 2});
 
   EXPECT_EQ(run.end, ScanEnd::kComplete);
   EXPECT_EQ(run.pending.WriteLogString,
@@ -60,7 +60,7 @@ TEST(ScanPass, FaultFixturesGiveTheirLogs) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const ScanRun run = RunScan({ScanFixture(row.folder), 1, 120, row.verify});
+    const ScanRun run = RunScan({.folder = zfstest::DataFolder(row.folder), .verify = row.verify});
     EXPECT_EQ(run.pending.WriteLogString, ScanLog(row.lines, row.verify));
     EXPECT_EQ(run.end, row.end);
     const bool complete = row.end == ScanEnd::kComplete;
@@ -70,22 +70,22 @@ TEST(ScanPass, FaultFixturesGiveTheirLogs) {
 }
 
 TEST(ScanPass, GathersTypesInOrderOfFirstAppearanceOnlyWhileVerifying) {
-  const ScanRun verified = RunScan({ScanFixture("scan-types-and-status")});
+  const ScanRun verified = RunScan({zfstest::DataFolder("scan-types-and-status")});
   // "0" reads as Ct; tube lines get " tube"; " 0" trims to 0; LongType1 and LongType2 agree
   // in their first 8 characters and are one type.
   EXPECT_EQ(verified.outputTypes, (Lines{"Ct", "Pn", "Ct tube", "0", "LongType1"}));
 
-  const ScanRun unverified = RunScan({ScanFixture("scan-types-and-status"), 1, 120, false});
+  const ScanRun unverified = RunScan({.folder = zfstest::DataFolder("scan-types-and-status"), .verify = false});
   EXPECT_TRUE(unverified.outputTypes.empty());
 }
 
 TEST(ScanPass, ReversedRangeScansOnlyTheLightController) {
-  const ScanRun run = RunScan({ScanFixture("scan-example"), 5, 3});
+  const ScanRun run = RunScan({zfstest::DataFolder("scan-example"), 5, 3});
   EXPECT_EQ(run.pending.WriteLogString, ScanLog({"LC:  No date/time   0 / 0 / 1 (Line 1)", "Scan complete"}));
 }
 
 TEST(ScanPass, ListsOnlyMonitorsWithFilesAndPrefersTxt) {
-  const ScanRun run = RunScan({ScanFixture("scan-folder-runs"), 3, 120});
+  const ScanRun run = RunScan({zfstest::DataFolder("scan-folder-runs"), 3, 120});
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M3:  12 Mar 15  03:00:00 ... 12 Mar 15  03:00:00   0 / 1 / 0",
                      "M4:  12 Mar 15  04:00:00 ... 12 Mar 15  04:00:00   0 / 1 / 0",
@@ -99,7 +99,7 @@ TEST(ScanPass, ListsOnlyMonitorsWithFilesAndPrefersTxt) {
 
 TEST(ScanPass, LastFileWithSeveralReadingsProposesTheBinLength) {
   // Monitor2 (300 s apart) proposes 5 minutes, then MonitorLC.csv (3600 s) 60 minutes.
-  const ScanRun lightLast = RunScan({ScanFixture("scan-lc-csv-only"), 1, 120});
+  const ScanRun lightLast = RunScan({zfstest::DataFolder("scan-lc-csv-only"), 1, 120});
   EXPECT_EQ(lightLast.pending.WriteLogString,
             ScanLog({"M2:  12 Mar 15  00:00:00 ... 12 Mar 15  00:05:00   0 / 2 / 0",
                      "LC:  12 Mar 15  00:00:00 ... 12 Mar 15  02:00:00   0 / 3 / 0", "Scan complete"}));
@@ -107,18 +107,18 @@ TEST(ScanPass, LastFileWithSeveralReadingsProposesTheBinLength) {
   EXPECT_EQ(lightLast.pending.IntervalPopupListIndex, 23);
 
   // Files of one reading each propose nothing.
-  const ScanRun single = RunScan({ScanFixture("scan-unreadable-file"), 1, 1});
+  const ScanRun single = RunScan({zfstest::DataFolder("scan-unreadable-file"), 1, 1});
   EXPECT_FALSE(single.pending.IntervalPopupUpdateFlag);
 }
 
 TEST(ScanPass, WithoutReadingsTheSpanStaysAtItsStartValues) {
-  const ScanRun run = RunScan({ScanFixture("scan-all-malformed")});
+  const ScanRun run = RunScan({zfstest::DataFolder("scan-all-malformed")});
   EXPECT_EQ(run.earliestAll, 2147483647);
   EXPECT_EQ(run.latestAll, 0);
   EXPECT_TRUE(run.pending.ScanReadingCountString.empty());
 
   // Readings after 19 Jan 2068 03:14:07 widen LatestAll but leave EarliestAll at its start.
-  const ScanRun late = RunScan({ScanFixture("scan-after-2068")});
+  const ScanRun late = RunScan({zfstest::DataFolder("scan-after-2068")});
   EXPECT_EQ(late.earliestAll, 2147483647);
   EXPECT_EQ(late.latestAll, 2177489400);  // 31 Dec 68 10:10:00
 }

@@ -9,6 +9,7 @@
 #include "scan/file_scan.h"
 #include "scan/scan_line_parse.h"
 #include "scan/scan_type_list.h"
+#include "support/monitor_lines.h"
 
 namespace {
 
@@ -100,10 +101,9 @@ TEST(ScanRules, TypeKeyMatchesTheTypeText) {
 
 namespace {
 
+// A line of type Ct with the given date, time and status texts, every other column 0.
 std::string Line42(const std::string& date, const std::string& time, const std::string& status, char sep = '\t') {
-  std::string line = "1" + std::string(1, sep) + date + sep + time + sep + status;
-  for (int column = 5; column <= 42; ++column) line += sep + std::string(column == 8 ? "Ct" : "0");
-  return line;
+  return zfstest::MonitorLine({"1", date, time, status, "0", "0", "0", "Ct", "0", "0"}, {}, sep);
 }
 
 // Without verification the scan reads only what its rules judge; that must equal the full parse.

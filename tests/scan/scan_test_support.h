@@ -8,10 +8,7 @@
 
 #include "control/run_state.h"
 #include "scan/scan_pass.h"
-
-inline std::filesystem::path ScanFixture(const std::string& name) {
-  return std::filesystem::path(ZFS_TEST_DATA_DIR) / name;
-}
+#include "support/test_folders.h"
 
 // What a scan pass left behind, taken after it returned.
 struct ScanRun {

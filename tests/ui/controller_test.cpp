@@ -2,12 +2,14 @@
 // controls and captions in each state, the run name checks, cancelling and quitting.
 #include <sys/stat.h>
 
-#include <fstream>
-
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <atomic>
 
+#include "support/files.h"
+#include "support/monitor_lines.h"
+#include "support/temp_folder.h"
+#include "support/test_folders.h"
 #include "window_test_support.h"
 
 using namespace window_test;
@@ -41,10 +43,34 @@ struct Controls {
   bool saveCounts;      // SaveBinCountLabel and SaveBinCount shown
 };
 
-const Controls kIdleAfterPass{"Scan", "Save", "Preview", true, true, false, false};
-const Controls kDuringScan{"Cancel", nullptr, nullptr, false, true, true, false};
-const Controls kDuringSave{nullptr, "Cancel", nullptr, false, false, false, true};
-const Controls kDuringPreview{nullptr, nullptr, "Cancel", false, false, false, true};
+const Controls kIdleAfterPass{.scan = "Scan",
+                              .save = "Save",
+                              .preview = "Preview",
+                              .rangeEnabled = true,
+                              .outputEnabled = true,
+                              .scanCounts = false,
+                              .saveCounts = false};
+const Controls kDuringScan{.scan = "Cancel",
+                           .save = nullptr,
+                           .preview = nullptr,
+                           .rangeEnabled = false,
+                           .outputEnabled = true,
+                           .scanCounts = true,
+                           .saveCounts = false};
+const Controls kDuringSave{.scan = nullptr,
+                           .save = "Cancel",
+                           .preview = nullptr,
+                           .rangeEnabled = false,
+                           .outputEnabled = false,
+                           .scanCounts = false,
+                           .saveCounts = true};
+const Controls kDuringPreview{.scan = nullptr,
+                              .save = nullptr,
+                              .preview = "Cancel",
+                              .rangeEnabled = false,
+                              .outputEnabled = false,
+                              .scanCounts = false,
+                              .saveCounts = true};
 
 void ExpectButton(MainWindow& window, const char* name, const char* caption) {
   auto* button = Find<QPushButton>(window, name);
@@ -386,14 +412,7 @@ void ControllerTest::UnsafeRunFoldersAndAFullDiskAreRefusedInRed() {
   QVERIFY(TickUntilIdle(*window));
   QCOMPARE(status->text(), QString("Save complete"));
   QVERIFY(!QDir(fixture.Root() + "/FullRun").isEmpty());
-  const QDir source(QString(ZFS_TEST_DATA_DIR) + "/ui-small");
-  for (const QString& name : source.entryList(QDir::Files)) {
-    QFile original(source.filePath(name));
-    QFile copy(fixture.InputFolder() + "/" + name);
-    QVERIFY(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
-    QVERIFY2(original.readAll() == copy.readAll(), qPrintable(name));
-  }
-  QCOMPARE(QDir(fixture.InputFolder()).entryList(QDir::Files), source.entryList(QDir::Files));
+  QVERIFY(zfstest::FilesOf(fixture.InputFolder().toStdString()) == zfstest::FilesOf(zfstest::DataFolder("ui-small")));
 }
 
 void ControllerTest::LastBinLeftOfFirstIsMovedAtSave() {
@@ -589,20 +608,22 @@ void ControllerTest::FailuresLogWhichFileAndWhy() {
 
 // The window's run names are short, but the type tag in the file names may be long.
 void ControllerTest::RunNameTooLongForTheFileSystem() {
-  QTemporaryDir scratch;
-  QVERIFY(QDir().mkpath(scratch.path() + "/input"));
+  const zfstest::TempFolder scratch("long-type");
+  const QString root = QString::fromStdString(scratch.Path().string());
+  QVERIFY(QDir().mkpath(root + "/input"));
   const std::string longType(250, 'T');
-  std::string line = "1\t12 Mar 15\t00:01:00\t1\t0\t0\t0\t" + longType + "\t0\t0";
-  for (int channel = 0; channel < 32; ++channel) line += "\t1";
-  std::ofstream((scratch.path() + "/input/Monitor1.txt").toStdString(), std::ios::binary) << line << "\r\n";
+  zfstest::WriteFile(scratch.Path() / "input" / "Monitor1.txt",
+                     zfstest::MonitorLine({"1", "12 Mar 15", "00:01:00", "1", "0", "0", "0", longType, "0", "0"},
+                                          zfstest::EveryChannel(1)) +
+                         "\r\n");
   auto window = MakeWindow();
-  QVERIFY(ScanFolder(*window, scratch.path() + "/input"));
+  QVERIFY(ScanFolder(*window, root + "/input"));
   Click(*window, "SaveButton");
   window->PublishPendingTexts();
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("RunName too long"));
   QCOMPARE(TextColor(Find<QLineEdit>(*window, "RunNameField"), QPalette::Text), QColor(Qt::red));
   QVERIFY(window->State().ThreadState != "GoSave");
-  QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"input"});
+  QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"input"});
 }
 
 QTEST_MAIN(ControllerTest)

@@ -3,8 +3,9 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
+#include "support/files.h"
+#include "support/temp_folder.h"
 #include "window_test_support.h"
 
 using namespace window_test;
@@ -25,9 +26,8 @@ QString HomeRelative(const QString& path) { return "~" + path.mid(QDir::homePath
 class UnwritableApplicationFolder {
  public:
   UnwritableApplicationFolder() : previous_(MainWindow::ApplicationFolder) {
-    QFile file(scratch_.filePath("not-a-folder"));
-    file.open(QIODevice::WriteOnly);
-    const QString folder = scratch_.filePath("not-a-folder/bin");
+    zfstest::WriteFile(scratch_.Path() / "not-a-folder", "");
+    const QString folder = QString::fromStdString((scratch_.Path() / "not-a-folder" / "bin").string());
     MainWindow::ApplicationFolder = [folder] { return folder; };
   }
   ~UnwritableApplicationFolder() { MainWindow::ApplicationFolder = previous_; }
@@ -35,16 +35,13 @@ class UnwritableApplicationFolder {
   UnwritableApplicationFolder& operator=(const UnwritableApplicationFolder&) = delete;
 
  private:
-  QTemporaryDir scratch_;
+  zfstest::TempFolder scratch_{"application-folder"};
   std::function<QString()> previous_;
 };
 
 QColor TextColor(QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+QByteArray ReadAll(const QString& path) { return QByteArray::fromStdString(zfstest::ReadFile(path.toStdString())); }
 
 }  // namespace
 

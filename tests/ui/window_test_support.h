@@ -1,8 +1,8 @@
 #pragma once
 
 // Helpers shared by the window tests: finding controls by name, answering the folder
-// dialog and catching a quit (each undone when the test step ends), copying a fixture folder to a scratch place, and driving the tick until a pass
-// has ended.
+// dialog and catching a quit (each undone when the test step ends, also when it fails),
+// copying a fixture folder to a scratch place, and driving the tick until a pass has ended.
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -25,6 +24,8 @@
 
 #include "ui/arrow_rectangle.h"
 #include "ui/main_window.h"
+#include "support/temp_folder.h"
+#include "support/test_folders.h"
 #include "ui/scroll_bar64.h"
 
 namespace window_test {
@@ -111,18 +112,12 @@ class FreeSpaceAnswer {
 // folders made beside it never land in the source tree.
 class FixtureCopy {
  public:
-  explicit FixtureCopy(const QString& fixture) {
-    QDir().mkpath(InputFolder());
-    const QDir source(QString(ZFS_TEST_DATA_DIR) + "/" + fixture);
-    for (const QString& name : source.entryList(QDir::Files)) {
-      QFile::copy(source.filePath(name), InputFolder() + "/" + name);
-    }
-  }
-  QString Root() const { return scratch_.path(); }
-  QString InputFolder() const { return scratch_.path() + "/input"; }
+  explicit FixtureCopy(const QString& fixture) : workspace_(zfstest::DataFolder(fixture.toStdString())) {}
+  QString Root() const { return QString::fromStdString(workspace_.Root().string()); }
+  QString InputFolder() const { return QString::fromStdString(workspace_.Input().string()); }
 
  private:
-  QTemporaryDir scratch_;
+  zfstest::Workspace workspace_;
 };
 
 inline void ChooseFolder(MainWindow& window, const QString& folder) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Runs zupfilescan-cli as a child process with its standard output and error in files, so
-// the tests see exactly what a script would see.
+// the tests see exactly what a script would see. The binary that includes it defines
+// ZFS_CLI_PATH, the path of the program.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -12,12 +13,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <thread>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
+
+#include "support/files.h"
 
 extern char** environ;
 
@@ -118,11 +119,9 @@ class CliProcess {
     return result;
   }
 
+  // The files are missing only when the child could not be started.
   static std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::filesystem::exists(path) ? zfstest::ReadFile(path) : std::string();
   }
 
   pid_t pid_ = -1;

@@ -1,0 +1,37 @@
+#include "support/memory_folder.h"
+
+namespace zfstest {
+
+namespace {
+
+class MemorySink final : public OutputSink {
+ public:
+  MemorySink(MemoryFolder& folder, std::string& text) : folder_(folder), text_(text) {}
+  SaveStatus Write(std::string_view text) override {
+    ++folder_.writes;
+    if (folder_.failAtWrite > 0 && folder_.writes >= folder_.failAtWrite) return SaveStatus::Error("full");
+    text_.append(text);
+    return SaveStatus::Ok();
+  }
+  SaveStatus Close() override { return SaveStatus::Ok(); }
+
+ private:
+  MemoryFolder& folder_;
+  std::string& text_;
+};
+
+}  // namespace
+
+SaveStatus MemoryFolder::Create(const std::string& name, std::unique_ptr<OutputSink>& sink) {
+  files[name].clear();
+  sink = std::make_unique<MemorySink>(*this, files[name]);
+  return SaveStatus::Ok();
+}
+
+SaveStatus MemoryFolder::Remove(const std::string& name) {
+  if (files.erase(name) == 0) ++removedUnknown;
+  removed.push_back(name);
+  return SaveStatus::Ok();
+}
+
+}  // namespace zfstest
