@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "save/output_modes.h"
 #include "save/save_context.h"
 
 namespace {
@@ -25,18 +26,11 @@ std::size_t LongestSaveName(std::string_view runName, std::vector<std::string> t
     return OutputBaseName(runName, context.typeTag, typeInName, context.mode, monitor).size();
   };
   const std::size_t txt = 4;  // ".txt"
-  std::size_t longest = 0;
-  switch (context.mode) {
-    case OutputMode::Monitor:
-      longest = std::max(base(kAnyMonitor) + txt, base(kLightMonitor) + txt);
-      break;
-    case OutputMode::Tube:
-      longest = base(kAnyMonitor) + 3 + txt;  // "T32"
-      break;
-    case OutputMode::Channel:
-      longest = std::max(base(kAnyMonitor) + 3 + txt, base(kLightMonitor) + txt);  // "C32", "DayLight"
-      break;
-  }
+  const OutputModeRow& mode = ModeRow(context.mode);
+  // A monitor's one file, or its numbered files ("T32", "C32"); the light controller's file.
+  const std::size_t numbered = mode.numberedMark.empty() ? 0 : mode.numberedMark.size() + 2;
+  std::size_t longest = base(kAnyMonitor) + numbered + txt;
+  if (mode.takesLightController) longest = std::max(longest, base(kLightMonitor) + txt);
   return std::max(longest, runName.size());
 }
 

@@ -8,6 +8,7 @@
 #include "control/run_state.h"
 #include "model/monitor_file.h"
 #include "save/output_estimate.h"
+#include "save/output_modes.h"
 #include "save/save_context.h"
 
 namespace fs = std::filesystem;
@@ -37,7 +38,7 @@ SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes)
   for (std::int64_t monitor = first; monitor <= last; ++monitor) {
     if (FindMonitorFile(input, static_cast<int>(monitor))) ++monitors;
   }
-  const bool light = context.mode != OutputMode::Tube && FindMonitorFile(input, kLightControllerMonitor);
+  const bool light = ModeRow(context.mode).takesLightController && FindMonitorFile(input, kLightControllerMonitor);
   space.needed = EstimateOutputBytes(context, monitors, light);
 
   std::error_code error;

@@ -6,6 +6,7 @@
 #include "control/run_state.h"
 #include "model/monitor_file.h"
 #include "model/saturating.h"
+#include "save/output_modes.h"
 #include "save/reading_assembler.h"
 
 namespace {
@@ -150,15 +151,8 @@ SaveStatus BinLoop::CompleteBin() {
 }  // namespace
 
 int ActiveRowCount(const SaveContext& context) {
-  switch (context.mode) {
-    case OutputMode::Tube:
-      return 33;
-    case OutputMode::Channel:
-      return 1;
-    case OutputMode::Monitor:
-      break;
-  }
-  return static_cast<int>(context.keys.size());
+  const int rows = ModeRow(context.mode).activeRows;
+  return rows > 0 ? rows : static_cast<int>(context.keys.size());
 }
 
 std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count) {

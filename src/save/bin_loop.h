@@ -20,8 +20,9 @@ struct BinLoopSettings {
   bool extraSum = true;         // several readings in a bin are summed (else averaged)
 };
 
-// Rows 0..(count - 1) are the active rows of a mode: one per type in Monitor mode, rows
-// 0 to 32 in Tube mode (row 0 is added but not written), row 0 alone in Channel mode.
+// Rows 0..(count - 1) are the active rows of a mode (its row in the table of modes): one per
+// type in Monitor mode, rows 0 to 32 in Tube mode (row 0 is added but not written), row 0
+// alone in Channel mode.
 int ActiveRowCount(const SaveContext& context);
 
 // Bins one monitor file. Bin k ends at startTime + k x updateInt and takes the readings

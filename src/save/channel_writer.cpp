@@ -22,7 +22,7 @@ std::string_view Part(std::string_view legacy, std::size_t from, std::size_t cou
   return from < legacy.size() ? legacy.substr(from, count) : std::string_view();
 }
 
-std::string HeaderAfterName(const ChannelFileWriter::Layout& layout) {
+std::string HeaderAfterName(const WriterSettings& layout) {
   const std::string legacy = LegacyDateTime(layout.startTime);
   const std::string_view text = legacy;
   std::string header = "   ";
@@ -46,8 +46,11 @@ std::string HeaderAfterName(const ChannelFileWriter::Layout& layout) {
 
 }  // namespace
 
-ChannelFileWriter::ChannelFileWriter(OutputFolder& folder, Layout layout)
-    : folder_(folder), layout_(std::move(layout)), headerAfterName_(HeaderAfterName(layout_)) {
+ChannelFileWriter::ChannelFileWriter(OutputFolder& folder, const WriterSettings& settings)
+    : folder_(folder),
+      minuteBins_(MinuteBins(settings.updateInt)),
+      crlf_(settings.crlf),
+      headerAfterName_(HeaderAfterName(settings)) {
   line_.reserve(64);
 }
 
@@ -55,7 +58,7 @@ void ChannelFileWriter::AppendLegacyBinTime(std::int64_t seconds) {
   clock_.Set(seconds);
   const std::size_t start = line_.size();
   line_.append(clock_.LegacyDate()).append(clock_.LegacyTime());
-  line_.resize(start + std::min<std::size_t>(line_.size() - start, MinuteBins(layout_.updateInt) ? 13 : 15));
+  line_.resize(start + std::min<std::size_t>(line_.size() - start, minuteBins_ ? 13 : 15));
 }
 
 SaveStatus ChannelFileWriter::CreateWithHeader(const std::string& stem) {
@@ -66,10 +69,10 @@ SaveStatus ChannelFileWriter::CreateWithHeader(const std::string& stem) {
   return sinks_.back()->Write(stem + headerAfterName_);
 }
 
-SaveStatus ChannelFileWriter::Open(const std::string& baseName, bool light) {
+SaveStatus ChannelFileWriter::Open(const std::string& baseName, int monitor) {
   sinks_.clear();
-  light_ = light;
-  if (light) {
+  light_ = monitor == kLightMonitor;
+  if (light_) {
     return CreateWithHeader(baseName);
   }
   for (int channel = 1; channel <= kChannelFiles; ++channel) {
@@ -90,20 +93,20 @@ SaveStatus ChannelFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin)
     for (int c = kFirstChannelIndex; c < kFirstChannelIndex + kLightColumns; ++c) {
       AppendDecimal(line_, std::min<std::int64_t>(1, row[c]));
     }
-    line_.append(layout_.crlf);
+    line_.append(crlf_);
     return sinks_.front()->Write(line_);
   }
   for (int channel = 1; channel <= kChannelFiles; ++channel) {
     line_.clear();
     AppendDecimal(line_, row[channel + 9]);
-    line_.append(layout_.crlf);
+    line_.append(crlf_);
     SaveStatus written = sinks_[channel - 1]->Write(line_);
     if (!written.IsOk()) return written;
   }
   return SaveStatus::Ok();
 }
 
-SaveStatus ChannelFileWriter::Close() {
+SaveStatus ChannelFileWriter::Close(const TubeSeen& /*seen*/) {
   SaveStatus result = SaveStatus::Ok();
   for (auto& sink : sinks_) {
     SaveStatus closed = sink->Close();
@@ -118,4 +121,8 @@ void ChannelFileWriter::Abandon() {
     [[maybe_unused]] const SaveStatus ignored = sink->Close();
   }
   sinks_.clear();
+}
+
+std::unique_ptr<OutputWriter> MakeChannelFileWriter(OutputFolder& folder, const WriterSettings& settings) {
+  return std::make_unique<ChannelFileWriter>(folder, settings);
 }

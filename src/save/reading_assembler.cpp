@@ -5,6 +5,7 @@
 
 #include "model/line_rules.h"
 #include "model/time_texts.h"
+#include "save/output_modes.h"
 
 namespace {
 
@@ -18,7 +19,11 @@ TypeKey LineTypeKey(const MonitorReading& line) {
 
 ReadingAssembler::ReadingAssembler(LineReader& reader, const SaveContext& context,
                                    BinTables& tables, SaveTally& tally)
-    : reader_(reader), context_(context), tables_(tables), tally_(tally) {
+    : reader_(reader),
+      context_(context),
+      tables_(tables),
+      tally_(tally),
+      rowsByType_(ModeRow(context.mode).rowsByType) {
   stagedRows_.reserve(kTableRows);
 }
 
@@ -26,10 +31,10 @@ int ReadingAssembler::RowOf(const MonitorReading& line) const {
   const TypeKey key = LineTypeKey(line);
   const auto found = std::find(context_.keys.begin(), context_.keys.end(), key);
   if (found == context_.keys.end()) return -1;
-  if (context_.mode == OutputMode::Monitor) {
+  if (rowsByType_) {
     return static_cast<int>(found - context_.keys.begin());
   }
-  // Tube and Channel mode: the row is the tube number, whole part, kept within 0..99.
+  // Else (Tube and Channel mode) the row is the tube number, whole part, kept within 0..99.
   return static_cast<int>(std::clamp<std::int64_t>(line.Values[kTubeIndex], 0, kTableRows - 1));
 }
 

@@ -51,6 +51,7 @@ class ReadingAssembler {
   const SaveContext& context_;
   BinTables& tables_;
   SaveTally& tally_;
+  const bool rowsByType_;  // the mode's rows are the chosen types, else tube numbers
 
   MonitorReading line_;
   std::int64_t lineNumber_ = 0;

@@ -4,6 +4,7 @@
 
 #include "model/ascii_case.h"
 #include "model/saturating.h"
+#include "save/output_modes.h"
 
 namespace {
 
@@ -15,18 +16,6 @@ std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)
 constexpr std::size_t kMaxMonitorTypes = 100;
 
 }  // namespace
-
-std::string_view ModeWord(OutputMode mode) {
-  switch (mode) {
-    case OutputMode::Tube:
-      return "Tube";
-    case OutputMode::Channel:
-      return "Channel";
-    case OutputMode::Monitor:
-      break;
-  }
-  return "Monitor";
-}
 
 SaveContext NormaliseOutputTypes(std::vector<std::string>& outputTypes, bool channelFiles) {
   SaveContext context;
@@ -76,7 +65,7 @@ std::string OutputBaseName(std::string_view runName, std::string_view typeTag, b
     name.append(typeTag);
   }
   if (monitor == kLightMonitor) {
-    name.append(mode == OutputMode::Channel ? "DayLight" : "LC");
+    name.append(ModeRow(mode).lightName);
     return name;
   }
   name.push_back('M');

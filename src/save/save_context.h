@@ -10,9 +10,6 @@
 // The three kinds of output a save writes.
 enum class OutputMode { Monitor, Tube, Channel };
 
-// The log header's word for a mode: "Monitor", "Tube", "Channel".
-std::string_view ModeWord(OutputMode mode);
-
 // What a save derives once from its settings and keeps for the whole pass.
 struct SaveContext {
   OutputMode mode = OutputMode::Monitor;
@@ -38,7 +35,7 @@ std::int64_t SaveBinCount(std::int64_t startTime, std::int64_t stopTime, std::in
 inline constexpr int kLightMonitor = 121;
 
 // The name every output file of monitor m begins with: run name, the tag when asked for,
-// then "M" and m in three digits, or for the light controller "LC" ("DayLight" in Channel
-// mode).
+// then "M" and m in three digits, or for the light controller the mode's light name ("LC",
+// "DayLight" in Channel mode).
 std::string OutputBaseName(std::string_view runName, std::string_view typeTag, bool tagInName,
                            OutputMode mode, int monitor);

@@ -16,10 +16,10 @@
 #include "model/monitor_file.h"
 #include "model/time_texts.h"
 #include "save/bin_loop.h"
-#include "save/channel_writer.h"
 #include "save/decimal_text.h"
-#include "save/monitor_writer.h"
+#include "save/output_modes.h"
 #include "save/output_sink.h"
+#include "save/output_writer.h"
 #include "save/save_context.h"
 #include "save/tracked_folder.h"
 
@@ -55,12 +55,12 @@ struct MonitorResult {
 };
 
 // The tools of one worker: the bin tables, reused for every monitor it takes, and the
-// writers of the monitor in hand.
+// writer of the monitor in hand.
 class MonitorSaver {
  public:
-  MonitorSaver(RunState& state, const SaveContext& context, const std::string& label,
-               const std::string& runName)
-      : state_(state), context_(context), label_(label), runName_(runName) {}
+  MonitorSaver(RunState& state, const SaveContext& context, const WriterSettings& settings,
+               const std::string& label, const std::string& runName)
+      : state_(state), context_(context), settings_(settings), label_(label), runName_(runName) {}
   ~MonitorSaver() { AbandonOutputs(); }
   MonitorSaver(const MonitorSaver&) = delete;
   MonitorSaver& operator=(const MonitorSaver&) = delete;
@@ -75,12 +75,11 @@ class MonitorSaver {
 
   RunState& state_;
   const SaveContext& context_;
+  const WriterSettings& settings_;
   const std::string& label_;
   const std::string& runName_;
   std::unique_ptr<BinTables> tables_ = std::make_unique<BinTables>();
-  std::unique_ptr<MonitorFileWriter> monitorWriter_;
-  std::unique_ptr<ChannelFileWriter> channelWriter_;
-  BinWriter* writer_ = nullptr;  // the writer of the monitor in hand; none in a preview
+  std::unique_ptr<OutputWriter> writer_;  // the writer of the monitor in hand; none in a preview
 };
 
 class SavePassFrame {
@@ -101,6 +100,7 @@ class SavePassFrame {
   std::string label_;
   std::string runName_;  // the prefix of output names: none in a preview
   SaveContext context_;
+  WriterSettings writerSettings_;
 };
 
 std::string FullPath(const std::filesystem::path& folder) {
@@ -114,7 +114,7 @@ void SavePassFrame::WriteRunHeader() {
   const DateTimeTexts first = SplitSeconds2String(state_.StartTime);
   const DateTimeTexts last = SplitSeconds2String(state_.StopTime);
   std::string header = cr;
-  header += "---------- " + label_ + " " + std::string(ModeWord(context_.mode)) + " Files ----------" + cr;
+  header += "---------- " + label_ + " " + std::string(ModeRow(context_.mode).word) + " Files ----------" + cr;
   header += "First Bin: " + first.date + "  " + first.time + cr;
   header += "Last Bin: " + last.date + "  " + last.time + cr;
   header += "Bin length (sec): " + std::to_string(state_.UpdateInt) + cr;
@@ -129,47 +129,26 @@ void SavePassFrame::WriteRunHeader() {
   state_.WriteLog(header);
 }
 
-// The light controller is taken in every pass but a Tube pass.
 bool SavePassFrame::Taken(int monitor) const {
   if (monitor >= state_.MonitorMin && monitor <= state_.MonitorMax) return true;
-  return monitor == kLightControllerMonitor && context_.mode != OutputMode::Tube;
+  return monitor == kLightControllerMonitor && ModeRow(context_.mode).takesLightController;
 }
 
 SaveStatus MonitorSaver::OpenOutputs(int monitor, const std::string& baseName, OutputFolder& folder) {
-  if (context_.mode == OutputMode::Channel) {
-    channelWriter_ = std::make_unique<ChannelFileWriter>(
-        folder, ChannelFileWriter::Layout{state_.StartTime, context_.binCount, state_.UpdateInt,
-                                          state_.CRLF});
-    writer_ = channelWriter_.get();
-    return channelWriter_->Open(baseName, monitor == kLightControllerMonitor);
-  }
-  MonitorFileWriter::Layout layout;
-  layout.mode = context_.mode;
-  layout.types = context_.types;
-  layout.typeInColumn8 = state_.WriteCol8AsDataTypeFlag;
-  layout.htab = state_.Htab;
-  layout.crlf = state_.CRLF;
-  monitorWriter_ = std::make_unique<MonitorFileWriter>(folder, std::move(layout));
-  writer_ = monitorWriter_.get();
-  return monitorWriter_->Open(baseName);
+  writer_ = ModeRow(context_.mode).makeWriter(folder, settings_);
+  return writer_->Open(baseName, monitor);
 }
 
 SaveStatus MonitorSaver::CloseOutputs() {
   SaveStatus closed = SaveStatus::Ok();
-  if (monitorWriter_) closed = monitorWriter_->Close(tables_->tubeSeen);
-  if (channelWriter_) closed = channelWriter_->Close();
-  monitorWriter_.reset();
-  channelWriter_.reset();
-  writer_ = nullptr;
+  if (writer_) closed = writer_->Close(tables_->tubeSeen);
+  writer_.reset();
   return closed;
 }
 
 void MonitorSaver::AbandonOutputs() {
-  if (monitorWriter_) monitorWriter_->Abandon();
-  if (channelWriter_) channelWriter_->Abandon();
-  monitorWriter_.reset();
-  channelWriter_.reset();
-  writer_ = nullptr;
+  if (writer_) writer_->Abandon();
+  writer_.reset();
 }
 
 void MonitorSaver::WriteSummary(const SaveTally& tally, MonitorReport& report) {
@@ -199,8 +178,7 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
   const std::string baseName = OutputBaseName(runName_, context_.typeTag, state_.DataTypeInFileNameFlag,
                                               context_.mode, monitor);
   std::string head = baseName;
-  if (monitor != kLightControllerMonitor && context_.mode == OutputMode::Tube) head += "T";
-  if (monitor != kLightControllerMonitor && context_.mode == OutputMode::Channel) head += "C";
+  if (monitor != kLightControllerMonitor) head += ModeRow(context_.mode).numberedMark;
   result.report.WriteLog(head + ":  ");
 
   if (!state_.PreviewFlag) {
@@ -214,7 +192,7 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
                                  state_.ExtraSum};
   SaveTally tally;
   SaveStatus binned =
-      BinMonitorFile(reader, context_, settings, *tables_, writer_, state_, result.report, tally);
+      BinMonitorFile(reader, context_, settings, *tables_, writer_.get(), state_, result.report, tally);
   reader.Close();
   if (!binned.IsOk()) {
     AbandonOutputs();
@@ -262,7 +240,7 @@ SaveOutcome SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder)
   std::vector<std::unique_ptr<MonitorSaver>> savers;
   const std::size_t workers = PassWorkerCount(state_.WorkerCount, results.size());
   for (std::size_t worker = 0; worker < workers; ++worker) {
-    savers.push_back(std::make_unique<MonitorSaver>(state_, context_, label_, runName_));
+    savers.push_back(std::make_unique<MonitorSaver>(state_, context_, writerSettings_, label_, runName_));
   }
   InHandDisplay display(state_.Pending, state_.Progress, PassSide::kSave);
   SaveStatus undone = SaveStatus::Ok();
@@ -306,6 +284,13 @@ SaveOutcome SavePassFrame::Run() {
     return {SaveEnd::Error, Status::Error("bin length below 1 second")};
   }
   context_.binCount = SaveBinCount(state_.StartTime, state_.StopTime, state_.UpdateInt);
+  writerSettings_ = WriterSettings{.types = context_.types,
+                                   .startTime = state_.StartTime,
+                                   .binCount = context_.binCount,
+                                   .updateInt = state_.UpdateInt,
+                                   .typeInColumn8 = state_.WriteCol8AsDataTypeFlag,
+                                   .htab = state_.Htab,
+                                   .crlf = state_.CRLF};
   WriteRunHeader();
   // One folder for the whole pass, even if the user picks another one meanwhile. Without
   // one, file names would be looked up in the working folder instead.
