@@ -54,8 +54,9 @@ struct MonitorResult {
   bool opened = false;                 // its input file was opened
 };
 
-// The tools of one worker: the bin tables, reused for every monitor it takes, and the
-// writer of the monitor in hand.
+// The tools of one worker: the bin tables and the line reader, reused for every monitor it
+// takes (the reader keeps its block buffer, so that no monitor allocates and clears one
+// anew), and the writer of the monitor in hand.
 class MonitorSaver {
  public:
   MonitorSaver(RunState& state, const SaveContext& context, const WriterSettings& settings,
@@ -79,6 +80,7 @@ class MonitorSaver {
   const std::string& label_;
   const std::string& runName_;
   std::unique_ptr<BinTables> tables_ = std::make_unique<BinTables>();
+  LineReader reader_;
   std::unique_ptr<OutputWriter> writer_;  // the writer of the monitor in hand; none in a preview
 };
 
@@ -168,8 +170,12 @@ void MonitorSaver::WriteSummary(const SaveTally& tally, MonitorReport& report) {
 
 SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& inputFile,
                                      MonitorResult& result) {
-  LineReader reader;
-  if (SaveStatus opened = reader.Open(inputFile, &state_.ThreadKill); !opened.IsOk()) {
+  // The file is closed however the monitor ends, a thrown exception included.
+  struct ClosedAtEnd {
+    LineReader& reader;
+    ~ClosedAtEnd() { reader.Close(); }
+  } closedAtEnd{reader_};
+  if (SaveStatus opened = reader_.Open(inputFile, &state_.ThreadKill); !opened.IsOk()) {
     return opened;
   }
   result.opened = true;
@@ -192,8 +198,8 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
                                  state_.ExtraSum};
   SaveTally tally;
   SaveStatus binned =
-      BinMonitorFile(reader, context_, settings, *tables_, writer_.get(), state_, result.report, tally);
-  reader.Close();
+      BinMonitorFile(reader_, context_, settings, *tables_, writer_.get(), state_, result.report, tally);
+  reader_.Close();
   if (!binned.IsOk()) {
     AbandonOutputs();
     return binned;
