@@ -140,7 +140,7 @@ SaveStatus BinLoop::CompleteBin() {
   report_.SetCount(tally_.bins);
   if (state_.Hooks.afterSaveBin) state_.Hooks.afterSaveBin(settings_.monitor, tally_.bins);
   if (n > 0) {
-    for (int row = 0; row < activeRows_; ++row) tables_.binAccumulator[row].fill(0);
+    for (int row = 0; row < activeRows_; ++row) ClearRow(tables_.binAccumulator[row]);
   }
   readingsInBin_ = 0;
   binStart_ = binEnd_;

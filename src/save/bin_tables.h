@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "model/monitor_line.h"
 
@@ -15,6 +16,25 @@ inline constexpr int kExtraIndex = 4;           // input column 5, the extras in
 inline constexpr int kTubeIndex = 6;            // input column 7
 
 using TableRow = std::array<std::int64_t, kColumnCount>;
+
+// Copies and clears a row in moves of 48 bytes. A plain assignment or fill of the 336 bytes
+// compiles to a string instruction (rep movs, rep stos) that is slow to start for a block
+// this short, and the save copies a row for every line it reads.
+inline constexpr std::size_t kRowChunkBytes = 48;
+static_assert(sizeof(TableRow) % kRowChunkBytes == 0);
+
+inline void CopyRow(TableRow& to, const TableRow& from) {
+  for (std::size_t at = 0; at < sizeof(TableRow); at += kRowChunkBytes) {
+    std::memcpy(reinterpret_cast<char*>(to.data()) + at, reinterpret_cast<const char*>(from.data()) + at,
+                kRowChunkBytes);
+  }
+}
+
+inline void ClearRow(TableRow& row) {
+  for (std::size_t at = 0; at < sizeof(TableRow); at += kRowChunkBytes) {
+    std::memset(reinterpret_cast<char*>(row.data()) + at, 0, kRowChunkBytes);
+  }
+}
 using BinTable = std::array<TableRow, kTableRows>;
 using TubeSeen = std::array<bool, kTableRows>;
 

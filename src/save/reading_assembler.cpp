@@ -40,7 +40,7 @@ int ReadingAssembler::RowOf(const MonitorReading& line) const {
 
 void ReadingAssembler::Stage(int row, const TableRow& values) {
   TableRow& target = tables_.readingStage[row];
-  target = values;
+  CopyRow(target, values);
   // The date, time and type columns are never staged.
   target[1] = 0;
   target[2] = 0;
@@ -55,7 +55,7 @@ void ReadingAssembler::Stage(int row, const TableRow& values) {
 void ReadingAssembler::Hold(int row, const MonitorReading& line, std::int64_t seconds) {
   held_ = true;
   heldRow_ = row;
-  heldValues_ = line.Values;
+  CopyRow(heldValues_, line.Values);
   heldDate_.assign(line.DateText);
   heldTime_.assign(line.TimeText);
   heldSeconds_ = seconds;
