@@ -14,6 +14,11 @@
 // mode, types and binCount. Saturates at the largest value instead of overflowing.
 std::uint64_t EstimateOutputBytes(const SaveContext& context, int monitors, bool lightController);
 
+// The estimate of each mode, which the table of modes names: monitors from 1 to 120 as above.
+std::uint64_t EstimateMonitorFileBytes(const SaveContext& context, std::uint64_t monitors, bool lightController);
+std::uint64_t EstimateTubeFileBytes(const SaveContext& context, std::uint64_t monitors, bool lightController);
+std::uint64_t EstimateChannelFileBytes(const SaveContext& context, std::uint64_t monitors, bool lightController);
+
 // Line lengths the estimate assumes, line end included.
 inline constexpr std::uint64_t kEstimatedMonitorLineBytes = 192;  // plus the type text in column 8
 inline constexpr std::uint64_t kEstimatedChannelLineBytes = 16;

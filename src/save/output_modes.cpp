@@ -4,6 +4,7 @@
 
 #include "save/channel_writer.h"
 #include "save/monitor_writer.h"
+#include "save/output_estimate.h"
 #include "save/tube_writer.h"
 
 namespace {
@@ -18,7 +19,8 @@ constexpr std::array<OutputModeRow, 3> kModes = {{
      .takesLightController = true,
      .lightName = "LC",
      .numberedMark = "",
-     .makeWriter = MakeMonitorFileWriter},
+     .makeWriter = MakeMonitorFileWriter,
+     .estimateBytes = EstimateMonitorFileBytes},
     {.mode = OutputMode::Tube,
      .word = "Tube",
      .activeRows = 33,
@@ -26,7 +28,8 @@ constexpr std::array<OutputModeRow, 3> kModes = {{
      .takesLightController = false,
      .lightName = "LC",
      .numberedMark = "T",
-     .makeWriter = MakeTubeFileWriter},
+     .makeWriter = MakeTubeFileWriter,
+     .estimateBytes = EstimateTubeFileBytes},
     {.mode = OutputMode::Channel,
      .word = "Channel",
      .activeRows = 1,
@@ -34,7 +37,8 @@ constexpr std::array<OutputModeRow, 3> kModes = {{
      .takesLightController = true,
      .lightName = "DayLight",
      .numberedMark = "C",
-     .makeWriter = MakeChannelFileWriter},
+     .makeWriter = MakeChannelFileWriter,
+     .estimateBytes = EstimateChannelFileBytes},
 }};
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "save/output_writer.h"
@@ -18,6 +19,8 @@ struct OutputModeRow {
   std::string_view numberedMark;   // a monitor's files are this mark and 01..32 after the base
                                    // name; empty: one file, the base name
   MakeOutputWriter makeWriter;     // the writer of one monitor's files
+  // A generous estimate of the bytes the mode writes (see EstimateOutputBytes).
+  std::uint64_t (*estimateBytes)(const SaveContext& context, std::uint64_t monitors, bool lightController);
 };
 
 // The row of a mode.
