@@ -10,12 +10,38 @@
 namespace {
 
 // Column 8 as the save pass reads it: "0" stands for "Ct"; no tube suffix.
-TypeKey LineTypeKey(const MonitorReading& line) {
-  const std::string_view column8 = line.Fields[7];
+TypeKey LineTypeKey(std::string_view column8) {
   return MakeTypeKey(column8 == "0" ? std::string_view("Ct") : column8);
 }
 
+// The bytes of a text of at most 8 bytes as one number, first byte lowest.
+std::uint64_t SpellingWord(std::string_view text) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+  }
+  return word;
+}
+
 }  // namespace
+
+int ReadingAssembler::TypePlace(std::string_view column8) {
+  const bool memorable = column8.size() <= kSpellingBytes;
+  const std::uint64_t word = memorable ? SpellingWord(column8) : 0;
+  if (memorable) {
+    for (const Spelling& known : spellings_) {
+      if (known.size == column8.size() && known.word == word) return known.place;
+    }
+  }
+  const TypeKey key = LineTypeKey(column8);
+  const auto found = std::find(context_.keys.begin(), context_.keys.end(), key);
+  const int place = found == context_.keys.end() ? -1 : static_cast<int>(found - context_.keys.begin());
+  if (memorable) {
+    spellings_[nextSpelling_] = {word, column8.size(), place};
+    nextSpelling_ = (nextSpelling_ + 1) % spellings_.size();
+  }
+  return place;
+}
 
 ReadingAssembler::ReadingAssembler(LineReader& reader, const SaveContext& context,
                                    BinTables& tables, SaveTally& tally)
@@ -27,12 +53,11 @@ ReadingAssembler::ReadingAssembler(LineReader& reader, const SaveContext& contex
   stagedRows_.reserve(kTableRows);
 }
 
-int ReadingAssembler::RowOf(const MonitorReading& line) const {
-  const TypeKey key = LineTypeKey(line);
-  const auto found = std::find(context_.keys.begin(), context_.keys.end(), key);
-  if (found == context_.keys.end()) return -1;
+int ReadingAssembler::RowOf(const MonitorReading& line) {
+  const int place = TypePlace(line.Fields[7]);
+  if (place < 0) return -1;
   if (rowsByType_) {
-    return static_cast<int>(found - context_.keys.begin());
+    return place;
   }
   // Else (Tube and Channel mode) the row is the tube number, whole part, kept within 0..99.
   return static_cast<int>(std::clamp<std::int64_t>(line.Values[kTubeIndex], 0, kTableRows - 1));

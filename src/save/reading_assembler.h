@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/data_type.h"
@@ -43,7 +44,9 @@ class ReadingAssembler {
 
  private:
   // Row of a valid line, or -1 when its type is not chosen.
-  int RowOf(const MonitorReading& line) const;
+  int RowOf(const MonitorReading& line);
+  // Place of a column 8 text in the chosen type list, or -1.
+  int TypePlace(std::string_view column8);
   void Stage(int row, const TableRow& values);
   void Hold(int row, const MonitorReading& line, std::int64_t seconds);
 
@@ -68,6 +71,18 @@ class ReadingAssembler {
   std::string readingTime_;
   std::int64_t readingSeconds_ = 0;
   DateMemo dateCache_;  // the date of the last reading and its second count
+
+  // The places of the last few column 8 spellings seen, by their exact bytes: a file
+  // repeats a few spellings, and a spelling's place never changes within a pass, so the
+  // key of a line's type is made only for a spelling not among them.
+  static constexpr std::size_t kSpellingBytes = 8;
+  struct Spelling {
+    std::uint64_t word = 0;
+    std::size_t size = kSpellingBytes + 1;  // no text has this size: the entry is empty
+    int place = -1;
+  };
+  std::array<Spelling, 4> spellings_{};
+  std::size_t nextSpelling_ = 0;
 
   std::array<bool, kTableRows> staged_{};
   std::vector<int> stagedRows_;
