@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/monitor_report.h"
@@ -141,6 +142,20 @@ TEST(BinMonitorFile, EdgeCasesAtSixtySeconds) {
        {2, 0, 2, 1, 0, 3}, {{0, 1, kCol5, 1}, {0, 1, kCh1, 0}}},
       {"time 9:1:7 is 09:01:07", {Line("9:1:7", "Ct", 3)}, {}, {1, 0, 2, 0, 0, 3}, {{1, 0, kCh1, 3}}},
       {"column 8 holding 0 is Ct", {Line("09:00:30", "0", 3)}, {}, {1, 0, 2, 0, 0, 3}, {{0, 0, kCh1, 3}}},
+      {"spellings of a type, more of them than are remembered, twice over",
+       [] {
+         // Ct spellings add 1, 2 and 4; Pn spellings 16 and 32; the others are other types.
+         const std::vector<std::pair<std::string, long long>> spellings = {
+             {"Ct", 1}, {"Xx", 64}, {"0", 2}, {"Pn", 16}, {"Ctx", 128}, {" Ct", 4}, {"Ct123456789", 256}, {"Pn ", 32}};
+         std::vector<std::string> lines;
+         for (int round = 0; round < 2; ++round) {
+           for (const auto& [type, value] : spellings) {
+             lines.push_back(Line("09:00:" + std::to_string(10 + lines.size()), type, value));
+           }
+         }
+         return lines;
+       }(),
+       ctPn, {10, 0, 2, 9, 0, 3}, {{0, 0, kCh1, 14}, {0, 1, kCh1, 96}}},
       {"lines after the first reading beyond the range are not read",
        {Line("09:00:30", "Ct", 1), Line("09:10:00", "Ct", 1), "bad", Line("09:11:00", "Ct", 1), "bad"}, {},
        {1, 0, 2, 0, 1, 3}, {}},
