@@ -131,6 +131,7 @@ void SavePassFrame::WriteRunHeader() {
   state_.WriteLog(header);
 }
 
+// The light controller is taken in the modes that save it (all but Tube).
 bool SavePassFrame::Taken(int monitor) const {
   if (monitor >= state_.MonitorMin && monitor <= state_.MonitorMax) return true;
   return monitor == kLightControllerMonitor && ModeRow(context_.mode).takesLightController;
