@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/monitor_format.h"
 #include "save/save_context.h"
 
 namespace {
@@ -28,13 +29,13 @@ std::size_t LongestSaveName(std::string_view runName, std::vector<std::string> t
   std::size_t longest = 0;
   switch (context.mode) {
     case OutputMode::Monitor:
-      longest = std::max(base(kAnyMonitor) + txt, base(kLightMonitor) + txt);
+      longest = std::max(base(kAnyMonitor) + txt, base(kLightControllerMonitor) + txt);
       break;
     case OutputMode::Tube:
       longest = base(kAnyMonitor) + 3 + txt;  // "T32"
       break;
     case OutputMode::Channel:
-      longest = std::max(base(kAnyMonitor) + 3 + txt, base(kLightMonitor) + txt);  // "C32", "DayLight"
+      longest = std::max(base(kAnyMonitor) + 3 + txt, base(kLightControllerMonitor) + txt);  // "C32", "DayLight"
       break;
   }
   return std::max(longest, runName.size());

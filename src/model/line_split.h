@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
-inline constexpr std::size_t kLineSeparators = 41;
+#include "model/monitor_format.h"
+
+inline constexpr std::size_t kLineSeparators = kColumnCount - 1;
 
 // Offsets of the 41 separators of a 42-field line. The entries past the 41st are scratch
 // room: FindSeparators writes offsets eight at a time and may fill up to seven of them.

@@ -11,12 +11,6 @@
 
 namespace {
 
-constexpr int kDateColumn = 1;  // 0-based: columns 2, 3 and 8 of the file
-constexpr int kTimeColumn = 2;
-constexpr int kTypeColumn = 7;
-constexpr int kStatusColumn = 3;
-constexpr int kTubeColumn = 6;
-
 // Eight mask bits as eight bool bytes (0 or 1), lowest bit first.
 constexpr std::array<std::uint64_t, 256> MakeBitBytes() {
   std::array<std::uint64_t, 256> table{};

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int kColumnCount = 42;
+#include "model/monitor_format.h"
+
 
 // The previous line's date text and its Date2Seconds result, kept by the reader of one
 // file so that a date is converted only when the text changes. It starts at a text that

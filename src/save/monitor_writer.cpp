@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kTubeFiles = 32;
-
 char* Put(char* out, std::string_view text) {
   std::memcpy(out, text.data(), text.size());
   return out + text.size();
@@ -32,9 +30,9 @@ MonitorFileWriter::MonitorFileWriter(OutputFolder& folder, Layout layout)
   for (const std::string& text : column8_) {
     longestType = std::max(longestType, text.size());
     std::string tail;
-    for (int c = 3; c <= 6; ++c) tail.append(layout_.htab).append("0");
+    for (int c = kStatusColumn; c < kTypeColumn; ++c) tail.append(layout_.htab).append("0");
     tail.append(layout_.htab).append(text);
-    for (int c = 8; c < kColumnCount; ++c) tail.append(layout_.htab).append("0");
+    for (int c = kTypeColumn + 1; c < kColumnCount; ++c) tail.append(layout_.htab).append("0");
     zeroTails_.push_back(tail + layout_.crlf);
   }
   line_.resize(256 + longestType + kColumnCount * (kMaxDecimalChars + layout_.htab.size()) + layout_.crlf.size());
@@ -44,7 +42,7 @@ SaveStatus MonitorFileWriter::Open(const std::string& baseName) {
   names_.clear();
   sinks_.clear();
   if (layout_.mode == OutputMode::Tube) {
-    for (int tube = 1; tube <= kTubeFiles; ++tube) {
+    for (int tube = 1; tube <= kTubeCount; ++tube) {
       std::string name = baseName + "T";
       AppendZeroPadded(name, tube, 2);
       names_.push_back(name + ".txt");
@@ -76,23 +74,23 @@ SaveStatus MonitorFileWriter::WriteRow(OutputSink& sink, const TableRow& row, st
     }
     return Put(out, tab);
   };
-  p = PutDecimal(p, values[0]);
+  p = PutDecimal(p, values[kIndexColumn]);
   p = putTab(p);
   p = Put(p, clock_.Date());
   p = putTab(p);
   p = Put(p, clock_.Time());
   // A row of zeros (an empty bin, or a type without readings) has a fixed tail.
-  const bool zeros = std::all_of(values.begin() + 3, values.end(), [](std::int64_t value) { return value == 0; });
+  const bool zeros = std::all_of(values.begin() + kStatusColumn, values.end(), [](std::int64_t value) { return value == 0; });
   if (zeros) {
     p = Put(p, zeroTails_[typeIndex]);
   } else {
-    for (int c = 3; c <= 6; ++c) {
+    for (int c = kStatusColumn; c < kTypeColumn; ++c) {
       p = putTab(p);
       p = PutDecimal(p, values[c]);
     }
     p = putTab(p);
     p = Put(p, column8_[typeIndex]);
-    for (int c = 8; c < kColumnCount; ++c) {
+    for (int c = kTypeColumn + 1; c < kColumnCount; ++c) {
       p = putTab(p);
       p = PutDecimal(p, values[c]);
     }
@@ -105,7 +103,7 @@ SaveStatus MonitorFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin)
   // The date text changes once a day; the time of day is formatted once per bin.
   clock_.Set(binEnd);
   if (layout_.mode == OutputMode::Tube) {
-    for (int tube = 1; tube <= kTubeFiles; ++tube) {
+    for (int tube = 1; tube <= kTubeCount; ++tube) {
       SaveStatus written = WriteRow(*sinks_[tube - 1], bin[tube], 0);
       if (!written.IsOk()) return written;
     }
@@ -127,7 +125,7 @@ SaveStatus MonitorFileWriter::Close(const TubeSeen& seen) {
   sinks_.clear();
   if (!result.IsOk() || layout_.mode != OutputMode::Tube) return result;
   // A tube that never had a line of the chosen type gets no file.
-  for (int tube = 1; tube <= kTubeFiles; ++tube) {
+  for (int tube = 1; tube <= kTubeCount; ++tube) {
     if (seen[tube]) continue;
     SaveStatus removed = folder_.Remove(names_[tube - 1]);
     if (!removed.IsOk()) return removed;

@@ -10,7 +10,7 @@ namespace {
 
 // Column 8 as the save pass reads it: "0" stands for "Ct"; no tube suffix.
 TypeKey LineTypeKey(const MonitorReading& line) {
-  const std::string_view column8 = line.Fields[7];
+  const std::string_view column8 = line.Fields[kTypeColumn];
   return MakeTypeKey(column8 == "0" ? std::string_view("Ct") : column8);
 }
 
@@ -30,16 +30,16 @@ int ReadingAssembler::RowOf(const MonitorReading& line) const {
     return static_cast<int>(found - context_.keys.begin());
   }
   // Tube and Channel mode: the row is the tube number, whole part, kept within 0..99.
-  return static_cast<int>(std::clamp<std::int64_t>(line.Values[kTubeIndex], 0, kTableRows - 1));
+  return static_cast<int>(std::clamp<std::int64_t>(line.Values[kTubeColumn], 0, kTableRows - 1));
 }
 
 void ReadingAssembler::Stage(int row, const TableRow& values) {
   TableRow& target = tables_.readingStage[row];
   target = values;
   // The date, time and type columns are never staged.
-  target[1] = 0;
-  target[2] = 0;
-  target[7] = 0;
+  target[kDateColumn] = 0;
+  target[kTimeColumn] = 0;
+  target[kTypeColumn] = 0;
   tables_.tubeSeen[row] = true;
   if (!staged_[row]) {
     staged_[row] = true;

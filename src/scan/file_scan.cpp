@@ -66,7 +66,7 @@ void JudgeLine(std::string_view line, RunState& state, ScanTypeList& types, Moni
   const ScanLineVerdict verdict = JudgeScanLine(reading, verify, memory.previousTime);
   CountLine(verdict, reading, report, totals);
   if (verdict.offerDataType) {
-    types.Offer(reading.Fields[7], reading.TubeNumber);
+    types.Offer(reading.Fields[kTypeColumn], reading.TubeNumber);
   }
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kLeadingColumns = 4;  // index, date, time, status
+constexpr int kLeadingColumns = kStatusColumn + 1;  // index, date, time, status
 
 // How often a byte occurs, eight bytes at a time: a byte equal to c becomes 0 after the
 // XOR, and exactly those bytes keep their high bit clear after the add-and-or.
@@ -52,8 +52,8 @@ void ParseScanLineUnverified(std::string_view line, std::int64_t lineNumber, Dat
     out.Fields[column] = std::string_view(p, static_cast<std::size_t>(stop - p));
     p = stop + 1;
   }
-  out.DateText = out.Fields[1];
-  out.TimeText = out.Fields[2];
+  out.DateText = out.Fields[kDateColumn];
+  out.TimeText = out.Fields[kTimeColumn];
   out.Seconds = LineSeconds(memo, out.DateText, out.TimeText);
-  out.Status = FieldValue(out.Fields[3]);
+  out.Status = FieldValue(out.Fields[kStatusColumn]);
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "model/monitor_format.h"
 #include "model/time_texts.h"
 #include "scan/input_folder.h"
 #include "ui/display_text.h"
@@ -16,8 +17,6 @@
 #include "ui/scroll_bar64.h"
 
 namespace {
-
-constexpr int kMonitorCount = 120;
 
 std::filesystem::path PathOf(const QString& folder) {
   return std::filesystem::path(QFile::encodeName(folder).toStdString());
