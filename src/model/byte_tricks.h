@@ -138,6 +138,22 @@ inline std::uint64_t NonDigitMarks(std::uint64_t digits) {
   return ((digits + 0x7676767676767676ULL) | digits) & kHigh;
 }
 
+// The same for four digits in a 32-bit word: two multiplications.
+inline std::uint32_t FourDigits(std::uint32_t digits) {
+  digits = digits * 10 + (digits >> 8);                   // the two pairs in bytes 0 and 2
+  return ((digits & 0x00FF00FFu) * 0x00640001u) >> 16;   // 100 * first pair + second pair
+}
+
+// The same as NonDigitMarks for four bytes.
+inline std::uint32_t NonDigitMarks4(std::uint32_t digits) { return ((digits + 0x76767676u) | digits) & 0x80808080u; }
+
+// The four bytes at p as a word, first byte lowest.
+inline std::uint32_t Load4(const char* p) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, p, 4);
+  return word;
+}
+
 // Whether c is one of "0" to "9".
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} <= 9; }
 

@@ -19,11 +19,14 @@ std::uint64_t BlockMask(const char* data, std::size_t size, std::size_t base, ch
 
 // Writes the offsets of the set bits from out on. Eight per step, so the loop ends after a
 // few steps instead of taking a hard-to-predict branch per separator; the entries of the
-// last step past the final bit get scratch values.
+// last step past the final bit get scratch values. The top bit, set for the count only,
+// spares the count its case of an empty word (where it would be 64).
 void WriteOffsets(std::uint64_t bits, int count, std::size_t base, std::size_t* out) {
+  constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
   for (int written = 0; written < count; written += 8) {
+#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) {
-      out[written + k] = base + static_cast<std::size_t>(byte_tricks::LowestBit(bits));
+      out[written + k] = base + static_cast<std::size_t>(byte_tricks::LowestBit(bits | kTop));
       bits &= bits - 1;
     }
   }
