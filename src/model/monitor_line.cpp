@@ -51,9 +51,15 @@ unsigned TopShift(std::size_t length) { return static_cast<unsigned>(32 - 8 * le
 // 38 separators, so 4 bytes, after their start.
 constexpr int kFirstEndLoadedColumn = 4;
 
+// Columns 9 to 42, the numbers that only a reader of all values needs.
+constexpr int kFirstCountColumn = kTypeColumn + 1;
+
 // Splits at sep and reads each field's number. False unless exactly 42 fields. Every field
 // is first read as a short plain number; the few that are not (the date, time and type
 // texts, long or signed or decimal numbers, bad bytes) are read again by the full scanner.
+// With kAllColumns false the texts and values of columns 9 to 42 are not stored, only
+// whether they are numeric.
+template <bool kAllColumns>
 bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   SeparatorOffsets cuts;
   if (!FindSeparators(line, sep, cuts)) return false;
@@ -62,8 +68,10 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   std::size_t begin = 0;
   const auto take = [&](int column, std::size_t end, std::uint32_t digits) {
     const ShortField field = ReadShortField(digits, end - begin);
-    out.Fields[column] = std::string_view(data + begin, end - begin);
-    out.Values[column] = field.value;
+    if (kAllColumns || column < kFirstCountColumn) {
+      out.Fields[column] = std::string_view(data + begin, end - begin);
+      out.Values[column] = field.value;
+    }
     out.NumericOk[column] = field.plain;
     begin = end + 1;
   };
@@ -79,9 +87,9 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   const char* const lineEnd = data + line.size();
   for (std::uint64_t odd = ~mask & ((std::uint64_t{1} << kColumnCount) - 1); odd != 0; odd &= odd - 1) {
     const int column = byte_tricks::LowestBit(odd);
-    const std::string_view field = out.Fields[column];
-    const NumberField number = ReadWholeField(field.data(), field.data() + field.size(), lineEnd);
-    out.Values[column] = number.value;
+    const std::size_t fieldBegin = column == 0 ? 0 : cuts[column - 1] + 1;
+    const NumberField number = ReadWholeField(data + fieldBegin, data + cuts[column], lineEnd);
+    if (kAllColumns || column < kFirstCountColumn) out.Values[column] = number.value;
     out.NumericOk[column] = number.numeric;
     mask |= std::uint64_t{number.numeric} << column;
   }
@@ -89,8 +97,29 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   return true;
 }
 
+template <bool kAllColumns>
 bool SplitAndReadEither(std::string_view line, MonitorReading& out) {
-  return SplitAndRead(line, '\t', out) || SplitAndRead(line, ',', out);
+  return SplitAndRead<kAllColumns>(line, '\t', out) || SplitAndRead<kAllColumns>(line, ',', out);
+}
+
+// ParseMonitorLineFields, with or without the texts and values of columns 9 to 42.
+template <bool kAllColumns>
+void ParseFields(std::string_view line, std::int64_t lineNumber, MonitorReading& out) {
+  if (!SplitAndReadEither<kAllColumns>(line, out)) {
+    out = MonitorReading{};
+    out.LineNumber = lineNumber;
+    return;
+  }
+  out.LineNumber = lineNumber;
+  out.Malformed = false;
+  out.DateText = out.Fields[kDateColumn];
+  out.TimeText = out.Fields[kTimeColumn];
+  out.Values[kDateColumn] = 0;
+  out.Values[kTimeColumn] = 0;
+  out.Values[kTypeColumn] = 0;
+  out.Seconds = 0;
+  out.Status = out.Values[kStatusColumn];
+  out.TubeNumber = out.NumericOk[kTubeColumn] ? out.Values[kTubeColumn] : 0;
 }
 
 }  // namespace
@@ -127,27 +156,13 @@ std::int64_t TimeTextSeconds(std::string_view timeText) {
 
 bool SplitMonitorLine(std::string_view line, std::array<std::string_view, kColumnCount>& fields) {
   MonitorReading scratch;
-  if (!SplitAndReadEither(line, scratch)) return false;
+  if (!SplitAndReadEither<true>(line, scratch)) return false;
   fields = scratch.Fields;
   return true;
 }
 
 void ParseMonitorLineFields(std::string_view line, std::int64_t lineNumber, MonitorReading& out) {
-  if (!SplitAndReadEither(line, out)) {
-    out = MonitorReading{};
-    out.LineNumber = lineNumber;
-    return;
-  }
-  out.LineNumber = lineNumber;
-  out.Malformed = false;
-  out.DateText = out.Fields[kDateColumn];
-  out.TimeText = out.Fields[kTimeColumn];
-  out.Values[kDateColumn] = 0;
-  out.Values[kTimeColumn] = 0;
-  out.Values[kTypeColumn] = 0;
-  out.Seconds = 0;
-  out.Status = out.Values[kStatusColumn];
-  out.TubeNumber = out.NumericOk[kTubeColumn] ? out.Values[kTubeColumn] : 0;
+  ParseFields<true>(line, lineNumber, out);
 }
 
 std::int64_t LineSeconds(DateMemo& memo, std::string_view dateText, std::string_view timeText) {
@@ -163,4 +178,9 @@ MonitorReading ParseMonitorLine(std::string_view line, std::int64_t lineNumber, 
   MonitorReading reading;
   ParseMonitorLine(line, lineNumber, memo, reading);
   return reading;
+}
+
+void ParseMonitorLineChecks(std::string_view line, std::int64_t lineNumber, DateMemo& memo, MonitorReading& out) {
+  ParseFields<false>(line, lineNumber, out);
+  if (!out.Malformed) out.Seconds = LineSeconds(memo, out.DateText, out.TimeText);
 }
