@@ -47,8 +47,8 @@ constexpr std::uint32_t kZeroDigits = 0x30303030u;
 unsigned TopShift(std::size_t length) { return static_cast<unsigned>(32 - 8 * length) & 31; }
 
 // Columns 5 to 42 end at least 4 bytes into the line (a separator ends each column before
-// them), so the 4 bytes up to their end can always be loaded; columns 1 to 4 have at least
-// 38 separators, so 4 bytes, after their start.
+// them), so the 4 bytes up to their end can always be loaded; columns 1 to 4 are followed
+// by at least 38 separators, so the 4 bytes from their start can.
 constexpr int kFirstEndLoadedColumn = 4;
 
 // Columns 9 to 42, the numbers that only a reader of all values needs.
