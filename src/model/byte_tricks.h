@@ -76,6 +76,18 @@ inline std::uint32_t ByteMask16(const char* p, char c) {
          GatherHighBits(ZeroByteMarks(Load8(p + 8) ^ pattern)) << 8;
 }
 
+// High bit set in each byte of word that is one of "0" to "9", and only there. The XOR
+// maps exactly the digits to 0 to 9; the sums stay within each byte, as above.
+inline std::uint64_t DigitByteMarks(std::uint64_t word) {
+  const std::uint64_t x = word ^ (kEachByte * '0');
+  return ~(((x & kLow7) + 0x7676767676767676ULL) | x) & kHigh;
+}
+
+// Bit i set when p[i] is one of "0" to "9", for the 16 bytes at p.
+inline std::uint32_t DigitMask16(const char* p) {
+  return GatherHighBits(DigitByteMarks(Load8(p))) | GatherHighBits(DigitByteMarks(Load8(p + 8))) << 8;
+}
+
 // Bit i set when p[i] is CR or LF, for the 16 bytes at p.
 inline std::uint32_t LineEndMask16(const char* p) {
   constexpr std::uint64_t kCr = kEachByte * '\r';
@@ -102,6 +114,13 @@ inline std::uint32_t LineEndMask16(const char* p) {
   return static_cast<std::uint32_t>(_mm_movemask_epi8(ends));
 }
 
+// A digit less '0' is 0 to 9 as an unsigned byte: exactly the bytes the minimum leaves alone.
+inline std::uint32_t DigitMask16(const char* p) {
+  const __m128i block = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+  return static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(9)), block)));
+}
+
 }  // namespace vector
 namespace chosen = vector;
 #else
@@ -113,6 +132,9 @@ inline std::uint32_t ByteMask16(const char* p, char c) { return chosen::ByteMask
 
 // Bit i set when p[i] is CR or LF, for the 16 bytes at p (all 16 must be readable).
 inline std::uint32_t LineEndMask16(const char* p) { return chosen::LineEndMask16(p); }
+
+// Bit i set when p[i] is one of "0" to "9", for the 16 bytes at p (all 16 must be readable).
+inline std::uint32_t DigitMask16(const char* p) { return chosen::DigitMask16(p); }
 
 // Offset of the first CR or LF of the size bytes at data, or size when there is none.
 std::size_t FindLineEnd(const char* data, std::size_t size);

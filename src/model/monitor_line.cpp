@@ -62,7 +62,20 @@ constexpr int kFirstCountColumn = kTypeColumn + 1;
 template <bool kAllColumns>
 bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   SeparatorOffsets cuts;
-  if (!FindSeparators(line, sep, cuts)) return false;
+  int columns = kColumnCount;  // read one by one
+  if constexpr (kAllColumns) {
+    if (!FindSeparators(line, sep, cuts)) return false;
+  } else {
+    // A checking reader of a line of plain digits from column 9 on needs the cuts of the
+    // first columns only; in any other line every column is read.
+    if (!FindSeparators(line, sep, cuts, kFirstCountColumn)) return false;
+    if (PlainDigitFieldsFrom(line, cuts[kFirstCountColumn - 1] + 1, sep)) {
+      columns = kFirstCountColumn;
+      std::fill(out.NumericOk.begin() + kFirstCountColumn, out.NumericOk.end(), true);
+    } else if (!FindSeparators(line, sep, cuts)) {
+      return false;
+    }
+  }
   const char* const data = line.data();
   cuts[kColumnCount - 1] = line.size();  // the last field ends with the line
   std::size_t begin = 0;
@@ -79,7 +92,7 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
     const std::size_t end = cuts[column];
     take(column, end, (byte_tricks::Load4(data + begin) ^ kZeroDigits) << TopShift(end - begin));
   }
-  for (int column = kFirstEndLoadedColumn; column < kColumnCount; ++column) {
+  for (int column = kFirstEndLoadedColumn; column < columns; ++column) {
     const std::size_t end = cuts[column];
     take(column, end, (byte_tricks::Load4(data + end - 4) ^ kZeroDigits) & (~0u << TopShift(end - begin)));
   }

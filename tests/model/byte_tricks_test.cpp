@@ -75,6 +75,19 @@ TEST(ByteTricks, LineEndMaskMarksExactlyCarriageReturnsAndLineFeeds) {
   EXPECT_EQ(failures, 0);
 }
 
+TEST(ByteTricks, DigitMaskMarksExactlyTheDigits) {
+  int failures = 0;
+  for (const char digit : {'0', '9', '5'}) {
+    ForEachBlock(digit, [&](const Block& block) {
+      const std::uint32_t expected = MaskByBytes(block, [](char c) { return c >= '0' && c <= '9'; });
+      if (byte_tricks::portable::DigitMask16(block.data()) != expected || byte_tricks::DigitMask16(block.data()) != expected) {
+        ++failures;
+      }
+    });
+  }
+  EXPECT_EQ(failures, 0);
+}
+
 #if defined(ZFS_VECTOR_BYTE_TRICKS)
 TEST(ByteTricks, PortableAndVectorMasksAgreeOnRandomBlocks) {
   std::mt19937_64 random(7);
@@ -84,6 +97,7 @@ TEST(ByteTricks, PortableAndVectorMasksAgreeOnRandomBlocks) {
     const char value = block[random() % 16];
     ASSERT_EQ(byte_tricks::portable::ByteMask16(block.data(), value), byte_tricks::vector::ByteMask16(block.data(), value));
     ASSERT_EQ(byte_tricks::portable::LineEndMask16(block.data()), byte_tricks::vector::LineEndMask16(block.data()));
+    ASSERT_EQ(byte_tricks::portable::DigitMask16(block.data()), byte_tricks::vector::DigitMask16(block.data()));
   }
 }
 #endif
@@ -209,6 +223,42 @@ TEST(ByteTricks, FindSeparatorsOverEveryLengthAcrossTheBlockEnds) {
       ASSERT_FALSE(FindSeparators(line, '\t', at)) << size << " " << shift;
     }
   }
+}
+
+// The fields from an offset on are plain digits when split there they are all non-empty
+// runs of "0" to "9": checked 16 bytes at a time against that reference, over lines whose
+// ends fall everywhere in a piece, with separators doubled across piece ends, at the start
+// and at the end.
+TEST(ByteTricks, PlainDigitFieldsFromAgreesWithSplittingTheRest) {
+  const auto reference = [](const std::string& line, std::size_t from) {
+    bool fieldHasDigit = false;
+    for (std::size_t i = from; i < line.size(); ++i) {
+      if (line[i] == '\t') {
+        if (!fieldHasDigit) return false;
+        fieldHasDigit = false;
+      } else if (byte_tricks::IsDigit(line[i])) {
+        fieldHasDigit = true;
+      } else {
+        return false;
+      }
+    }
+    return fieldHasDigit;
+  };
+  std::mt19937_64 random(11);
+  const std::string alphabet = "0123456789\t\t\t\t\t/:,";
+  int plain = 0;
+  for (int round = 0; round < 40000; ++round) {
+    const std::size_t size = 16 + random() % 70;
+    std::string line(size, '0');
+    for (char& c : line) c = random() % 6 == 0 ? '\t' : static_cast<char>('0' + random() % 10);
+    if (random() % 3 == 0) line[random() % size] = alphabet[random() % alphabet.size()];
+    if (random() % 4 == 0) line[size - 1] = '\t';
+    const std::size_t from = random() % (size + 1);
+    const bool expected = reference(line, from);
+    plain += expected;
+    ASSERT_EQ(PlainDigitFieldsFrom(line, from, '\t'), expected) << "\"" << line << "\" from " << from;
+  }
+  EXPECT_GT(plain, 1000);  // both answers were exercised
 }
 
 }  // namespace
