@@ -61,7 +61,7 @@ PassResult ParseLines(const std::vector<fs::path>& files) {
       ParseMonitorLine(line, static_cast<std::int64_t>(++result.lines), memo, reading);
       const ScanLineVerdict verdict = JudgeScanLine(reading, true, previousTime);
       result.check += static_cast<std::uint64_t>(reading.Seconds) + verdict.invalid + verdict.newReading +
-                      IsSaveLineValid(reading) + static_cast<std::uint64_t>(reading.Values[41]);
+                      IsSaveLineValid(reading) + static_cast<std::uint64_t>(reading.Values[kColumnCount - 1]);
     }
     result.bytes += reader.BytesRead();
   }

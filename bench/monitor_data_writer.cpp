@@ -5,12 +5,12 @@
 #include <memory>
 #include <string_view>
 
+#include "model/monitor_format.h"
 #include "model/time_texts.h"
 
 namespace {
 
 constexpr std::size_t kFlushBytes = 1 << 20;
-constexpr int kChannels = 32;
 
 // splitmix64: small, fast and the same on every platform, so a seed always gives the
 // same files.
@@ -80,7 +80,7 @@ struct Stamp {
 };
 
 void WriteLine(LineWriter& out, const Stamp& stamp, int monitor, int tube, std::string_view type,
-               const std::array<int, kChannels>& channels) {
+               const std::array<int, kChannelCount>& channels) {
   out.Number(stamp.index);
   out.Text(stamp.date);
   out.Text(stamp.time);
@@ -96,13 +96,13 @@ void WriteLine(LineWriter& out, const Stamp& stamp, int monitor, int tube, std::
 }
 
 // Animals are more active in the dark: counts rise at night, and some beams see nothing.
-void FillActivity(Random& random, int hour, std::array<int, kChannels>& channels, int scale) {
+void FillActivity(Random& random, int hour, std::array<int, kChannelCount>& channels, int scale) {
   const int rate = (hour < 7 || hour >= 19) ? 14 : 4;
   for (int& value : channels) value = random.Below(4) == 0 ? 0 : random.Below(rate * scale + 1);
 }
 
 void WriteLightStamp(LineWriter& out, const Stamp& stamp, int monitor) {
-  std::array<int, kChannels> channels{};
+  std::array<int, kChannelCount> channels{};
   const bool day = stamp.hour >= 7 && stamp.hour < 19;
   channels[0] = day;
   channels[1] = day;
@@ -111,16 +111,16 @@ void WriteLightStamp(LineWriter& out, const Stamp& stamp, int monitor) {
 }
 
 void WriteMonitorStamp(LineWriter& out, Random& random, const Stamp& stamp, const GeneratedMonitor& plan) {
-  std::array<int, kChannels> channels{};
+  std::array<int, kChannelCount> channels{};
   FillActivity(random, stamp.hour, channels, 2);
   WriteLine(out, stamp, plan.monitor, 0, "Ct", channels);
   FillActivity(random, stamp.hour, channels, 1);
   WriteLine(out, stamp, plan.monitor, 0, "Pn", channels);
   if (!plan.tubes) return;
-  for (int tube = 1; tube <= kChannels; ++tube) {
+  for (int tube = 1; tube <= kChannelCount; ++tube) {
     channels.fill(0);
     // Tube lines are sparse: a few busy beams, the rest zero.
-    for (int k = 0; k < 4; ++k) channels[random.Below(kChannels)] = random.Below(30);
+    for (int k = 0; k < 4; ++k) channels[random.Below(kChannelCount)] = random.Below(30);
     WriteLine(out, stamp, plan.monitor, tube, "Ct", channels);
   }
 }
@@ -129,7 +129,7 @@ void WriteMonitorStamp(LineWriter& out, Random& random, const Stamp& stamp, cons
 std::string LineWithLastChannel(const Stamp& stamp, int monitor, char sep, std::string_view last) {
   std::string line = std::to_string(stamp.index) + sep + stamp.date + sep + stamp.time + sep + "1" + sep + "0" +
                      sep + std::to_string(monitor) + sep + "0" + sep + "Ct" + sep + "0" + sep + "0";
-  for (int channel = 1; channel < kChannels; ++channel) line += std::string(1, sep) + "0";
+  for (int channel = 1; channel < kChannelCount; ++channel) line += std::string(1, sep) + "0";
   return line + sep + std::string(last) + "\r\n";
 }
 

@@ -1,6 +1,7 @@
 // The line parser on arbitrary lines: the full parse, the scan's quick parse without
-// verification and the save's parse without second counts must agree on every line, read
-// no byte outside it, and never accept a second count the bin range cannot show.
+// verification, its checking parse with verification and the save's parse without second
+// counts must agree on every line, read no byte outside it, and never accept a second
+// count the bin range cannot show.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -27,20 +28,35 @@ void CheckLine(std::string_view text, std::int64_t lineNumber, DateMemo& fullMem
   ParseScanLineUnverified(line, lineNumber, quickMemo, quick);
   MonitorReading fields;
   ParseMonitorLineFields(line, lineNumber, fields);
+  MonitorReading checks;
+  DateMemo checksMemo;  // a fresh memo converts every date: the same second counts
+  ParseMonitorLineChecks(line, lineNumber, checksMemo, checks);
 
   FUZZ_CHECK(full.LineNumber == lineNumber && quick.LineNumber == lineNumber);
-  FUZZ_CHECK(full.Malformed == quick.Malformed && full.Malformed == fields.Malformed);
+  FUZZ_CHECK(full.Malformed == quick.Malformed && full.Malformed == fields.Malformed &&
+             full.Malformed == checks.Malformed);
   if (!full.Malformed) {
     FUZZ_CHECK(full.DateText == quick.DateText && full.TimeText == quick.TimeText);
     FUZZ_CHECK(full.Seconds == quick.Seconds);
     FUZZ_CHECK(full.Status == quick.Status);
     FUZZ_CHECK(full.Fields == fields.Fields && full.Values == fields.Values);
+    // The checking parse leaves the texts and values of columns 9 to 42 alone, and only those.
+    FUZZ_CHECK(checks.Malformed == full.Malformed && checks.NumericMask == full.NumericMask &&
+               checks.NumericOk == full.NumericOk && checks.Seconds == full.Seconds && checks.Status == full.Status &&
+               checks.TubeNumber == full.TubeNumber && checks.DateText == full.DateText &&
+               checks.TimeText == full.TimeText);
+    for (int column = 0; column <= kTypeColumn; ++column) {
+      FUZZ_CHECK(checks.Fields[column] == full.Fields[column] && checks.Values[column] == full.Values[column]);
+    }
     FUZZ_CHECK(full.Seconds == LineSeconds(fullMemo, full.DateText, full.TimeText));
     for (int column = 0; column < kColumnCount; ++column) {
       const std::string_view field = full.Fields[column];
       FUZZ_CHECK(field.data() >= line.data() && field.data() + field.size() <= line.data() + line.size());
       FUZZ_CHECK(full.NumericOk[column] == IsNumeric(field));
-      if (column != 1 && column != 2 && column != 7) FUZZ_CHECK(full.Values[column] == FieldValue(field));
+      FUZZ_CHECK(((full.NumericMask >> column) & 1) == std::uint64_t{full.NumericOk[column]});
+      if (column != kDateColumn && column != kTimeColumn && column != kTypeColumn) {
+        FUZZ_CHECK(full.Values[column] == FieldValue(field));
+      }
     }
     (void)full.DataType(true);
     (void)full.DataType(false);

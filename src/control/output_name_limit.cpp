@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/monitor_format.h"
 #include "save/output_modes.h"
 #include "save/save_context.h"
 
@@ -30,7 +31,7 @@ std::size_t LongestSaveName(std::string_view runName, std::vector<std::string> t
   // A monitor's one file, or its numbered files ("T32", "C32"); the light controller's file.
   const std::size_t numbered = mode.numberedMark.empty() ? 0 : mode.numberedMark.size() + 2;
   std::size_t longest = base(kAnyMonitor) + numbered + txt;
-  if (mode.takesLightController) longest = std::max(longest, base(kLightMonitor) + txt);
+  if (mode.takesLightController) longest = std::max(longest, base(kLightControllerMonitor) + txt);
   return std::max(longest, runName.size());
 }
 

@@ -9,9 +9,7 @@
 #include <cstring>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "model/byte_tricks.h"
 
 namespace {
 
@@ -147,21 +145,7 @@ bool LineReader::StillBeingWritten() const {
 // The first CR or LF at or after from, or end_. One search for both bytes, 16 at a time,
 // finds the end of a line in one pass whichever line ends the file uses.
 std::size_t LineReader::FindLineEnd(std::size_t from) {
-  const char* data = buffer_.data();
-  std::size_t i = from;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  for (; i + 16 <= end_; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const int bits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)));
-    if (bits != 0) return i + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(bits)));
-  }
-#endif
-  for (; i < end_; ++i) {
-    if (data[i] == '\r' || data[i] == '\n') return i;
-  }
-  return end_;
+  return from + byte_tricks::FindLineEnd(buffer_.data() + from, end_ - from);
 }
 
 void LineReader::ConsumeLineEnd(std::size_t at) {

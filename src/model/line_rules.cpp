@@ -1,20 +1,19 @@
 #include "model/line_rules.h"
 
 #include "model/ascii_case.h"
-
+#include "model/monitor_format.h"
 #include "model/time_texts.h"
 
 namespace {
 
-// Bits of the columns each pass requires to be numeric (bit i is column i + 1).
-constexpr std::uint64_t ColumnBits(int first, int last) {
-  std::uint64_t bits = 0;
-  for (int column = first; column <= last; ++column) bits |= std::uint64_t{1} << (column - 1);
-  return bits;
-}
-// Columns 4 to 7 and 9 to 42; the index and the date, time and type texts are not checked.
-constexpr std::uint64_t kScanNumericColumns = ColumnBits(4, 7) | ColumnBits(9, kColumnCount);
-constexpr std::uint64_t kSaveNumericColumns = ColumnBits(1, 1) | kScanNumericColumns;
+// Bits of the columns each pass requires to be numeric (bit i is index i of the line).
+constexpr std::uint64_t ColumnBit(int column) { return std::uint64_t{1} << column; }
+constexpr std::uint64_t kAllColumns = (std::uint64_t{1} << kColumnCount) - 1;
+// The save reads every number of a line: all columns but the date, time and type texts.
+constexpr std::uint64_t kSaveNumericColumns =
+    kAllColumns & ~(ColumnBit(kDateColumn) | ColumnBit(kTimeColumn) | ColumnBit(kTypeColumn));
+// The scan never looks at the index (columns 4 to 7 and 9 to 42).
+constexpr std::uint64_t kScanNumericColumns = kSaveNumericColumns & ~ColumnBit(kIndexColumn);
 
 }  // namespace
 

@@ -1,25 +1,10 @@
 #include "model/line_split.h"
 
-#include <bit>
-#include <cstdint>
+#include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "model/byte_tricks.h"
 
 namespace {
-
-// Bit i set when byte i of the 16 bytes at p is the separator.
-std::uint64_t Mask16(const char* p, char separator) {
-#if defined(__SSE2__)
-  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  return static_cast<std::uint64_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(separator))));
-#else
-  std::uint64_t bits = 0;
-  for (int i = 0; i < 16; ++i) bits |= std::uint64_t{p[i] == separator} << i;
-  return bits;
-#endif
-}
 
 // Separator bits of the up to 64 bytes of the line from base on. A last piece shorter than
 // 16 bytes is read as the line's last 16 bytes, shifted: the line holds at least 16.
@@ -27,28 +12,23 @@ std::uint64_t BlockMask(const char* data, std::size_t size, std::size_t base, ch
   std::uint64_t bits = 0;
   for (std::size_t piece = 0; piece < 64 && base + piece < size; piece += 16) {
     const std::size_t at = base + piece;
-    const std::uint64_t found = at + 16 <= size ? Mask16(data + at, separator)
-                                                : Mask16(data + size - 16, separator) >> (at + 16 - size);
+    const std::uint64_t found = at + 16 <= size ? byte_tricks::ByteMask16(data + at, separator)
+                                                : byte_tricks::ByteMask16(data + size - 16, separator) >> (at + 16 - size);
     bits |= found << piece;
   }
   return bits;
 }
 
-// Set bits of a mask. std::popcount would be a library call on the baseline x86-64 target.
-int CountBits(std::uint64_t bits) {
-  bits -= (bits >> 1) & 0x5555555555555555ULL;
-  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
-  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
-  return static_cast<int>((bits * 0x0101010101010101ULL) >> 56);
-}
-
 // Writes the offsets of the set bits from out on. Eight per step, so the loop ends after a
 // few steps instead of taking a hard-to-predict branch per separator; the entries of the
-// last step past the final bit get scratch values.
+// last step past the final bit get scratch values. The top bit, set for the count only,
+// spares the count its case of an empty word (where it would be 64).
 void WriteOffsets(std::uint64_t bits, int count, std::size_t base, std::size_t* out) {
+  constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
   for (int written = 0; written < count; written += 8) {
+#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) {
-      out[written + k] = base + static_cast<std::size_t>(std::countr_zero(bits));
+      out[written + k] = base + static_cast<std::size_t>(byte_tricks::LowestBit(bits | kTop));
       bits &= bits - 1;
     }
   }
@@ -56,16 +36,36 @@ void WriteOffsets(std::uint64_t bits, int count, std::size_t base, std::size_t* 
 
 }  // namespace
 
-bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at) {
+bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted) {
   const std::size_t size = line.size();
   if (size < kLineSeparators) return false;  // too short to hold 41 separators
   std::size_t count = 0;
   for (std::size_t base = 0; base < size; base += 64) {
     const std::uint64_t bits = BlockMask(line.data(), size, base, separator);
-    const int found = CountBits(bits);
+    const int found = byte_tricks::CountBits(bits);
     if (count + static_cast<std::size_t>(found) > kLineSeparators) return false;
-    WriteOffsets(bits, found, base, at.data() + count);
+    if (count < wanted) WriteOffsets(bits, std::min(found, static_cast<int>(wanted - count)), base, at.data() + count);
     count += static_cast<std::size_t>(found);
   }
   return count == kLineSeparators;
+}
+
+bool PlainDigitFieldsFrom(std::string_view line, std::size_t from, char separator) {
+  const std::size_t size = line.size();
+  if (from >= size || size < 16) return false;
+  const char* const data = line.data();
+  std::uint32_t afterSeparator = 1;  // a separator at from would end an empty field
+  for (std::size_t at = from; at < size; at += 16) {
+    // A last piece shorter than 16 bytes is read as the line's last 16 bytes, shifted.
+    const std::size_t count = std::min<std::size_t>(16, size - at);
+    const char* const piece = at + 16 <= size ? data + at : data + size - 16;
+    const unsigned shift = static_cast<unsigned>(16 - count);
+    const std::uint32_t separators = byte_tricks::ByteMask16(piece, separator) >> shift;
+    const std::uint32_t digits = byte_tricks::DigitMask16(piece) >> shift;
+    const std::uint32_t inPiece = (std::uint32_t{1} << count) - 1;
+    if ((~(separators | digits) & inPiece) != 0) return false;           // some other byte
+    if ((separators & ((separators << 1) | afterSeparator)) != 0) return false;  // an empty field
+    afterSeparator = (separators >> (count - 1)) & 1;
+  }
+  return afterSeparator == 0;  // a separator at the end would leave the last field empty
 }

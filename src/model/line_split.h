@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
-inline constexpr std::size_t kLineSeparators = 41;
+#include "model/monitor_format.h"
+
+inline constexpr std::size_t kLineSeparators = kColumnCount - 1;
 
 // Offsets of the 41 separators of a 42-field line. The entries past the 41st are scratch
 // room: FindSeparators writes offsets eight at a time and may fill up to seven of them.
@@ -12,5 +14,12 @@ using SeparatorOffsets = std::array<std::size_t, kLineSeparators + 7>;
 
 // Where the 41 separators of a 42-field line are. False when the line holds more or fewer
 // than 41 of them. Finds them 64 bytes at a time, so that the fields can then be read
-// independently of each other instead of one after the other.
-bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at);
+// independently of each other instead of one after the other. Only the offsets of the
+// first `wanted` separators are sure to be written; all 41 are counted in any case.
+bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at,
+                    std::size_t wanted = kLineSeparators);
+
+// Whether every field from offset from to the end of the line is one or more of the digits
+// "0" to "9" (and so numeric), the fields cut at separator. False when from is the line's
+// size (an empty last field). 16 bytes at a time, with no step per field.
+bool PlainDigitFieldsFrom(std::string_view line, std::size_t from, char separator);

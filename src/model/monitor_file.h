@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-inline constexpr int kMonitorCount = 120;
-inline constexpr int kLightControllerMonitor = 121;  // the light controller in monitor loops
+
+#include "model/monitor_format.h"
 
 // "Monitor" + N (no leading zeros) for 1..120, "MonitorLC" for 121.
 std::string MonitorBaseName(int monitor);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/byte_tricks.h"
 #include "model/data_type.h"
 #include "model/line_split.h"
 #include "model/number_field_parse.h"
@@ -11,55 +12,127 @@
 
 namespace {
 
-constexpr int kDateColumn = 1;  // 0-based: columns 2, 3 and 8 of the file
-constexpr int kTimeColumn = 2;
-constexpr int kTypeColumn = 7;
-constexpr int kStatusColumn = 3;
-constexpr int kTubeColumn = 6;
-
-// Eight mask bits as eight bool bytes (0 or 1), lowest bit first.
-constexpr std::array<std::uint64_t, 256> MakeBitBytes() {
-  std::array<std::uint64_t, 256> table{};
-  for (unsigned bits = 0; bits < 256; ++bits) {
-    for (unsigned i = 0; i < 8; ++i) table[bits] |= std::uint64_t{(bits >> i) & 1} << (8 * i);
-  }
-  return table;
-}
-constexpr std::array<std::uint64_t, 256> kBitBytes = MakeBitBytes();
-
-// NumericOk from the mask, eight flags per store instead of one store per field.
-void SpreadNumericMask(std::uint64_t mask, std::array<bool, kColumnCount>& flags) {
+// The mask of 42 bool flags (0 or 1 each), eight per step: each flag moved to its byte's
+// high bit, gathered as a vector unit's move-mask would.
+std::uint64_t MaskOfFlags(const std::array<bool, kColumnCount>& flags) {
   static_assert(sizeof(bool) == 1);
-  for (std::size_t first = 0; first < flags.size(); first += 8) {
-    const std::uint64_t bytes = kBitBytes[(mask >> first) & 0xFF];
-    std::memcpy(flags.data() + first, &bytes, std::min<std::size_t>(8, flags.size() - first));
+  constexpr std::size_t kWhole = kColumnCount / 8 * 8;
+  std::uint64_t mask = 0;
+  for (std::size_t first = 0; first < kWhole; first += 8) {
+    mask |= std::uint64_t{byte_tricks::portable::GatherHighBits(byte_tricks::Load8(
+                reinterpret_cast<const char*>(flags.data()) + first) << 7)} << first;
   }
+  std::uint64_t rest = 0;
+  std::memcpy(&rest, flags.data() + kWhole, kColumnCount - kWhole);
+  return mask | std::uint64_t{byte_tricks::portable::GatherHighBits(rest << 7)} << kWhole;
 }
 
-// Splits at sep and reads each field's number. False unless exactly 42 fields.
+// A field read as one to four plain digits, the usual content of every numeric column of
+// a recording. plain is false for anything else (empty, longer, a sign, a point, other
+// bytes); value is then meaningless and the field is to be read by the full scanner.
+struct ShortField {
+  std::uint32_t value;
+  bool plain;
+};
+
+// digits: the field's bytes XORed with '0' in the high length bytes of the word, zero digits
+// below them. No branch on the bytes, so a line of short numbers runs straight through.
+ShortField ReadShortField(std::uint32_t digits, std::size_t length) {
+  return {byte_tricks::FourDigits(digits), byte_tricks::NonDigitMarks4(digits) == 0 && length - 1 < 4};
+}
+
+constexpr std::uint32_t kZeroDigits = 0x30303030u;
+
+// The shift that moves a field of one to four bytes to the top of a 32-bit word.
+unsigned TopShift(std::size_t length) { return static_cast<unsigned>(32 - 8 * length) & 31; }
+
+// Columns 5 to 42 end at least 4 bytes into the line (a separator ends each column before
+// them), so the 4 bytes up to their end can always be loaded; columns 1 to 4 are followed
+// by at least 38 separators, so the 4 bytes from their start can.
+constexpr int kFirstEndLoadedColumn = 4;
+
+// Columns 9 to 42, the numbers that only a reader of all values needs.
+constexpr int kFirstCountColumn = kTypeColumn + 1;
+
+// Splits at sep and reads each field's number. False unless exactly 42 fields. Every field
+// is first read as a short plain number; the few that are not (the date, time and type
+// texts, long or signed or decimal numbers, bad bytes) are read again by the full scanner.
+// With kAllColumns false the texts and values of columns 9 to 42 are not stored, only
+// whether they are numeric.
+template <bool kAllColumns>
 bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   SeparatorOffsets cuts;
-  if (!FindSeparators(line, sep, cuts)) return false;
+  int columns = kColumnCount;  // read one by one
+  if constexpr (kAllColumns) {
+    if (!FindSeparators(line, sep, cuts)) return false;
+  } else {
+    // A checking reader of a line of plain digits from column 9 on needs the cuts of the
+    // first columns only; in any other line every column is read.
+    if (!FindSeparators(line, sep, cuts, kFirstCountColumn)) return false;
+    if (PlainDigitFieldsFrom(line, cuts[kFirstCountColumn - 1] + 1, sep)) {
+      columns = kFirstCountColumn;
+      std::fill(out.NumericOk.begin() + kFirstCountColumn, out.NumericOk.end(), true);
+    } else if (!FindSeparators(line, sep, cuts)) {
+      return false;
+    }
+  }
   const char* const data = line.data();
-  const char* const lineEnd = data + line.size();
-  std::uint64_t mask = 0;
-  std::size_t begin = 0;
   cuts[kColumnCount - 1] = line.size();  // the last field ends with the line
-  for (int column = 0; column < kColumnCount; ++column) {
-    const std::size_t end = cuts[column];
-    const NumberField number = ReadWholeField(data + begin, data + end, lineEnd);
-    out.Fields[column] = std::string_view(data + begin, end - begin);
-    out.Values[column] = number.value;
-    mask |= std::uint64_t{number.numeric} << column;
+  std::size_t begin = 0;
+  const auto take = [&](int column, std::size_t end, std::uint32_t digits) {
+    const ShortField field = ReadShortField(digits, end - begin);
+    if (kAllColumns || column < kFirstCountColumn) {
+      out.Fields[column] = std::string_view(data + begin, end - begin);
+      out.Values[column] = field.value;
+    }
+    out.NumericOk[column] = field.plain;
     begin = end + 1;
+  };
+  for (int column = 0; column < kFirstEndLoadedColumn; ++column) {
+    const std::size_t end = cuts[column];
+    take(column, end, (byte_tricks::Load4(data + begin) ^ kZeroDigits) << TopShift(end - begin));
+  }
+  for (int column = kFirstEndLoadedColumn; column < columns; ++column) {
+    const std::size_t end = cuts[column];
+    take(column, end, (byte_tricks::Load4(data + end - 4) ^ kZeroDigits) & (~0u << TopShift(end - begin)));
+  }
+  std::uint64_t mask = MaskOfFlags(out.NumericOk);
+  const char* const lineEnd = data + line.size();
+  for (std::uint64_t odd = ~mask & ((std::uint64_t{1} << kColumnCount) - 1); odd != 0; odd &= odd - 1) {
+    const int column = byte_tricks::LowestBit(odd);
+    const std::size_t fieldBegin = column == 0 ? 0 : cuts[column - 1] + 1;
+    const NumberField number = ReadWholeField(data + fieldBegin, data + cuts[column], lineEnd);
+    if (kAllColumns || column < kFirstCountColumn) out.Values[column] = number.value;
+    out.NumericOk[column] = number.numeric;
+    mask |= std::uint64_t{number.numeric} << column;
   }
   out.NumericMask = mask;
-  SpreadNumericMask(mask, out.NumericOk);
   return true;
 }
 
+template <bool kAllColumns>
 bool SplitAndReadEither(std::string_view line, MonitorReading& out) {
-  return SplitAndRead(line, '\t', out) || SplitAndRead(line, ',', out);
+  return SplitAndRead<kAllColumns>(line, '\t', out) || SplitAndRead<kAllColumns>(line, ',', out);
+}
+
+// ParseMonitorLineFields, with or without the texts and values of columns 9 to 42.
+template <bool kAllColumns>
+void ParseFields(std::string_view line, std::int64_t lineNumber, MonitorReading& out) {
+  if (!SplitAndReadEither<kAllColumns>(line, out)) {
+    out = MonitorReading{};
+    out.LineNumber = lineNumber;
+    return;
+  }
+  out.LineNumber = lineNumber;
+  out.Malformed = false;
+  out.DateText = out.Fields[kDateColumn];
+  out.TimeText = out.Fields[kTimeColumn];
+  out.Values[kDateColumn] = 0;
+  out.Values[kTimeColumn] = 0;
+  out.Values[kTypeColumn] = 0;
+  out.Seconds = 0;
+  out.Status = out.Values[kStatusColumn];
+  out.TubeNumber = out.NumericOk[kTubeColumn] ? out.Values[kTubeColumn] : 0;
 }
 
 }  // namespace
@@ -96,27 +169,13 @@ std::int64_t TimeTextSeconds(std::string_view timeText) {
 
 bool SplitMonitorLine(std::string_view line, std::array<std::string_view, kColumnCount>& fields) {
   MonitorReading scratch;
-  if (!SplitAndReadEither(line, scratch)) return false;
+  if (!SplitAndReadEither<true>(line, scratch)) return false;
   fields = scratch.Fields;
   return true;
 }
 
 void ParseMonitorLineFields(std::string_view line, std::int64_t lineNumber, MonitorReading& out) {
-  if (!SplitAndReadEither(line, out)) {
-    out = MonitorReading{};
-    out.LineNumber = lineNumber;
-    return;
-  }
-  out.LineNumber = lineNumber;
-  out.Malformed = false;
-  out.DateText = out.Fields[kDateColumn];
-  out.TimeText = out.Fields[kTimeColumn];
-  out.Values[kDateColumn] = 0;
-  out.Values[kTimeColumn] = 0;
-  out.Values[kTypeColumn] = 0;
-  out.Seconds = 0;
-  out.Status = out.Values[kStatusColumn];
-  out.TubeNumber = out.NumericOk[kTubeColumn] ? out.Values[kTubeColumn] : 0;
+  ParseFields<true>(line, lineNumber, out);
 }
 
 std::int64_t LineSeconds(DateMemo& memo, std::string_view dateText, std::string_view timeText) {
@@ -132,4 +191,9 @@ MonitorReading ParseMonitorLine(std::string_view line, std::int64_t lineNumber, 
   MonitorReading reading;
   ParseMonitorLine(line, lineNumber, memo, reading);
   return reading;
+}
+
+void ParseMonitorLineChecks(std::string_view line, std::int64_t lineNumber, DateMemo& memo, MonitorReading& out) {
+  ParseFields<false>(line, lineNumber, out);
+  if (!out.Malformed) out.Seconds = LineSeconds(memo, out.DateText, out.TimeText);
 }

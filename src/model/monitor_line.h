@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int kColumnCount = 42;
+#include "model/monitor_format.h"
+
 
 // The previous line's date text and its Date2Seconds result, kept by the reader of one
 // file so that a date is converted only when the text changes. It starts at a text that
@@ -46,6 +47,11 @@ MonitorReading ParseMonitorLine(std::string_view line, std::int64_t lineNumber, 
 // The same without Seconds (left 0), for a reader that takes the time of a reading from its
 // texts: it spares a date and time conversion per line.
 void ParseMonitorLineFields(std::string_view line, std::int64_t lineNumber, MonitorReading& out);
+// ParseMonitorLine for a reader that only checks columns 9 to 42, as the scan with
+// verification does: their Fields and Values are left as they are; every other member,
+// NumericOk and NumericMask included, is exactly as ParseMonitorLine sets it. It spares
+// storing and converting 34 numbers per line.
+void ParseMonitorLineChecks(std::string_view line, std::int64_t lineNumber, DateMemo& memo, MonitorReading& out);
 
 // Seconds of a time text cut at ":" into hours, minutes and seconds (values as fields;
 // missing parts 0, no range check: "25:70:99" is 25 h 70 min 99 s, "8:5" is 8 h 5 min).

@@ -2,26 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "model/byte_tricks.h"
 #include "model/number_field.h"
 
 namespace number_scan {
 
-// Eight digit bytes (0..9, first digit in the lowest byte) to their value, without branches.
-inline std::uint64_t EightDigits(std::uint64_t digits) {
-  digits = digits * 10 + (digits >> 8);
-  return (((digits & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +
-          (((digits >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >> 32;
-}
-
-// Bit 7 of each byte that is not a digit (bytes already XORed with '0'). Carries only run
-// from a non-digit byte upwards, so the lowest marked byte is always the first non-digit.
-inline std::uint64_t NonDigitMarks(std::uint64_t digits) {
-  return ((digits + 0x7676767676767676ULL) | digits) & 0x8080808080808080ULL;
-}
-
-inline bool IsDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} <= 9; }
+using byte_tricks::EightDigits;
+using byte_tricks::IsDigit;
+using byte_tricks::NonDigitMarks;
 
 // Continues a run of digits one by one, saturating at cap.
 inline const char* SlowDigits(const char* p, const char* end, std::uint64_t cap, std::uint64_t& magnitude) {
@@ -36,12 +25,10 @@ inline const char* SlowDigits(const char* p, const char* end, std::uint64_t cap,
 // (fields are mostly short numbers, where a byte loop's unpredictable exit costs most).
 inline const char* Digits(const char* p, const char* end, std::uint64_t cap, std::uint64_t& magnitude) {
   if (end - p >= 8) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, p, 8);
-    chunk ^= 0x3030303030303030ULL;
+    const std::uint64_t chunk = byte_tricks::Load8(p) ^ (byte_tricks::kEachByte * '0');
     const std::uint64_t marks = NonDigitMarks(chunk);
     if (marks != 0) {
-      const unsigned count = static_cast<unsigned>(__builtin_ctzll(marks)) >> 3;
+      const unsigned count = static_cast<unsigned>(byte_tricks::LowestBit(marks)) >> 3;
       magnitude = count == 0 ? 0 : EightDigits(chunk << (8 * (8 - count)));
       return p + count;
     }
@@ -98,9 +85,7 @@ inline const char* ScanNumberPrefix(const char* p, const char* end, NumberField&
 inline NumberField ReadWholeField(const char* begin, const char* end, const char* lineEnd) {
   const auto length = static_cast<std::size_t>(end - begin);
   if (length - 1 < 8 && lineEnd - begin >= 8) {
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, begin, 8);
-    chunk ^= 0x3030303030303030ULL;
+    const std::uint64_t chunk = byte_tricks::Load8(begin) ^ (byte_tricks::kEachByte * '0');
     const std::uint64_t inField = length == 8 ? ~0ULL : (1ULL << (8 * length)) - 1;
     if ((number_scan::NonDigitMarks(chunk) & inField) == 0) {
       return NumberField{static_cast<std::int64_t>(number_scan::EightDigits(chunk << (8 * (8 - length)))), true};

@@ -34,9 +34,9 @@ void ActivityGrid::AddBin(int column, std::int64_t readings, std::int64_t errors
   ++bins_[column];
   bool lit = false;
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    const std::int64_t value = row[kFirstChannelIndex + channel];
+    const std::int64_t value = row[kFirstChannelColumn + channel];
     counts_[Index(channel, column)] = WrappingAdd(counts_[Index(channel, column)], value);
-    if (channel < kLightChannels && value > 0) lit = true;
+    if (channel < kLightChannels && value > 0) lit = true;  // a light on
   }
   if (lit) ++litBins_[column];
 }

@@ -7,8 +7,6 @@
 #include "save/bin_tables.h"
 #include "save/bin_writer.h"
 
-inline constexpr int kChannelCount = 32;
-
 // What one monitor file put into the columns of a report: per column the summed counts of
 // each channel (row 0 of the save's bins, so a column of one bin equals that bin's line in
 // a saved monitor file), the readings and error readings added, and for the light
@@ -43,9 +41,6 @@ class ActivityGrid {
   std::vector<std::int64_t> bins_;
   std::vector<std::int64_t> litBins_;
 };
-
-// The light file's six light columns are channels 1 to 6; a bin is lit when any is above 0.
-inline constexpr int kLightChannels = 6;
 
 // Receives the bins of the save's bin loop into a grid. It learns each bin's readings and
 // error readings from the tally that the loop counts them in, which must be the tally given

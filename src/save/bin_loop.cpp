@@ -110,9 +110,9 @@ void BinLoop::AddReading() {
     if (row >= activeRows_) continue;
     const TableRow& stage = tables_.readingStage[row];
     TableRow& bin = tables_.binAccumulator[row];
-    for (int c = 0; c <= kMaxColumnIndex; ++c) bin[c] = std::max(bin[c], stage[c]);
-    if (stage[kStatusIndex] > 1) errorReading = true;
-    for (int c = kFirstChannelIndex; c < kColumnCount; ++c) bin[c] = WrappingAdd(bin[c], stage[c]);
+    for (int c = 0; c < kFirstChannelColumn; ++c) bin[c] = std::max(bin[c], stage[c]);
+    if (stage[kStatusColumn] > 1) errorReading = true;
+    for (int c = kFirstChannelColumn; c < kColumnCount; ++c) bin[c] = WrappingAdd(bin[c], stage[c]);
   }
   assembler_.ClearStagedRows();
   if (errorReading) ++tally_.errors;
@@ -127,9 +127,9 @@ SaveStatus BinLoop::CompleteBin() {
     const bool average = !settings_.extraSum || settings_.monitor > kMonitorCount;
     for (int row = 0; row < activeRows_; ++row) {
       TableRow& bin = tables_.binAccumulator[row];
-      bin[kExtraIndex] = n - 1;
+      bin[kExtraColumn] = n - 1;
       if (!average) continue;
-      for (int c = kFirstChannelIndex; c < kColumnCount; ++c) bin[c] = RoundedQuotient(bin[c], n);
+      for (int c = kFirstChannelColumn; c < kColumnCount; ++c) bin[c] = RoundedQuotient(bin[c], n);
     }
   }
   if (writer_ != nullptr) {

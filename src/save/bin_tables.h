@@ -4,16 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "model/monitor_format.h"
 #include "model/monitor_line.h"
 
 // The fixed tables of the binning: 100 rows by the 42 columns of an input line. Column c
-// of a line (from 1) is index c - 1. Allocated once per pass and cleared per monitor.
+// of a line (from 1) is index c - 1 (model/monitor_format.h names them). Indexes below
+// kFirstChannelColumn keep the largest value of a bin, the channels are summed or averaged.
+// Allocated once per pass and cleared per monitor.
 inline constexpr int kTableRows = 100;
-inline constexpr int kMaxColumnIndex = 9;       // indexes 0..9 keep the largest value
-inline constexpr int kFirstChannelIndex = 10;   // indexes 10..41 are summed or averaged
-inline constexpr int kStatusIndex = 3;          // input column 4
-inline constexpr int kExtraIndex = 4;           // input column 5, the extras in the output
-inline constexpr int kTubeIndex = 6;            // input column 7
 
 using TableRow = std::array<std::int64_t, kColumnCount>;
 

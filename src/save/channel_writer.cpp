@@ -5,13 +5,12 @@
 #include <string_view>
 #include <utility>
 
+#include "model/monitor_format.h"
 #include "model/time_texts.h"
 #include "save/decimal_text.h"
 
 namespace {
 
-constexpr int kChannelFiles = 32;
-constexpr int kLightColumns = 6;  // input columns 11 to 16
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -71,11 +70,11 @@ SaveStatus ChannelFileWriter::CreateWithHeader(const std::string& stem) {
 
 SaveStatus ChannelFileWriter::Open(const std::string& baseName, int monitor) {
   sinks_.clear();
-  light_ = monitor == kLightMonitor;
+  light_ = monitor == kLightControllerMonitor;
   if (light_) {
     return CreateWithHeader(baseName);
   }
-  for (int channel = 1; channel <= kChannelFiles; ++channel) {
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
     std::string stem = baseName + "C";
     AppendZeroPadded(stem, channel, 2);
     SaveStatus opened = CreateWithHeader(stem);
@@ -90,15 +89,15 @@ SaveStatus ChannelFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin)
     line_.clear();
     AppendLegacyBinTime(binEnd);
     line_.append("  ");
-    for (int c = kFirstChannelIndex; c < kFirstChannelIndex + kLightColumns; ++c) {
+    for (int c = kFirstChannelColumn; c < kFirstChannelColumn + kLightChannels; ++c) {
       AppendDecimal(line_, std::min<std::int64_t>(1, row[c]));
     }
     line_.append(crlf_);
     return sinks_.front()->Write(line_);
   }
-  for (int channel = 1; channel <= kChannelFiles; ++channel) {
+  for (int channel = 1; channel <= kChannelCount; ++channel) {
     line_.clear();
-    AppendDecimal(line_, row[channel + 9]);
+    AppendDecimal(line_, row[kFirstChannelColumn + channel - 1]);
     line_.append(crlf_);
     SaveStatus written = sinks_[channel - 1]->Write(line_);
     if (!written.IsOk()) return written;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "model/monitor_format.h"
 #include "save/decimal_text.h"
 
 namespace {
@@ -57,9 +58,9 @@ MonitorRowText::MonitorRowText(std::string_view htab, std::string_view crlf, con
     longestType = std::max(longestType, text.size());
     column8_.push_back(Padded(htab_ + text));
     std::string tail;
-    for (int c = 3; c <= 6; ++c) tail.append(htab_).append("0");
+    for (int c = kStatusColumn; c < kTypeColumn; ++c) tail.append(htab_).append("0");
     tail.append(htab_).append(text);
-    for (int c = 8; c < kColumnCount; ++c) tail.append(htab_).append("0");
+    for (int c = kTypeColumn + 1; c < kColumnCount; ++c) tail.append(htab_).append("0");
     zeroTails_.push_back(tail.append(crlf));
   }
   // Room for all of a line but the date and time texts: 42 numbers and their separators,
@@ -108,16 +109,16 @@ std::string_view MonitorRowText::Line(const TableRow& row, std::size_t typeIndex
     return out + text.size;
   };
   char* p = line_.data();
-  p = PutDecimal(p, row[0]);
+  p = PutDecimal(p, row[kIndexColumn]);
   p = putPadded(p, dateTime_);
   // A row of zeros (an empty bin, or a type without readings) has a fixed tail.
-  const bool zeros = std::all_of(row.begin() + 3, row.end(), [](std::int64_t value) { return value == 0; });
+  const bool zeros = std::all_of(row.begin() + kStatusColumn, row.end(), [](std::int64_t value) { return value == 0; });
   if (zeros) {
     p = Put(p, zeroTails_[typeIndex]);
   } else {
-    p = PutNumbers(p, row, 3, 6);
+    p = PutNumbers(p, row, kStatusColumn, kTypeColumn - 1);
     p = putPadded(p, column8_[typeIndex]);
-    p = PutNumbers(p, row, 8, kColumnCount - 1);
+    p = PutNumbers(p, row, kTypeColumn + 1, kColumnCount - 1);
     p = putPadded(p, crlf_);
   }
   return {line_.data(), static_cast<std::size_t>(p - line_.data())};

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/monitor_format.h"
 #include "save/output_modes.h"
 
 namespace {
 
 constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
-constexpr std::uint64_t kFilesPerMonitor = 32;  // tube files, or channel files
+constexpr std::uint64_t kFilesPerMonitor = kTubeCount;  // tube files, or as many channel files
+static_assert(kTubeCount == kChannelCount);
 
 std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
   std::uint64_t product = 0;

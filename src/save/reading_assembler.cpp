@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "model/line_rules.h"
+#include "model/monitor_format.h"
 #include "model/time_texts.h"
 #include "save/output_modes.h"
 
@@ -54,22 +55,22 @@ ReadingAssembler::ReadingAssembler(LineReader& reader, const SaveContext& contex
 }
 
 int ReadingAssembler::RowOf(const MonitorReading& line) {
-  const int place = TypePlace(line.Fields[7]);
+  const int place = TypePlace(line.Fields[kTypeColumn]);
   if (place < 0) return -1;
   if (rowsByType_) {
     return place;
   }
   // Else (Tube and Channel mode) the row is the tube number, whole part, kept within 0..99.
-  return static_cast<int>(std::clamp<std::int64_t>(line.Values[kTubeIndex], 0, kTableRows - 1));
+  return static_cast<int>(std::clamp<std::int64_t>(line.Values[kTubeColumn], 0, kTableRows - 1));
 }
 
 void ReadingAssembler::Stage(int row, const TableRow& values) {
   TableRow& target = tables_.readingStage[row];
   CopyRow(target, values);
   // The date, time and type columns are never staged.
-  target[1] = 0;
-  target[2] = 0;
-  target[7] = 0;
+  target[kDateColumn] = 0;
+  target[kTimeColumn] = 0;
+  target[kTypeColumn] = 0;
   tables_.tubeSeen[row] = true;
   if (!staged_[row]) {
     staged_[row] = true;

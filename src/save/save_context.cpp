@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/ascii_case.h"
+#include "model/monitor_format.h"
 #include "model/saturating.h"
 #include "save/output_modes.h"
 
@@ -64,7 +65,7 @@ std::string OutputBaseName(std::string_view runName, std::string_view typeTag, b
   if (tagInName) {
     name.append(typeTag);
   }
-  if (monitor == kLightMonitor) {
+  if (monitor == kLightControllerMonitor) {
     name.append(ModeRow(mode).lightName);
     return name;
   }

@@ -32,8 +32,6 @@ SaveContext NormaliseOutputTypes(std::vector<std::string>& outputTypes, bool cha
 // computed in double precision. binLength must be at least 1.
 std::int64_t SaveBinCount(std::int64_t startTime, std::int64_t stopTime, std::int64_t binLength);
 
-inline constexpr int kLightMonitor = 121;
-
 // The name every output file of monitor m begins with: run name, the tag when asked for,
 // then "M" and m in three digits, or for the light controller the mode's light name ("LC",
 // "DayLight" in Channel mode).

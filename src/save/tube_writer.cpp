@@ -2,11 +2,11 @@
 
 #include <utility>
 
+#include "model/monitor_format.h"
 #include "save/decimal_text.h"
 
 namespace {
 
-constexpr int kTubeFiles = 32;
 
 // A tube file carries the single chosen type.
 std::vector<std::string> Column8Text(const WriterSettings& settings) {
@@ -22,7 +22,7 @@ TubeFileWriter::TubeFileWriter(OutputFolder& folder, const WriterSettings& setti
 SaveStatus TubeFileWriter::Open(const std::string& baseName, int /*monitor*/) {
   names_.clear();
   sinks_.clear();
-  for (int tube = 1; tube <= kTubeFiles; ++tube) {
+  for (int tube = 1; tube <= kTubeCount; ++tube) {
     std::string name = baseName + "T";
     AppendZeroPadded(name, tube, 2);
     names_.push_back(name + ".txt");
@@ -38,7 +38,7 @@ SaveStatus TubeFileWriter::Open(const std::string& baseName, int /*monitor*/) {
 
 SaveStatus TubeFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin) {
   text_.SetBinEnd(binEnd);
-  for (int tube = 1; tube <= kTubeFiles; ++tube) {
+  for (int tube = 1; tube <= kTubeCount; ++tube) {
     SaveStatus written = sinks_[tube - 1]->Write(text_.Line(bin[tube], 0));
     if (!written.IsOk()) return written;
   }
@@ -54,7 +54,7 @@ SaveStatus TubeFileWriter::Close(const TubeSeen& seen) {
   sinks_.clear();
   if (!result.IsOk()) return result;
   // A tube that never had a line of the chosen type gets no file.
-  for (int tube = 1; tube <= kTubeFiles; ++tube) {
+  for (int tube = 1; tube <= kTubeCount; ++tube) {
     if (seen[tube]) continue;
     SaveStatus removed = folder_.Remove(names_[tube - 1]);
     if (!removed.IsOk()) return removed;

@@ -59,14 +59,14 @@ void JudgeLine(std::string_view line, RunState& state, ScanTypeList& types, Moni
   const bool verify = state.VerifyFlag.load(std::memory_order_relaxed);
   MonitorReading& reading = memory.reading;
   if (verify) {
-    ParseMonitorLine(line, totals.lines, memory.memo, reading);
+    ParseMonitorLineChecks(line, totals.lines, memory.memo, reading);  // the rules need no channel value
   } else {
     ParseScanLineUnverified(line, totals.lines, memory.memo, reading);
   }
   const ScanLineVerdict verdict = JudgeScanLine(reading, verify, memory.previousTime);
   CountLine(verdict, reading, report, totals);
   if (verdict.offerDataType) {
-    types.Offer(reading.Fields[7], reading.TubeNumber);
+    types.Offer(reading.Fields[kTypeColumn], reading.TubeNumber);
   }
 }
 

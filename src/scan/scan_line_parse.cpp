@@ -1,36 +1,18 @@
 #include "scan/scan_line_parse.h"
 
 #include <cstdint>
-#include <cstring>
 
+#include "model/byte_tricks.h"
 #include "model/number_field.h"
 
 namespace {
 
-constexpr int kLeadingColumns = 4;  // index, date, time, status
-
-// How often a byte occurs, eight bytes at a time: a byte equal to c becomes 0 after the
-// XOR, and exactly those bytes keep their high bit clear after the add-and-or.
-std::size_t CountByte(std::string_view text, char c) {
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-  const std::uint64_t pattern = 0x0101010101010101ULL * static_cast<unsigned char>(c);
-  std::size_t count = 0;
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + i, 8);
-    const std::uint64_t x = word ^ pattern;
-    const std::uint64_t nonZero = ((x & kLow7) + kLow7) | x;
-    count += static_cast<std::size_t>(__builtin_popcountll(~nonZero & ~kLow7));
-  }
-  for (; i < text.size(); ++i) count += text[i] == c;
-  return count;
-}
+constexpr int kLeadingColumns = kStatusColumn + 1;  // index, date, time, status
 
 // Splitting keeps empty fields, so a line has 42 fields exactly when it holds 41 separators.
 char SeparatorOf(std::string_view line) {
   for (const char separator : {'\t', ','}) {
-    if (CountByte(line, separator) == kColumnCount - 1) return separator;
+    if (byte_tricks::CountByte(line.data(), line.size(), separator) == kColumnCount - 1) return separator;
   }
   return '\0';
 }
@@ -52,8 +34,8 @@ void ParseScanLineUnverified(std::string_view line, std::int64_t lineNumber, Dat
     out.Fields[column] = std::string_view(p, static_cast<std::size_t>(stop - p));
     p = stop + 1;
   }
-  out.DateText = out.Fields[1];
-  out.TimeText = out.Fields[2];
+  out.DateText = out.Fields[kDateColumn];
+  out.TimeText = out.Fields[kTimeColumn];
   out.Seconds = LineSeconds(memo, out.DateText, out.TimeText);
-  out.Status = FieldValue(out.Fields[3]);
+  out.Status = FieldValue(out.Fields[kStatusColumn]);
 }

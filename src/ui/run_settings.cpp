@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "model/monitor_file.h"
+#include "model/monitor_format.h"
 #include "model/time_texts.h"
 #include "scan/input_folder.h"
 #include "ui/display_text.h"

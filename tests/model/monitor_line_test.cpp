@@ -1,9 +1,11 @@
 #include "model/monitor_line.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model/number_field.h"
 #include "support/monitor_lines.h"
 
 namespace {
@@ -170,6 +172,51 @@ TEST(ParseMonitorLine, BinaryBytesAndHugeNumbersAreData) {
   EXPECT_EQ(line.DataType(), std::string(1, '\0'));
   line = ParseMonitorLine(std::string(1000, '\0'), 2, memo);
   EXPECT_TRUE(line.Malformed);
+}
+
+// Fields are first read as short plain numbers, 4 bytes at a time, loaded from a field's
+// start in the first columns and up to its end in the others; anything else falls back
+// to the full scanner. Every shape in every column, with both separators, must read as
+// the scanner reads the field on its own. The scan's checking parse must agree on
+// everything it fills.
+TEST(ParseMonitorLine, EveryFieldShapeInEveryColumnReadsAsTheNumberScannerReadsIt) {
+  const std::vector<std::string> shapes = {
+      "", "0", "7", "42", "999", "1234", "12345", "0001", "00000", "99999999", "123456789",
+      "18446744073709551616", "-1", "+5", "-", "1.5", "1.", ".5", "/", ":", "1/", "9:", "/9", "0x1",
+      " 1", "1 ", "12 4", std::string(1, '\0'), "\x80", "12\xff", "\xb0\xb1", "9999:", "4-"};
+  DateMemo memo;
+  DateMemo checksMemo;
+  for (const char separator : {'\t', ','}) {
+    for (int column = 1; column <= 42; ++column) {
+      for (const std::string& shape : shapes) {
+        SCOPED_TRACE(testing::Message() << "column " << column << " \"" << shape << "\" sep " << int{separator});
+        const std::string text = TestLine({{column, shape}}, separator);
+        const MonitorReading line = ParseMonitorLine(text, 1, memo);
+        ASSERT_FALSE(line.Malformed);
+        const int at = column - 1;
+        EXPECT_EQ(line.Fields[at], shape);
+        EXPECT_EQ(line.NumericOk[at], IsNumeric(shape));
+        EXPECT_EQ((line.NumericMask >> at) & 1, std::uint64_t{IsNumeric(shape)});
+        if (column != 2 && column != 3 && column != 8) {
+          EXPECT_EQ(line.Values[at], FieldValue(shape));
+        }
+        MonitorReading checks;
+        ParseMonitorLineChecks(text, 1, checksMemo, checks);
+        EXPECT_EQ(checks.Malformed, line.Malformed);
+        EXPECT_EQ(checks.NumericMask, line.NumericMask);
+        EXPECT_EQ(checks.NumericOk, line.NumericOk);
+        EXPECT_EQ(checks.Seconds, line.Seconds);
+        EXPECT_EQ(checks.Status, line.Status);
+        EXPECT_EQ(checks.TubeNumber, line.TubeNumber);
+        EXPECT_EQ(checks.DateText, line.DateText);
+        EXPECT_EQ(checks.TimeText, line.TimeText);
+        for (int head = 0; head < 8; ++head) {
+          EXPECT_EQ(checks.Fields[head], line.Fields[head]);
+          EXPECT_EQ(checks.Values[head], line.Values[head]);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -116,8 +116,8 @@ TEST(ActivityGrid, QuietChannelsLookAtTheLastDay) {
     ActivityGrid grid(layout.columns);
     for (int column = 0; column < layout.columns; ++column) {
       TableRow values{};
-      values[kFirstChannelIndex + 1] = 1;  // channel 2 always counts
-      if (column == row.countAtHour) values[kFirstChannelIndex] = 1;
+      values[kFirstChannelColumn + 1] = 1;  // channel 2 always counts
+      if (column == row.countAtHour) values[kFirstChannelColumn] = 1;
       grid.AddBin(column, 1, 0, values);
     }
     const QuietChannels quiet = FindQuietChannels(grid, layout);

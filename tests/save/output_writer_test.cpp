@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/monitor_format.h"
 #include "save/monitor_row_text.h"
 #include "save/output_modes.h"
 #include "save_test_support.h"
@@ -55,15 +56,15 @@ TEST(OutputModes, WritersCreateTheFilesTheirRowNames) {
     SCOPED_TRACE(std::string(row.word));
     EXPECT_EQ(row.mode, mode);
     const WriterSettings settings{.types = {"Ct"}, .startTime = kNine + 60};
-    for (const int monitor : {1, kLightMonitor}) {
-      if (monitor == kLightMonitor && !row.takesLightController) continue;
+    for (const int monitor : {1, kLightControllerMonitor}) {
+      if (monitor == kLightControllerMonitor && !row.takesLightController) continue;
       SCOPED_TRACE(monitor);
       savetest::MemoryFolder folder;
       const std::unique_ptr<OutputWriter> writer = row.makeWriter(folder, settings);
       const std::string base = OutputBaseName("Run", "Ct", true, mode, monitor);
       ASSERT_TRUE(writer->Open(base, monitor).IsOk());
       std::set<std::string> expected;
-      if (monitor == kLightMonitor || row.numberedMark.empty()) {
+      if (monitor == kLightControllerMonitor || row.numberedMark.empty()) {
         expected.insert(base + ".txt");
       } else {
         for (int file = 1; file <= 32; ++file) {

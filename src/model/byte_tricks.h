@@ -1,0 +1,182 @@
+#pragma once
+
+// The byte and bit tricks of the parsing hot path, in one place: 16-byte masks of a byte
+// value or of line ends, counting and finding set bits, and eight decimal digits at a time.
+//
+// Every trick has a portable form, always compiled. Where SSE2 is available a vector form
+// is compiled beside it and used, unless the build switches the vector forms off
+// (ZFS_PORTABLE_ONLY, a CMake option), so that the portable forms can be run on their own.
+// Both forms give the same results; the tests compare them on tables of inputs.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) && !defined(ZFS_PORTABLE_ONLY)
+#define ZFS_VECTOR_BYTE_TRICKS 1
+#include <emmintrin.h>
+#endif
+
+// Eight bytes are read into a word with the first byte as the lowest, and a mask bit i
+// stands for byte i. A big-endian machine would need a byte swap after each load.
+static_assert(std::endian::native == std::endian::little, "the byte tricks assume little-endian words");
+
+namespace byte_tricks {
+
+inline constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;  // all but the high bit of each byte
+inline constexpr std::uint64_t kHigh = 0x8080808080808080ULL;  // the high bit of each byte
+inline constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;  // times a byte: it in every byte
+
+// The eight bytes at p as a word, first byte lowest. p needs no alignment.
+inline std::uint64_t Load8(const char* p) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, p, 8);
+  return word;
+}
+
+// The set bits of a word (a population count). A library call would be slower than these
+// few steps on the baseline x86-64 target, which has no population count instruction.
+inline int CountBitsPortable(std::uint64_t bits) {
+  bits -= (bits >> 1) & 0x5555555555555555ULL;
+  bits = (bits & 0x3333333333333333ULL) + ((bits >> 2) & 0x3333333333333333ULL);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((bits * kEachByte) >> 56);  // the sum of the eight byte counts
+}
+
+inline int CountBits(std::uint64_t bits) {
+#if defined(__POPCNT__) && !defined(ZFS_PORTABLE_ONLY)
+  return std::popcount(bits);  // one instruction where the target has it
+#else
+  return CountBitsPortable(bits);
+#endif
+}
+
+// Index of the lowest set bit; 64 when bits is 0.
+inline int LowestBit(std::uint64_t bits) { return std::countr_zero(bits); }
+
+namespace portable {
+
+// The high bit set in each byte of word that is 0, and only there. Each byte's sum stays
+// below 256, so no carry reaches a neighbour and the result is exact for every byte (the
+// well-known "has zero byte" test, made exact).
+inline std::uint64_t ZeroByteMarks(std::uint64_t word) { return ~(((word & kLow7) + kLow7) | word) & kHigh; }
+
+// Gathers the high bits of the eight bytes into the low eight bits (byte i to bit i), as
+// a vector unit's move-mask does. The multiplier puts a copy of byte i's bit at bit 56 + i;
+// all partial products fall on different bits, so nothing carries.
+inline std::uint32_t GatherHighBits(std::uint64_t marks) {
+  return static_cast<std::uint32_t>(((marks >> 7) * 0x0102040810204080ULL) >> 56);
+}
+
+// Bit i set when p[i] == c, for the 16 bytes at p.
+inline std::uint32_t ByteMask16(const char* p, char c) {
+  const std::uint64_t pattern = kEachByte * static_cast<unsigned char>(c);
+  return GatherHighBits(ZeroByteMarks(Load8(p) ^ pattern)) |
+         GatherHighBits(ZeroByteMarks(Load8(p + 8) ^ pattern)) << 8;
+}
+
+// High bit set in each byte of word that is one of "0" to "9", and only there. The XOR
+// maps exactly the digits to 0 to 9; the sums stay within each byte, as above.
+inline std::uint64_t DigitByteMarks(std::uint64_t word) {
+  const std::uint64_t x = word ^ (kEachByte * '0');
+  return ~(((x & kLow7) + 0x7676767676767676ULL) | x) & kHigh;
+}
+
+// Bit i set when p[i] is one of "0" to "9", for the 16 bytes at p.
+inline std::uint32_t DigitMask16(const char* p) {
+  return GatherHighBits(DigitByteMarks(Load8(p))) | GatherHighBits(DigitByteMarks(Load8(p + 8))) << 8;
+}
+
+// Bit i set when p[i] is CR or LF, for the 16 bytes at p.
+inline std::uint32_t LineEndMask16(const char* p) {
+  constexpr std::uint64_t kCr = kEachByte * '\r';
+  constexpr std::uint64_t kLf = kEachByte * '\n';
+  const std::uint64_t low = Load8(p);
+  const std::uint64_t high = Load8(p + 8);
+  return GatherHighBits(ZeroByteMarks(low ^ kCr) | ZeroByteMarks(low ^ kLf)) |
+         GatherHighBits(ZeroByteMarks(high ^ kCr) | ZeroByteMarks(high ^ kLf)) << 8;
+}
+
+}  // namespace portable
+
+#if defined(ZFS_VECTOR_BYTE_TRICKS)
+namespace vector {
+
+inline std::uint32_t ByteMask16(const char* p, char c) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
+}
+
+inline std::uint32_t LineEndMask16(const char* p) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\n')));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(ends));
+}
+
+// A digit less '0' is 0 to 9 as an unsigned byte: exactly the bytes the minimum leaves alone.
+inline std::uint32_t DigitMask16(const char* p) {
+  const __m128i block = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+  return static_cast<std::uint32_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(9)), block)));
+}
+
+}  // namespace vector
+namespace chosen = vector;
+#else
+namespace chosen = portable;
+#endif
+
+// Bit i set when p[i] == c, for the 16 bytes at p (all 16 must be readable).
+inline std::uint32_t ByteMask16(const char* p, char c) { return chosen::ByteMask16(p, c); }
+
+// Bit i set when p[i] is CR or LF, for the 16 bytes at p (all 16 must be readable).
+inline std::uint32_t LineEndMask16(const char* p) { return chosen::LineEndMask16(p); }
+
+// Bit i set when p[i] is one of "0" to "9", for the 16 bytes at p (all 16 must be readable).
+inline std::uint32_t DigitMask16(const char* p) { return chosen::DigitMask16(p); }
+
+// Offset of the first CR or LF of the size bytes at data, or size when there is none.
+std::size_t FindLineEnd(const char* data, std::size_t size);
+
+// How often c occurs in the size bytes at data.
+std::size_t CountByte(const char* data, std::size_t size, char c);
+
+// Eight decimal digit values (0 to 9, one per byte, the first digit in the lowest byte) to
+// their number, in three multiplications instead of eight: pairs, then fours, then eights
+// (the technique of the simdjson and fast_float parsers). Bytes of value 0 in front count
+// as leading zeros, so fewer digits can be placed in the high bytes.
+inline std::uint64_t EightDigits(std::uint64_t digits) {
+  digits = digits * 10 + (digits >> 8);  // each byte pair's two digits in its low byte
+  return (((digits & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +          // 100, 1000000
+          (((digits >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >>  // 1, 10000
+         32;
+}
+
+// Bytes already XORed with '0' (so digits read 0 to 9): the high bit set in the first
+// byte that is not a digit. Bytes above it may be marked as well (the addition carries
+// upward from a non-digit byte), so only the lowest mark is to be relied on.
+inline std::uint64_t NonDigitMarks(std::uint64_t digits) {
+  return ((digits + 0x7676767676767676ULL) | digits) & kHigh;
+}
+
+// The same for four digits in a 32-bit word: two multiplications.
+inline std::uint32_t FourDigits(std::uint32_t digits) {
+  digits = digits * 10 + (digits >> 8);                   // the two pairs in bytes 0 and 2
+  return ((digits & 0x00FF00FFu) * 0x00640001u) >> 16;   // 100 * first pair + second pair
+}
+
+// The same as NonDigitMarks for four bytes.
+inline std::uint32_t NonDigitMarks4(std::uint32_t digits) { return ((digits + 0x76767676u) | digits) & 0x80808080u; }
+
+// The four bytes at p as a word, first byte lowest.
+inline std::uint32_t Load4(const char* p) {
+  std::uint32_t word = 0;
+  std::memcpy(&word, p, 4);
+  return word;
+}
+
+// Whether c is one of "0" to "9".
+inline bool IsDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} <= 9; }
+
+}  // namespace byte_tricks

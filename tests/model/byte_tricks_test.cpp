@@ -1,0 +1,264 @@
+#include "model/byte_tricks.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/line_split.h"
+
+namespace {
+
+using Block = std::array<char, 16>;
+
+// Bit i set when block[i] satisfies the test, byte by byte: the reference for the masks.
+template <typename Test>
+std::uint32_t MaskByBytes(const Block& block, Test test) {
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 16; ++i) bits |= std::uint32_t{test(block[i])} << i;
+  return bits;
+}
+
+// Every pattern of separators over the 16 positions (the other bytes vary with the
+// pattern), and every byte value at every position among other bytes of every value: the
+// inputs the masks are checked on.
+template <typename Check>
+void ForEachBlock(char separator, Check check) {
+  Block block{};
+  for (std::uint32_t pattern = 0; pattern < (1u << 16); ++pattern) {
+    for (int i = 0; i < 16; ++i) {
+      block[i] = (pattern >> i) & 1 ? separator : static_cast<char>('0' + (pattern + i) % 75);
+    }
+    check(block);
+  }
+  for (int position = 0; position < 16; ++position) {
+    for (int value = 0; value < 256; ++value) {
+      for (int other = 0; other < 256; other += 15) {
+        block.fill(static_cast<char>(other));
+        block[position] = static_cast<char>(value);
+        check(block);
+      }
+    }
+  }
+}
+
+TEST(ByteTricks, ByteMaskMarksExactlyTheBytesEqualToTheValue) {
+  for (const char separator : {'\t', ',', '\0', '\x80', '\xff'}) {
+    SCOPED_TRACE(static_cast<int>(separator));
+    int failures = 0;
+    ForEachBlock(separator, [&](const Block& block) {
+      const std::uint32_t expected = MaskByBytes(block, [&](char c) { return c == separator; });
+      if (byte_tricks::portable::ByteMask16(block.data(), separator) != expected ||
+          byte_tricks::ByteMask16(block.data(), separator) != expected) {
+        ++failures;
+      }
+    });
+    EXPECT_EQ(failures, 0);
+  }
+}
+
+TEST(ByteTricks, LineEndMaskMarksExactlyCarriageReturnsAndLineFeeds) {
+  int failures = 0;
+  for (const char end : {'\r', '\n'}) {
+    ForEachBlock(end, [&](const Block& block) {
+      const std::uint32_t expected = MaskByBytes(block, [](char c) { return c == '\r' || c == '\n'; });
+      if (byte_tricks::portable::LineEndMask16(block.data()) != expected ||
+          byte_tricks::LineEndMask16(block.data()) != expected) {
+        ++failures;
+      }
+    });
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+TEST(ByteTricks, DigitMaskMarksExactlyTheDigits) {
+  int failures = 0;
+  for (const char digit : {'0', '9', '5'}) {
+    ForEachBlock(digit, [&](const Block& block) {
+      const std::uint32_t expected = MaskByBytes(block, [](char c) { return c >= '0' && c <= '9'; });
+      if (byte_tricks::portable::DigitMask16(block.data()) != expected || byte_tricks::DigitMask16(block.data()) != expected) {
+        ++failures;
+      }
+    });
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+#if defined(ZFS_VECTOR_BYTE_TRICKS)
+TEST(ByteTricks, PortableAndVectorMasksAgreeOnRandomBlocks) {
+  std::mt19937_64 random(7);
+  Block block{};
+  for (int round = 0; round < 200000; ++round) {
+    for (char& c : block) c = static_cast<char>(random() % 4 == 0 ? ",\t\r\n"[random() % 4] : random());
+    const char value = block[random() % 16];
+    ASSERT_EQ(byte_tricks::portable::ByteMask16(block.data(), value), byte_tricks::vector::ByteMask16(block.data(), value));
+    ASSERT_EQ(byte_tricks::portable::LineEndMask16(block.data()), byte_tricks::vector::LineEndMask16(block.data()));
+    ASSERT_EQ(byte_tricks::portable::DigitMask16(block.data()), byte_tricks::vector::DigitMask16(block.data()));
+  }
+}
+#endif
+
+TEST(ByteTricks, CountBitsAndLowestBitOverWordsOfEveryShape) {
+  std::vector<std::uint64_t> words = {0, 1, ~0ULL, 1ULL << 63, 0x8000000000000001ULL, 0x5555555555555555ULL,
+                                      0xAAAAAAAAAAAAAAAAULL, 0x00FF00FF00FF00FFULL};
+  for (int bit = 0; bit < 64; ++bit) {
+    words.push_back(1ULL << bit);
+    words.push_back(~0ULL << bit);
+    words.push_back(~(1ULL << bit));
+  }
+  std::mt19937_64 random(3);
+  for (int i = 0; i < 10000; ++i) words.push_back(random() & random());
+  for (const std::uint64_t word : words) {
+    SCOPED_TRACE(word);
+    ASSERT_EQ(byte_tricks::CountBitsPortable(word), std::popcount(word));
+    ASSERT_EQ(byte_tricks::CountBits(word), std::popcount(word));
+    int lowest = 64;
+    for (int bit = 63; bit >= 0; --bit) {
+      if ((word >> bit) & 1) lowest = bit;
+    }
+    ASSERT_EQ(byte_tricks::LowestBit(word), lowest);
+  }
+}
+
+// Lines of every length up to a few blocks, with the byte looked for at each position in
+// turn, at several positions, and nowhere: the loops' 16-byte steps and their byte tails.
+TEST(ByteTricks, FindLineEndAndCountByteOverEveryLengthAndPosition) {
+  for (std::size_t size = 0; size <= 70; ++size) {
+    SCOPED_TRACE(size);
+    const std::string plain(size, 'x');
+    ASSERT_EQ(byte_tricks::FindLineEnd(plain.data(), size), size);
+    ASSERT_EQ(byte_tricks::CountByte(plain.data(), size, '\t'), 0u);
+    for (std::size_t at = 0; at < size; ++at) {
+      for (const char end : {'\r', '\n'}) {
+        std::string text = plain;
+        text[at] = end;
+        if (at + 5 < size) text[at + 5] = '\n';
+        ASSERT_EQ(byte_tricks::FindLineEnd(text.data(), size), at);
+      }
+      std::string tabs = plain;
+      std::size_t expected = 0;
+      for (std::size_t i = at; i < size; i += 1 + at % 3) {
+        tabs[i] = '\t';
+        ++expected;
+      }
+      ASSERT_EQ(byte_tricks::CountByte(tabs.data(), size, '\t'), expected);
+    }
+  }
+}
+
+TEST(ByteTricks, EightDigitsReadsEveryDigitInEveryPlace) {
+  const auto value = [](const std::string& digits) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < 8; ++i) word |= std::uint64_t(digits[i] - '0') << (8 * i);
+    return byte_tricks::EightDigits(word);
+  };
+  EXPECT_EQ(value("00000000"), 0u);
+  EXPECT_EQ(value("99999999"), 99999999u);
+  EXPECT_EQ(value("12345678"), 12345678u);
+  for (int place = 0; place < 8; ++place) {
+    for (char digit = '0'; digit <= '9'; ++digit) {
+      std::string digits(8, '0');
+      digits[place] = digit;
+      std::uint64_t expected = static_cast<std::uint64_t>(digit - '0');
+      for (int i = place + 1; i < 8; ++i) expected *= 10;
+      ASSERT_EQ(value(digits), expected) << digits;
+    }
+  }
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 10000; ++i) {
+    const std::uint64_t number = random() % 100000000;
+    std::string digits = std::to_string(number);
+    digits.insert(0, 8 - digits.size(), '0');
+    ASSERT_EQ(value(digits), number) << digits;
+  }
+}
+
+TEST(ByteTricks, NonDigitMarksFindTheFirstNonDigitWhateverItsValue) {
+  for (int position = 0; position < 8; ++position) {
+    for (int byte = 0; byte < 256; ++byte) {
+      for (const char after : {'0', '9', '\xff', '/'}) {
+        std::string text(8, '5');
+        text[position] = static_cast<char>(byte);
+        for (int i = position + 1; i < 8; ++i) text[i] = after;
+        const std::uint64_t marks = byte_tricks::NonDigitMarks(byte_tricks::Load8(text.data()) ^ (byte_tricks::kEachByte * '0'));
+        int firstNonDigit = 8;
+        for (int i = 7; i >= 0; --i) {
+          if (!byte_tricks::IsDigit(text[i])) firstNonDigit = i;
+        }
+        const int found = marks == 0 ? 8 : byte_tricks::LowestBit(marks) / 8;
+        ASSERT_EQ(found, firstNonDigit) << "byte " << byte << " at " << position;
+      }
+    }
+  }
+}
+
+// Separators found 64 bytes at a time, the last piece of a line read shifted: every line
+// length across the block ends, with the separators spread over each of them.
+TEST(ByteTricks, FindSeparatorsOverEveryLengthAcrossTheBlockEnds) {
+  for (std::size_t size = kLineSeparators; size <= 200; ++size) {
+    for (std::size_t shift = 0; shift + kLineSeparators <= size; shift += 1 + size / 40) {
+      std::string line(size, '7');
+      std::vector<std::size_t> expected;
+      for (std::size_t k = 0; k < kLineSeparators; ++k) {
+        const std::size_t at = shift + k * (size - shift) / kLineSeparators;
+        line[at] = '\t';
+      }
+      for (std::size_t i = 0; i < size; ++i) {
+        if (line[i] == '\t') expected.push_back(i);
+      }
+      ASSERT_EQ(expected.size(), kLineSeparators);
+      SeparatorOffsets at{};
+      ASSERT_TRUE(FindSeparators(line, '\t', at)) << size << " " << shift;
+      for (std::size_t k = 0; k < kLineSeparators; ++k) ASSERT_EQ(at[k], expected[k]) << size << " " << shift;
+      line[expected.back()] = ',';  // one separator too few
+      ASSERT_FALSE(FindSeparators(line, '\t', at));
+      line[expected.back()] = '\t';
+      const std::size_t spare = line.find('7');  // one too many
+      if (spare == std::string::npos) continue;
+      line[spare] = '\t';
+      ASSERT_FALSE(FindSeparators(line, '\t', at)) << size << " " << shift;
+    }
+  }
+}
+
+// The fields from an offset on are plain digits when split there they are all non-empty
+// runs of "0" to "9": checked 16 bytes at a time against that reference, over lines whose
+// ends fall everywhere in a piece, with separators doubled across piece ends, at the start
+// and at the end.
+TEST(ByteTricks, PlainDigitFieldsFromAgreesWithSplittingTheRest) {
+  const auto reference = [](const std::string& line, std::size_t from) {
+    bool fieldHasDigit = false;
+    for (std::size_t i = from; i < line.size(); ++i) {
+      if (line[i] == '\t') {
+        if (!fieldHasDigit) return false;
+        fieldHasDigit = false;
+      } else if (byte_tricks::IsDigit(line[i])) {
+        fieldHasDigit = true;
+      } else {
+        return false;
+      }
+    }
+    return fieldHasDigit;
+  };
+  std::mt19937_64 random(11);
+  const std::string alphabet = "0123456789\t\t\t\t\t/:,";
+  int plain = 0;
+  for (int round = 0; round < 40000; ++round) {
+    const std::size_t size = 16 + random() % 70;
+    std::string line(size, '0');
+    for (char& c : line) c = random() % 6 == 0 ? '\t' : static_cast<char>('0' + random() % 10);
+    if (random() % 3 == 0) line[random() % size] = alphabet[random() % alphabet.size()];
+    if (random() % 4 == 0) line[size - 1] = '\t';
+    const std::size_t from = random() % (size + 1);
+    const bool expected = reference(line, from);
+    plain += expected;
+    ASSERT_EQ(PlainDigitFieldsFrom(line, from, '\t'), expected) << "\"" << line << "\" from " << from;
+  }
+  EXPECT_GT(plain, 1000);  // both answers were exercised
+}
+
+}  // namespace
