@@ -4,9 +4,9 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -97,7 +97,9 @@ int main(int argc, char** argv) {
   int runs = 3;
   std::string only;
   app.add_option("folder", folder, "Folder made by zfs-generate")->required();
-  app.add_option("--runs", runs, "Runs of each measurement; the best counts")->capture_default_str()->check(CLI::Range(1, 100));
+  app.add_option("--runs", runs, "Runs of each measurement; the best counts")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 100));
   app.add_option("--only", only, "Run one measurement alone, e.g. under perf stat")
       ->check(CLI::IsMember({"count", "reader", "parse"}));
   CLI11_PARSE(app, argc, argv);

@@ -171,18 +171,21 @@ bool Report(const char* name, double mb, double seconds, double countRate, doubl
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Save rate against memchr line counting and a plain copy, and peak memory of a save.",
-               "zfs-bench-save"};
+  CLI::App app{"Save rate against memchr line counting and a plain copy, and peak memory of a save.", "zfs-bench-save"};
   fs::path folder;
   fs::path small;
   fs::path scratch = fs::temp_directory_path() / "zfs-bench-save-output";
   int runs = 2;
   int oneSecondMonitors = 1;
-  app.add_option("folder", folder, "Folder made by zfs-generate (e.g. 1 GB)")->required()->check(CLI::ExistingDirectory);
+  app.add_option("folder", folder, "Folder made by zfs-generate (e.g. 1 GB)")
+      ->required()
+      ->check(CLI::ExistingDirectory);
   app.add_option("--small", small, "A small folder (e.g. 10 MB) whose peak memory is set beside the big one's")
       ->check(CLI::ExistingDirectory);
   app.add_option("--scratch", scratch, "Folder for the output, emptied after every run")->capture_default_str();
-  app.add_option("--runs", runs, "Runs of each measurement; the best counts")->capture_default_str()->check(CLI::Range(1, 100));
+  app.add_option("--runs", runs, "Runs of each measurement; the best counts")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 100));
   app.add_option("--one-second-monitors", oneSecondMonitors,
                  "Monitors 1..N saved at 1 s bins (their output is about 25 times their input)")
       ->capture_default_str()
@@ -250,8 +253,8 @@ int main(int argc, char** argv) {
     }
   }
   const double oneMb = static_cast<double>(oneSecondBytes) / 1e6;
-  const double seconds =
-      BestSeconds(1, scratch, [&] { save(oneSecondSpan, {.binLength = 1, .lastMonitor = oneSecondMonitors}); });
+  const double seconds = BestSeconds(1, scratch,
+                                     [&] { save(oneSecondSpan, {.binLength = 1, .lastMonitor = oneSecondMonitors}); });
   std::printf("(1 s bins on monitors 1..%d: %.1f MB of input)\n", oneSecondMonitors, oneMb);
   if (!Report("save 1 s, sum (target 4%)", oneMb, seconds, countRate, copyRate, outcome, log, written)) return 1;
 

@@ -78,10 +78,14 @@ int main(int argc, char** argv) {
   fs::path folder;
   fs::path small;
   int runs = 2;
-  app.add_option("folder", folder, "Folder made by zfs-generate (e.g. 1 GB)")->required()->check(CLI::ExistingDirectory);
+  app.add_option("folder", folder, "Folder made by zfs-generate (e.g. 1 GB)")
+      ->required()
+      ->check(CLI::ExistingDirectory);
   app.add_option("--small", small, "A small folder (e.g. 10 MB) whose peak memory is set beside the big one's")
       ->check(CLI::ExistingDirectory);
-  app.add_option("--runs", runs, "Runs of each measurement; the best counts")->capture_default_str()->check(CLI::Range(1, 100));
+  app.add_option("--runs", runs, "Runs of each measurement; the best counts")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 100));
   CLI11_PARSE(app, argc, argv);
 
   const std::vector<fs::path> files = MonitorFilesOf(folder, kMonitorCount);

@@ -76,9 +76,15 @@ int main(int argc, char** argv) {
   app.add_option("folder", folder, "Output folder (created when missing)")->required();
   app.add_flag("--examples", examples, "Write the small examples set instead of a benchmark set");
   app.add_option("--seed", seed, "Seed of the generated counts")->capture_default_str();
-  app.add_option("--size-mb", sizeMb, "Benchmark set: total size in MiB")->capture_default_str()->check(CLI::Range(1, 1 << 20));
-  app.add_option("--monitors", count, "Benchmark set: number of monitors")->capture_default_str()->check(CLI::Range(1, 120));
-  app.add_option("--interval", interval, "Benchmark set: seconds between readings")->capture_default_str()->check(CLI::Range(1, 86400));
+  app.add_option("--size-mb", sizeMb, "Benchmark set: total size in MiB")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 1 << 20));
+  app.add_option("--monitors", count, "Benchmark set: number of monitors")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 120));
+  app.add_option("--interval", interval, "Benchmark set: seconds between readings")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 86400));
   CLI11_PARSE(app, argc, argv);
 
   std::error_code error;

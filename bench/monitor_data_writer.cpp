@@ -127,8 +127,8 @@ void WriteMonitorStamp(LineWriter& out, Random& random, const Stamp& stamp, cons
 
 // A line whose last channel holds a given text, for the bad lines below.
 std::string LineWithLastChannel(const Stamp& stamp, int monitor, char sep, std::string_view last) {
-  std::string line = std::to_string(stamp.index) + sep + stamp.date + sep + stamp.time + sep + "1" + sep + "0" +
-                     sep + std::to_string(monitor) + sep + "0" + sep + "Ct" + sep + "0" + sep + "0";
+  std::string line = std::to_string(stamp.index) + sep + stamp.date + sep + stamp.time + sep + "1" + sep + "0" + sep +
+                     std::to_string(monitor) + sep + "0" + sep + "Ct" + sep + "0" + sep + "0";
   for (int channel = 1; channel < kChannelCount; ++channel) line += std::string(1, sep) + "0";
   return line + sep + std::string(last) + "\r\n";
 }

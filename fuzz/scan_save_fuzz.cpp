@@ -114,8 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      ? LengthOfIntervalRow(static_cast<int>(scanned.IntervalPopupListIndex))
                                      : settings.binLength;
   FUZZ_CHECK(binLength >= 1);
-  const ScrollLimits limits =
-      ComputeScrollLimits(state.LatestAll == 0 ? 0 : state.EarliestAll.load(), state.LatestAll, binLength);
+  const ScrollLimits limits = ComputeScrollLimits(state.LatestAll == 0 ? 0 : state.EarliestAll.load(), state.LatestAll,
+                                                  binLength);
   state.UpdateInt = binLength;
   state.StartTime = BinEndSeconds(limits.first, binLength);
   state.StopTime = BinEndSeconds(std::max(limits.last, limits.first), binLength);

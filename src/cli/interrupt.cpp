@@ -42,6 +42,4 @@ InterruptToFlag::~InterruptToFlag() {
 
 bool InterruptToFlag::Interrupted() const { return gSignal != 0; }
 
-int InterruptToFlag::CancelledExitStatus() const {
-  return gSignal == SIGTERM ? kExitTerminated : kExitInterrupted;
-}
+int InterruptToFlag::CancelledExitStatus() const { return gSignal == SIGTERM ? kExitTerminated : kExitInterrupted; }

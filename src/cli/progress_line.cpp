@@ -23,8 +23,7 @@ std::size_t LineWidth(int fd) {
 
 }  // namespace
 
-ProgressLine::ProgressLine(const PassProgress& progress, std::string pass, std::string unit, MonitorRange range,
-                           int fd)
+ProgressLine::ProgressLine(const PassProgress& progress, std::string pass, std::string unit, MonitorRange range, int fd)
     : progress_(progress),
       pass_(std::move(pass)),
       unit_(std::move(unit)),
@@ -54,8 +53,8 @@ ProgressLine::~ProgressLine() {
 
 void ProgressLine::Draw() {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
-  const ProgressFigures figures{pass_,        unit_,           range_.min, range_.max, progress_.Monitor(),
-                                progress_.Done(), elapsed.count()};
+  const ProgressFigures figures{pass_,          unit_, range_.min, range_.max, progress_.Monitor(), progress_.Done(),
+                                elapsed.count()};
   const std::string text = ProgressText(figures, LineWidth(fd_));
   // Blanks over what is left of a longer line drawn before.
   const std::string tail(drawnLength_ > text.size() ? drawnLength_ - text.size() : 0, ' ');

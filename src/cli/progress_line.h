@@ -1,11 +1,11 @@
 #pragma once
 
+#include <unistd.h>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "cli/monitor_range.h"
 

@@ -13,8 +13,8 @@
 #include "cli/command.h"
 #include "cli/interrupt.h"
 #include "cli/monitor_range.h"
-#include "cli/save_options.h"
 #include "cli/progress_line.h"
+#include "cli/save_options.h"
 #include "control/bin_lengths.h"
 #include "control/run_state.h"
 #include "report/activity_report.h"
@@ -43,8 +43,7 @@ std::optional<ReportPlace> UsablePlace(const ReportOptions& options) {
     case ReportPlaceCheck::kUsable:
       return place;
     case ReportPlaceCheck::kInsideInput:
-      std::cerr << "zupfilescan-cli: the report is not written into the input folder: " << place.page.string()
-                << "\n";
+      std::cerr << "zupfilescan-cli: the report is not written into the input folder: " << place.page.string() << "\n";
       break;
     case ReportPlaceCheck::kNoFolder:
       std::cerr << "zupfilescan-cli: no folder for the report: " << place.page.parent_path().string() << "\n";
@@ -125,16 +124,18 @@ CliCommand AddReportCommand(CLI::App& app) {
       "without counts.");
   parser->add_option("DIR", options->folder, "Input data folder")->required()->check(CLI::ExistingDirectory);
   parser->add_option("--out", options->out, "The page to write (default: DIR's name + -report.html beside DIR)");
-  parser->add_option("--monitors", options->monitors,
-                     "Monitor range, e.g. 1-32 (default: the monitors the folder holds)")
+  parser
+      ->add_option("--monitors", options->monitors, "Monitor range, e.g. 1-32 (default: the monitors the folder holds)")
       ->check(MonitorRangeValidator());
-  parser->add_option("--bin", options->bin,
-                     "Bin length in seconds (default: the shortest that gives at most 1000 columns and no "
-                     "shorter than the readings' spacing); more bins than 1000 are merged into columns")
+  parser
+      ->add_option("--bin", options->bin,
+                   "Bin length in seconds (default: the shortest that gives at most 1000 columns and no "
+                   "shorter than the readings' spacing); more bins than 1000 are merged into columns")
       ->check(BinLengthValidator());
-  parser->add_option("--first", options->first,
-                     "Start: the bin holding this time, \"12 Mar 15 08:30:00\" or a second count "
-                     "(default: the scanned span's start)")
+  parser
+      ->add_option("--first", options->first,
+                   "Start: the bin holding this time, \"12 Mar 15 08:30:00\" or a second count "
+                   "(default: the scanned span's start)")
       ->check(BinTimeValidator());
   parser->add_option("--last", options->last, "End: the bin holding this time (default: the scanned span's end)")
       ->check(BinTimeValidator());

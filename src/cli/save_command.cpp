@@ -16,12 +16,12 @@
 #include "cli/interrupt.h"
 #include "cli/jobs_option.h"
 #include "cli/monitor_range.h"
-#include "cli/save_options.h"
 #include "cli/pass_output.h"
 #include "cli/progress_line.h"
+#include "cli/save_options.h"
 #include "control/bin_lengths.h"
-#include "control/run_folder.h"
 #include "control/output_name_limit.h"
+#include "control/run_folder.h"
 #include "control/run_folder_cleanup.h"
 #include "control/run_name.h"
 #include "control/run_state.h"
@@ -53,7 +53,6 @@ struct SaveOptions {
   bool force = false;
   std::int64_t jobs = 0;  // 0: one worker per hardware thread
 };
-
 
 MonitorRange RangeOf(const RunState& state) {
   return {static_cast<int>(state.MonitorMin), static_cast<int>(state.MonitorMax)};
@@ -239,13 +238,14 @@ CliCommand AddSaveCommand(CLI::App& app) {
       "the window would offer it.");
   parser->add_option("DIR", options->folder, "Input data folder")->required()->check(CLI::ExistingDirectory);
   parser->add_option("--run", options->run, "Run name: ASCII letters and digits (required unless --preview)");
-  parser->add_option("--monitors", options->monitors,
-                     "Monitor range, e.g. 1-32 (default: the monitors the folder holds)")
+  parser
+      ->add_option("--monitors", options->monitors, "Monitor range, e.g. 1-32 (default: the monitors the folder holds)")
       ->check(MonitorRangeValidator());
   parser->add_option("--bin", options->bin, "Bin length in seconds (default: as the scan suggests)")
       ->check(BinLengthValidator());
-  parser->add_option("--first", options->first,
-                     "First bin: the bin holding this time, \"12 Mar 15 08:30:00\" or a second count")
+  parser
+      ->add_option("--first", options->first,
+                   "First bin: the bin holding this time, \"12 Mar 15 08:30:00\" or a second count")
       ->check(BinTimeValidator());
   parser->add_option("--last", options->last, "Last bin: the bin holding this time")->check(BinTimeValidator());
   parser->add_option("--types", options->types, "Output data types in order, e.g. \"Ct,Pn\" or \"TA tube\"")

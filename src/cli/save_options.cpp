@@ -29,7 +29,8 @@ CLI::Validator BinLengthValidator() {
           return {};
         }
         return "expected one of the bin lengths 1 2 3 4 5 6 10 12 15 20 30 60 120 180 240 300 360 600 720 "
-               "900 1200 1800 3600, not \"" + value + "\"";
+               "900 1200 1800 3600, not \"" +
+               value + "\"";
       },
       "SECONDS");
 }

@@ -113,8 +113,9 @@ CliCommand AddScanCommand(CLI::App& app) {
       "Scan a folder of monitor data files: the run log on standard output, the bin length, bin "
       "range and data types found on standard error.");
   parser->add_option("DIR", options->folder, "Input data folder")->required()->check(CLI::ExistingDirectory);
-  parser->add_option("--monitors", options->monitors,
-                     "Monitor range to scan, e.g. 1-32 (default: the monitors the folder holds)")
+  parser
+      ->add_option("--monitors", options->monitors,
+                   "Monitor range to scan, e.g. 1-32 (default: the monitors the folder holds)")
       ->check(MonitorRangeValidator());
   parser->add_flag("--no-verify", options->noVerify, "Do not verify the data lines (faster; no data types)");
   AddJobsOption(*parser, options->jobs);

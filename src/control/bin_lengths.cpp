@@ -39,8 +39,7 @@ std::int64_t NearestBinLength(std::int64_t averageSeconds) {
   std::int64_t best = kBinLengths.front();
   std::int64_t bestDistance = -1;
   for (const std::int64_t length : kBinLengths) {
-    const std::int64_t distance =
-        averageSeconds > length ? averageSeconds - length : length - averageSeconds;
+    const std::int64_t distance = averageSeconds > length ? averageSeconds - length : length - averageSeconds;
     if (bestDistance < 0 || distance < bestDistance) {
       best = length;
       bestDistance = distance;

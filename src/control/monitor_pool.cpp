@@ -29,12 +29,12 @@ class OrderedRun {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::size_t next_ = 0;        // the next item to hand out
-  std::size_t endAt_;           // items from here on are never handed out
+  std::size_t next_ = 0;  // the next item to hand out
+  std::size_t endAt_;     // items from here on are never handed out
   std::size_t activeWorkers_ = 0;
-  std::vector<char> begun_;     // per item: handed out
-  std::vector<char> done_;      // per item: work returned
-  std::vector<char> ends_;      // per item: work asked the run to end
+  std::vector<char> begun_;  // per item: handed out
+  std::vector<char> done_;   // per item: work returned
+  std::vector<char> ends_;   // per item: work asked the run to end
   std::vector<std::thread> threads_;
 };
 

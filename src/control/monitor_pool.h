@@ -27,8 +27,8 @@ struct OrderedJobs {
 };
 
 struct OrderedRunEnd {
-  std::size_t committed = 0;   // items 0..committed-1 were committed
-  bool endedByItem = false;    // the last committed item's work asked to end
+  std::size_t committed = 0;  // items 0..committed-1 were committed
+  bool endedByItem = false;   // the last committed item's work asked to end
 };
 
 inline constexpr std::chrono::milliseconds kWatchInterval{25};

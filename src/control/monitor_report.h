@@ -69,7 +69,7 @@ class InHandDisplay {
   PendingTexts& pending_;
   PassProgress& progress_;
   const PassSide side_;
-  std::int64_t committedCount_ = 0;  // readings or bins of the monitors committed
+  std::int64_t committedCount_ = 0;       // readings or bins of the monitors committed
   const MonitorReport* shown_ = nullptr;  // the report the fields below belong to
   bool statusShown_ = false;
   std::optional<std::int64_t> countShown_;

@@ -35,8 +35,8 @@ std::size_t LongestSaveName(std::string_view runName, std::vector<std::string> t
   return std::max(longest, runName.size());
 }
 
-bool SaveNamesFit(const std::filesystem::path& folder, std::string_view runName,
-                  const std::vector<std::string>& types, bool channelFiles, bool typeInName) {
+bool SaveNamesFit(const std::filesystem::path& folder, std::string_view runName, const std::vector<std::string>& types,
+                  bool channelFiles, bool typeInName) {
   const std::size_t longest = LongestSaveName(runName, types, channelFiles, typeInName);
   return longest <= static_cast<std::size_t>(NameMax(folder));
 }

@@ -17,5 +17,5 @@ std::size_t LongestSaveName(std::string_view runName, std::vector<std::string> t
 // the folder that receives the run folder (pathconf's name maximum; 255 when the system
 // does not say). Checked before anything is created, so that a save is never refused
 // half-way by a name the file system cannot hold.
-bool SaveNamesFit(const std::filesystem::path& folder, std::string_view runName,
-                  const std::vector<std::string>& types, bool channelFiles, bool typeInName);
+bool SaveNamesFit(const std::filesystem::path& folder, std::string_view runName, const std::vector<std::string>& types,
+                  bool channelFiles, bool typeInName);

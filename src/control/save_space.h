@@ -11,8 +11,8 @@ struct RunState;
 
 // Whether a save has room on the run folder's file system, checked before it writes.
 struct SaveSpace {
-  std::uint64_t needed = 0;                 // the estimate of what the save writes
-  std::optional<std::uint64_t> available;   // free bytes; none when the system cannot tell
+  std::uint64_t needed = 0;                // the estimate of what the save writes
+  std::optional<std::uint64_t> available;  // free bytes; none when the system cannot tell
   // A file system that cannot tell is not held against the save: a write that fails
   // still ends it with "Save error".
   bool Enough() const { return !available || needed <= *available; }

@@ -21,6 +21,4 @@ ScanOffer SettleScanOffer(RunState& state) {
   return offer;
 }
 
-std::vector<std::string> OfferedMarkedTypes(const ScanOffer& offer) {
-  return CollectMarkedTypes(offer.typeRows.rows);
-}
+std::vector<std::string> OfferedMarkedTypes(const ScanOffer& offer) { return CollectMarkedTypes(offer.typeRows.rows); }

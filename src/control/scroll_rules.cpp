@@ -27,8 +27,8 @@ std::string ShowScrollDate(std::int64_t position, std::int64_t binLength, std::s
   return text;
 }
 
-std::int64_t BumpArrowPosition(std::int64_t position, std::int64_t minimum, std::int64_t maximum,
-                               bool up, std::int64_t index) {
+std::int64_t BumpArrowPosition(std::int64_t position, std::int64_t minimum, std::int64_t maximum, bool up,
+                               std::int64_t index) {
   std::int64_t step = 1;
   if (index == 1) step = 10;
   if (index == 2) step = 100;

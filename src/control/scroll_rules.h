@@ -26,5 +26,5 @@ std::string ShowScrollDate(std::int64_t position, std::int64_t binLength, std::s
 
 // One step of an arrow rectangle: 1, 10, 100 or 1000 bins for index 0..3 (1 for any other
 // index), up or down, kept within [minimum, maximum].
-std::int64_t BumpArrowPosition(std::int64_t position, std::int64_t minimum, std::int64_t maximum,
-                               bool up, std::int64_t index);
+std::int64_t BumpArrowPosition(std::int64_t position, std::int64_t minimum, std::int64_t maximum, bool up,
+                               std::int64_t index);

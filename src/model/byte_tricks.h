@@ -24,8 +24,8 @@ static_assert(std::endian::native == std::endian::little, "the byte tricks assum
 
 namespace byte_tricks {
 
-inline constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;  // all but the high bit of each byte
-inline constexpr std::uint64_t kHigh = 0x8080808080808080ULL;  // the high bit of each byte
+inline constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;      // all but the high bit of each byte
+inline constexpr std::uint64_t kHigh = 0x8080808080808080ULL;      // the high bit of each byte
 inline constexpr std::uint64_t kEachByte = 0x0101010101010101ULL;  // times a byte: it in every byte
 
 // The eight bytes at p as a word, first byte lowest. p needs no alignment.
@@ -72,8 +72,7 @@ inline std::uint32_t GatherHighBits(std::uint64_t marks) {
 // Bit i set when p[i] == c, for the 16 bytes at p.
 inline std::uint32_t ByteMask16(const char* p, char c) {
   const std::uint64_t pattern = kEachByte * static_cast<unsigned char>(c);
-  return GatherHighBits(ZeroByteMarks(Load8(p) ^ pattern)) |
-         GatherHighBits(ZeroByteMarks(Load8(p + 8) ^ pattern)) << 8;
+  return GatherHighBits(ZeroByteMarks(Load8(p) ^ pattern)) | GatherHighBits(ZeroByteMarks(Load8(p + 8) ^ pattern)) << 8;
 }
 
 // High bit set in each byte of word that is one of "0" to "9", and only there. The XOR
@@ -110,15 +109,15 @@ inline std::uint32_t ByteMask16(const char* p, char c) {
 
 inline std::uint32_t LineEndMask16(const char* p) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\n')));
+  const __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')),
+                                    _mm_cmpeq_epi8(block, _mm_set1_epi8('\n')));
   return static_cast<std::uint32_t>(_mm_movemask_epi8(ends));
 }
 
 // A digit less '0' is 0 to 9 as an unsigned byte: exactly the bytes the minimum leaves alone.
 inline std::uint32_t DigitMask16(const char* p) {
   const __m128i block = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
-  return static_cast<std::uint32_t>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(9)), block)));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(9)), block)));
 }
 
 }  // namespace vector
@@ -147,8 +146,8 @@ std::size_t CountByte(const char* data, std::size_t size, char c);
 // (the technique of the simdjson and fast_float parsers). Bytes of value 0 in front count
 // as leading zeros, so fewer digits can be placed in the high bytes.
 inline std::uint64_t EightDigits(std::uint64_t digits) {
-  digits = digits * 10 + (digits >> 8);  // each byte pair's two digits in its low byte
-  return (((digits & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +          // 100, 1000000
+  digits = digits * 10 + (digits >> 8);                                 // each byte pair's two digits in its low byte
+  return (((digits & 0x000000FF000000FFULL) * 0x000F424000000064ULL) +  // 100, 1000000
           (((digits >> 16) & 0x000000FF000000FFULL) * 0x0000271000000001ULL)) >>  // 1, 10000
          32;
 }
@@ -156,14 +155,12 @@ inline std::uint64_t EightDigits(std::uint64_t digits) {
 // Bytes already XORed with '0' (so digits read 0 to 9): the high bit set in the first
 // byte that is not a digit. Bytes above it may be marked as well (the addition carries
 // upward from a non-digit byte), so only the lowest mark is to be relied on.
-inline std::uint64_t NonDigitMarks(std::uint64_t digits) {
-  return ((digits + 0x7676767676767676ULL) | digits) & kHigh;
-}
+inline std::uint64_t NonDigitMarks(std::uint64_t digits) { return ((digits + 0x7676767676767676ULL) | digits) & kHigh; }
 
 // The same for four digits in a 32-bit word: two multiplications.
 inline std::uint32_t FourDigits(std::uint32_t digits) {
-  digits = digits * 10 + (digits >> 8);                   // the two pairs in bytes 0 and 2
-  return ((digits & 0x00FF00FFu) * 0x00640001u) >> 16;   // 100 * first pair + second pair
+  digits = digits * 10 + (digits >> 8);                 // the two pairs in bytes 0 and 2
+  return ((digits & 0x00FF00FFu) * 0x00640001u) >> 16;  // 100 * first pair + second pair
 }
 
 // The same as NonDigitMarks for four bytes.

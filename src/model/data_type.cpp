@@ -12,9 +12,7 @@ constexpr std::size_t kTypeKeyBytes = 8;
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Byte i of the text followed by the filler.
-char FilledByte(std::string_view text, std::size_t i) {
-  return i < text.size() ? text[i] : kFiller[i - text.size()];
-}
+char FilledByte(std::string_view text, std::size_t i) { return i < text.size() ? text[i] : kFiller[i - text.size()]; }
 
 }  // namespace
 

@@ -74,9 +74,7 @@ void LineReader::Close() {
   bytesRead_ = 0;
 }
 
-bool LineReader::CancelRequested() const {
-  return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed);
-}
+bool LineReader::CancelRequested() const { return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed); }
 
 bool LineReader::Fill() {
   if (fd_ < 0 || eof_ || failed_ || cancelled_) return false;
@@ -133,9 +131,8 @@ bool LineReader::StillBeingWritten() const {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) return true;  // cannot tell: do not trust the line
   if (static_cast<std::int64_t>(info.st_size) != openSize_ || ModifiedNs(info) != openModifiedNs_) return true;
-  const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const std::int64_t window = std::chrono::nanoseconds(kLiveWindow).count();
   const std::int64_t age = now - ModifiedNs(info);
   // Either side of now: a file server's clock may run a little ahead of ours.

@@ -10,8 +10,8 @@ namespace {
 constexpr std::uint64_t ColumnBit(int column) { return std::uint64_t{1} << column; }
 constexpr std::uint64_t kAllColumns = (std::uint64_t{1} << kColumnCount) - 1;
 // The save reads every number of a line: all columns but the date, time and type texts.
-constexpr std::uint64_t kSaveNumericColumns =
-    kAllColumns & ~(ColumnBit(kDateColumn) | ColumnBit(kTimeColumn) | ColumnBit(kTypeColumn));
+constexpr std::uint64_t kSaveNumericColumns = kAllColumns & ~(ColumnBit(kDateColumn) | ColumnBit(kTimeColumn) |
+                                                              ColumnBit(kTypeColumn));
 // The scan never looks at the index (columns 4 to 7 and 9 to 42).
 constexpr std::uint64_t kScanNumericColumns = kSaveNumericColumns & ~ColumnBit(kIndexColumn);
 

@@ -12,8 +12,9 @@ std::uint64_t BlockMask(const char* data, std::size_t size, std::size_t base, ch
   std::uint64_t bits = 0;
   for (std::size_t piece = 0; piece < 64 && base + piece < size; piece += 16) {
     const std::size_t at = base + piece;
-    const std::uint64_t found = at + 16 <= size ? byte_tricks::ByteMask16(data + at, separator)
-                                                : byte_tricks::ByteMask16(data + size - 16, separator) >> (at + 16 - size);
+    const std::uint64_t found = at + 16 <= size
+                                    ? byte_tricks::ByteMask16(data + at, separator)
+                                    : byte_tricks::ByteMask16(data + size - 16, separator) >> (at + 16 - size);
     bits |= found << piece;
   }
   return bits;
@@ -63,7 +64,7 @@ bool PlainDigitFieldsFrom(std::string_view line, std::size_t from, char separato
     const std::uint32_t separators = byte_tricks::ByteMask16(piece, separator) >> shift;
     const std::uint32_t digits = byte_tricks::DigitMask16(piece) >> shift;
     const std::uint32_t inPiece = (std::uint32_t{1} << count) - 1;
-    if ((~(separators | digits) & inPiece) != 0) return false;           // some other byte
+    if ((~(separators | digits) & inPiece) != 0) return false;                   // some other byte
     if ((separators & ((separators << 1) | afterSeparator)) != 0) return false;  // an empty field
     afterSeparator = (separators >> (count - 1)) & 1;
   }

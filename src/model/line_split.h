@@ -16,8 +16,7 @@ using SeparatorOffsets = std::array<std::size_t, kLineSeparators + 7>;
 // than 41 of them. Finds them 64 bytes at a time, so that the fields can then be read
 // independently of each other instead of one after the other. Only the offsets of the
 // first `wanted` separators are sure to be written; all 41 are counted in any case.
-bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at,
-                    std::size_t wanted = kLineSeparators);
+bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted = kLineSeparators);
 
 // Whether every field from offset from to the end of the line is one or more of the digits
 // "0" to "9" (and so numeric), the fields cut at separator. False when from is the line's

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-
 #include "model/monitor_format.h"
 
 // "Monitor" + N (no leading zeros) for 1..120, "MonitorLC" for 121.

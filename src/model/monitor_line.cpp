@@ -19,8 +19,9 @@ std::uint64_t MaskOfFlags(const std::array<bool, kColumnCount>& flags) {
   constexpr std::size_t kWhole = kColumnCount / 8 * 8;
   std::uint64_t mask = 0;
   for (std::size_t first = 0; first < kWhole; first += 8) {
-    mask |= std::uint64_t{byte_tricks::portable::GatherHighBits(byte_tricks::Load8(
-                reinterpret_cast<const char*>(flags.data()) + first) << 7)} << first;
+    mask |= std::uint64_t{byte_tricks::portable::GatherHighBits(
+                byte_tricks::Load8(reinterpret_cast<const char*>(flags.data()) + first) << 7)}
+            << first;
   }
   std::uint64_t rest = 0;
   std::memcpy(&rest, flags.data() + kWhole, kColumnCount - kWhole);
@@ -163,8 +164,7 @@ std::int64_t TimeTextSeconds(std::string_view timeText) {
     if (cut == std::string_view::npos) break;
     timeText.remove_prefix(cut + 1);
   }
-  return SaturatingAdd(SaturatingAdd(SaturatingMultiply(parts[0], 3600), SaturatingMultiply(parts[1], 60)),
-                       parts[2]);
+  return SaturatingAdd(SaturatingAdd(SaturatingMultiply(parts[0], 3600), SaturatingMultiply(parts[1], 60)), parts[2]);
 }
 
 bool SplitMonitorLine(std::string_view line, std::array<std::string_view, kColumnCount>& fields) {

@@ -7,7 +7,6 @@
 
 #include "model/monitor_format.h"
 
-
 // The previous line's date text and its Date2Seconds result, kept by the reader of one
 // file so that a date is converted only when the text changes. It starts at a text that
 // equals no date, so the first well-formed line always converts.
@@ -25,11 +24,11 @@ struct MonitorReading {
   std::int64_t LineNumber = 0;
   bool Malformed = true;  // did not split into 42 fields; nothing below is set then
   std::array<std::string_view, kColumnCount> Fields{};
-  std::string_view DateText;  // column 2 as read
-  std::string_view TimeText;  // column 3 as read
-  std::int64_t Seconds = 0;   // Date2Seconds(column 2) + 3600 h + 60 m + s
-  std::int64_t Status = 0;    // value of column 4
-  std::int64_t TubeNumber = 0;  // value of column 7; 0 when column 7 is not numeric
+  std::string_view DateText;                        // column 2 as read
+  std::string_view TimeText;                        // column 3 as read
+  std::int64_t Seconds = 0;                         // Date2Seconds(column 2) + 3600 h + 60 m + s
+  std::int64_t Status = 0;                          // value of column 4
+  std::int64_t TubeNumber = 0;                      // value of column 7; 0 when column 7 is not numeric
   std::array<std::int64_t, kColumnCount> Values{};  // columns 2, 3 and 8 are 0
   std::array<bool, kColumnCount> NumericOk{};
   std::uint64_t NumericMask = 0;  // bit i set when NumericOk[i]: the line rules test it at once
@@ -41,8 +40,7 @@ struct MonitorReading {
 // Splits a line (without its line end) at tabs, or at commas when tabs do not give exactly
 // 42 fields, and fills every field of the reading. Seconds goes through the memo.
 // Any byte content is accepted; no allocation unless the memo's date text changes.
-void ParseMonitorLine(std::string_view line, std::int64_t lineNumber, DateMemo& memo,
-                      MonitorReading& out);
+void ParseMonitorLine(std::string_view line, std::int64_t lineNumber, DateMemo& memo, MonitorReading& out);
 MonitorReading ParseMonitorLine(std::string_view line, std::int64_t lineNumber, DateMemo& memo);
 // The same without Seconds (left 0), for a reader that takes the time of a reading from its
 // texts: it spares a date and time conversion per line.

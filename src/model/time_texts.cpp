@@ -78,17 +78,16 @@ std::string_view DateField(std::string_view text, int index) {
 std::string TwoDigits(std::int64_t value) {
   char text[32];
   const std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : value;
-  std::snprintf(text, sizeof text, "%s%02llu", value < 0 ? "-" : "",
-                static_cast<unsigned long long>(magnitude));
+  std::snprintf(text, sizeof text, "%s%02llu", value < 0 ? "-" : "", static_cast<unsigned long long>(magnitude));
   return text;
 }
 
 }  // namespace
 
-std::int64_t CivilSeconds(std::int64_t year, int month, int day, std::int64_t hours,
-                          std::int64_t minutes, std::int64_t seconds) {
-  const std::int64_t firstOfMonth =
-      DaysFromCivil(year, static_cast<unsigned>(std::clamp(month, 1, 12)), 1) - kDaysFrom1970To2000;
+std::int64_t CivilSeconds(std::int64_t year, int month, int day, std::int64_t hours, std::int64_t minutes,
+                          std::int64_t seconds) {
+  const std::int64_t firstOfMonth = DaysFromCivil(year, static_cast<unsigned>(std::clamp(month, 1, 12)), 1) -
+                                    kDaysFrom1970To2000;
   return (firstOfMonth + day - 1) * kSecondsPerDay + hours * 3600 + minutes * 60 + seconds;
 }
 
@@ -103,8 +102,7 @@ std::int64_t Date2Seconds(std::string_view dateText) {
 DateTimeTexts SplitSeconds2String(std::int64_t seconds) {
   const CivilTime civil = ToCivil(seconds);
   DateTimeTexts texts;
-  texts.date = std::to_string(civil.day) + ' ' + kMonthNames[civil.month - 1] + ' ' +
-               TwoDigits(civil.year - 2000);
+  texts.date = std::to_string(civil.day) + ' ' + kMonthNames[civil.month - 1] + ' ' + TwoDigits(civil.year - 2000);
   char time[16];
   std::snprintf(time, sizeof time, "%02u:%02u:%02u", civil.hours, civil.minutes, civil.seconds);
   texts.time = time;
@@ -119,8 +117,8 @@ std::string Seconds2String(std::int64_t seconds) {
 std::string LegacyDateTime(std::int64_t seconds) {
   const CivilTime civil = ToCivil(seconds);
   char text[64];
-  std::snprintf(text, sizeof text, "%lld%02u%02u %02u%02u%02u", static_cast<long long>(civil.year),
-                civil.month, civil.day, civil.hours, civil.minutes, civil.seconds);
+  std::snprintf(text, sizeof text, "%lld%02u%02u %02u%02u%02u", static_cast<long long>(civil.year), civil.month,
+                civil.day, civil.hours, civil.minutes, civil.seconds);
   return text;
 }
 
@@ -128,6 +126,5 @@ std::int64_t GetTime() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   if (localtime_r(&now, &local) == nullptr) return 0;
-  return CivilSeconds(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                      local.tm_min, local.tm_sec);
+  return CivilSeconds(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }

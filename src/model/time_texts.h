@@ -51,5 +51,5 @@ std::int64_t GetTime();
 // Second count of a calendar date and time. The month is clamped to 1..12; a day, hour,
 // minute or second beyond its range carries (day 0 is the last day of the month before).
 // Callers keep the parts small enough not to overflow (a year within +-10^9 is safe).
-std::int64_t CivilSeconds(std::int64_t year, int month, int day, std::int64_t hours,
-                          std::int64_t minutes, std::int64_t seconds);
+std::int64_t CivilSeconds(std::int64_t year, int month, int day, std::int64_t hours, std::int64_t minutes,
+                          std::int64_t seconds);

@@ -11,9 +11,9 @@
 namespace {
 
 // Panel geometry in SVG units; the page scales the whole panel to its width.
-constexpr int kLeft = 44;          // channel numbers
-constexpr int kGridWidth = 1000;   // the columns, whatever their number
-constexpr int kRight = 116;        // quiet channel flags
+constexpr int kLeft = 44;         // channel numbers
+constexpr int kGridWidth = 1000;  // the columns, whatever their number
+constexpr int kRight = 116;       // quiet channel flags
 constexpr int kWidth = kLeft + kGridWidth + kRight;
 constexpr int kLightTop = 2;
 constexpr int kLightHeight = 10;
@@ -51,8 +51,7 @@ class RunPaths {
       runClass = cls;
     }
   }
-  void AppendGroup(std::string& page, const std::string& groupClass, int top, double columnWidth,
-                   int rowHeight) const {
+  void AppendGroup(std::string& page, const std::string& groupClass, int top, double columnWidth, int rowHeight) const {
     page += "<g class=\"" + groupClass + "\" shape-rendering=\"crispEdges\" transform=\"translate(" +
             std::to_string(kLeft) + " " + std::to_string(top) + ") scale(" + Number(columnWidth) + " " +
             std::to_string(rowHeight) + ")\">";

@@ -98,8 +98,8 @@ ReportEnd ScanFiles(RunState& state, const std::filesystem::path& folder, Activi
   return ReportEnd::kComplete;
 }
 
-ReportEnd BinFile(RunState& state, const SaveContext& context, const ReportLayout& layout,
-                  MonitorActivity& activity, BinTables& tables) {
+ReportEnd BinFile(RunState& state, const SaveContext& context, const ReportLayout& layout, MonitorActivity& activity,
+                  BinTables& tables) {
   activity.grid = ActivityGrid(layout.columns);
   state.Progress.StartMonitor(activity.monitor);
   LineReader reader;

@@ -50,14 +50,26 @@ void AppendMarkupText(std::string& page, std::string_view text) {
       continue;
     }
     switch (c) {
-      case '&': page += "&amp;"; break;
-      case '<': page += "&lt;"; break;
-      case '>': page += "&gt;"; break;
-      case '"': page += "&quot;"; break;
-      case '\'': page += "&#39;"; break;
+      case '&':
+        page += "&amp;";
+        break;
+      case '<':
+        page += "&lt;";
+        break;
+      case '>':
+        page += "&gt;";
+        break;
+      case '"':
+        page += "&quot;";
+        break;
+      case '\'':
+        page += "&#39;";
+        break;
       case '\t':
       case '\n':
-      case '\r': page += static_cast<char>(c); break;
+      case '\r':
+        page += static_cast<char>(c);
+        break;
       default:
         if (c < 0x20 || c == 0x7f) page += kReplacement;
         else page += static_cast<char>(c);

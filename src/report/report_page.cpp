@@ -97,8 +97,9 @@ void AppendSummaryRow(std::string& page, const MonitorActivity& file, const Acti
 }
 
 void AppendSummary(std::string& page, const ActivityReport& report) {
-  page += "<table>\n<tr><th>File</th><th>Earliest</th><th>Latest</th><th>Errors</th><th>Readings</th>"
-          "<th>Invalid</th><th>First bad line</th><th>Data types</th><th>Channels without counts, last 24 h</th></tr>\n";
+  page +=
+      "<table>\n<tr><th>File</th><th>Earliest</th><th>Latest</th><th>Errors</th><th>Readings</th>"
+      "<th>Invalid</th><th>First bad line</th><th>Data types</th><th>Channels without counts, last 24 h</th></tr>\n";
   for (const MonitorActivity& file : report.files) AppendSummaryRow(page, file, report);
   page += "</table>\n";
 }
@@ -136,7 +137,8 @@ void AppendPanels(std::string& page, const ActivityReport& report) {
 std::string ActivityReportPage(const ActivityReport& report) {
   std::string page;
   const std::string folderName = report.folder.filename().string();
-  page += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n";
+  page +=
+      "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n";
   page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>Activity: ";
   AppendMarkupText(page, folderName);
   page += "</title>\n<style>";

@@ -8,9 +8,8 @@ constexpr std::int64_t kMinute = 60;
 constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kDay = 86400;
 constexpr std::array<std::int64_t, 18> kSteps = {
-    kMinute,   2 * kMinute, 5 * kMinute, 10 * kMinute, 15 * kMinute, 30 * kMinute,
-    kHour,     2 * kHour,   3 * kHour,   6 * kHour,    12 * kHour,   kDay,
-    2 * kDay,  7 * kDay,    14 * kDay,   30 * kDay,    91 * kDay,    365 * kDay};
+    kMinute,   2 * kMinute, 5 * kMinute, 10 * kMinute, 15 * kMinute, 30 * kMinute, kHour,     2 * kHour, 3 * kHour,
+    6 * kHour, 12 * kHour,  kDay,        2 * kDay,     7 * kDay,     14 * kDay,    30 * kDay, 91 * kDay, 365 * kDay};
 
 // The first multiple of step at or after value (second counts may be negative).
 std::int64_t CeilToMultiple(std::int64_t value, std::int64_t step) {

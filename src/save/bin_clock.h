@@ -12,9 +12,9 @@ class BinClock {
   // Moves to a second count.
   void Set(std::int64_t seconds);
 
-  std::string_view Date() const { return date_; }          // "5 Mar 24"
-  std::string_view Time() const { return {time_, 8}; }     // "09:07:00"
-  std::string_view LegacyDate() const { return legacy_; }  // "20240305 " (up to the time)
+  std::string_view Date() const { return date_; }                   // "5 Mar 24"
+  std::string_view Time() const { return {time_, 8}; }              // "09:07:00"
+  std::string_view LegacyDate() const { return legacy_; }           // "20240305 " (up to the time)
   std::string_view LegacyTime() const { return {legacyTime_, 6}; }  // "090700"
 
  private:

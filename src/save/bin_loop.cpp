@@ -18,9 +18,8 @@ std::int64_t WrappingAdd(std::int64_t a, std::int64_t b) {
 
 class BinLoop {
  public:
-  BinLoop(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings,
-          BinTables& tables, BinWriter* writer, RunState& state, MonitorReport& report,
-          SaveTally& tally)
+  BinLoop(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings, BinTables& tables,
+          BinWriter* writer, RunState& state, MonitorReport& report, SaveTally& tally)
       : context_(context),
         settings_(settings),
         tables_(tables),
@@ -165,9 +164,9 @@ std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count) {
   return quotient;
 }
 
-SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context,
-                          const BinLoopSettings& settings, BinTables& tables, BinWriter* writer,
-                          RunState& state, MonitorReport& report, SaveTally& tally) {
+SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings,
+                          BinTables& tables, BinWriter* writer, RunState& state, MonitorReport& report,
+                          SaveTally& tally) {
   BinLoop loop(reader, context, settings, tables, writer, state, report, tally);
   return loop.Run();
 }

@@ -13,11 +13,11 @@ struct RunState;
 
 // Settings of one monitor's binning.
 struct BinLoopSettings {
-  int monitor = 1;              // 1..120, or 121 for the light controller (always averaged)
-  std::int64_t startTime = 0;   // end of the first bin
-  std::int64_t stopTime = 0;    // no bin ends later
-  std::int64_t updateInt = 1;   // bin length, at least 1
-  bool extraSum = true;         // several readings in a bin are summed (else averaged)
+  int monitor = 1;             // 1..120, or 121 for the light controller (always averaged)
+  std::int64_t startTime = 0;  // end of the first bin
+  std::int64_t stopTime = 0;   // no bin ends later
+  std::int64_t updateInt = 1;  // bin length, at least 1
+  bool extraSum = true;        // several readings in a bin are summed (else averaged)
 };
 
 // Rows 0..(count - 1) are the active rows of a mode (its row in the table of modes): one per
@@ -35,9 +35,9 @@ int ActiveRowCount(const SaveContext& context);
 // in tally before the bin is handed to writer. Stops after the step in which ThreadKill is
 // seen, or at once when the reader sees it between blocks; fails when the file cannot be
 // read or a bin cannot be written.
-SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context,
-                          const BinLoopSettings& settings, BinTables& tables, BinWriter* writer,
-                          RunState& state, MonitorReport& report, SaveTally& tally);
+SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings,
+                          BinTables& tables, BinWriter* writer, RunState& state, MonitorReport& report,
+                          SaveTally& tally);
 
 // value / count rounded to the nearest integer, halves away from zero; count >= 1.
 std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count);

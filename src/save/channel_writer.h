@@ -35,7 +35,7 @@ class ChannelFileWriter final : public OutputWriter {
   void AppendLegacyBinTime(std::int64_t seconds);
 
   OutputFolder& folder_;
-  bool minuteBins_;              // bins of 60 s or more: times cut to hhmm
+  bool minuteBins_;  // bins of 60 s or more: times cut to hhmm
   std::string crlf_;
   std::string headerAfterName_;  // "   dd Mon yyyy" CRLF and header lines 2 to 4
   bool light_ = false;

@@ -66,8 +66,8 @@ MonitorRowText::MonitorRowText(std::string_view htab, std::string_view crlf, con
   // Room for all of a line but the date and time texts: 42 numbers and their separators,
   // the longest type text, the line end, and the bytes that a fixed-size move writes past
   // the text.
-  lineBytesButDateTime_ =
-      kColumnCount * (kMaxDecimalChars + htab_.size()) + longestType + crlf.size() + kPad + kEntryBytes;
+  lineBytesButDateTime_ = kColumnCount * (kMaxDecimalChars + htab_.size()) + longestType + crlf.size() + kPad +
+                          kEntryBytes;
 }
 
 void MonitorRowText::SetBinEnd(std::int64_t binEnd) {

@@ -34,11 +34,11 @@ class MonitorRowText {
 
   std::string htab_;
   PaddedText crlf_;
-  bool tabIsTab_;                          // htab is one tab: numbers come from a table
-  std::vector<PaddedText> column8_;        // htab and the field 8 text of each row kind
-  std::vector<std::string> zeroTails_;     // fields 4 to 42 and the line end of a row of zeros
-  PaddedText dateTime_;                    // htab, date text, htab, time text of the bin end
-  BinClock clock_;                         // date and time texts of the bin in hand
-  std::size_t lineBytesButDateTime_;       // room a line needs besides the date and time texts
-  std::vector<char> line_;                 // reused line buffer, long enough for any line
+  bool tabIsTab_;                       // htab is one tab: numbers come from a table
+  std::vector<PaddedText> column8_;     // htab and the field 8 text of each row kind
+  std::vector<std::string> zeroTails_;  // fields 4 to 42 and the line end of a row of zeros
+  PaddedText dateTime_;                 // htab, date text, htab, time text of the bin end
+  BinClock clock_;                      // date and time texts of the bin in hand
+  std::size_t lineBytesButDateTime_;    // room a line needs besides the date and time texts
+  std::vector<char> line_;              // reused line buffer, long enough for any line
 };

@@ -12,9 +12,7 @@ std::vector<std::string> Column8Texts(const WriterSettings& settings) {
 }  // namespace
 
 MonitorFileWriter::MonitorFileWriter(OutputFolder& folder, const WriterSettings& settings)
-    : folder_(folder),
-      rows_(settings.types.size()),
-      text_(settings.htab, settings.crlf, Column8Texts(settings)) {}
+    : folder_(folder), rows_(settings.types.size()), text_(settings.htab, settings.crlf, Column8Texts(settings)) {}
 
 SaveStatus MonitorFileWriter::Open(const std::string& baseName, int /*monitor*/) {
   return folder_.Create(baseName + ".txt", sink_);

@@ -11,14 +11,14 @@
 // mode up instead of telling the modes apart themselves.
 struct OutputModeRow {
   OutputMode mode;
-  std::string_view word;           // the log header's word: "Monitor", "Tube", "Channel"
-  int activeRows;                  // rows a bin fills (from row 0); 0: one per chosen type
-  bool rowsByType;                 // a line's row is its type's place in the list, else its tube number
-  bool takesLightController;       // the light controller's file is saved too
-  std::string_view lightName;      // the light controller's name part after run name and tag
-  std::string_view numberedMark;   // a monitor's files are this mark and 01..32 after the base
-                                   // name; empty: one file, the base name
-  MakeOutputWriter makeWriter;     // the writer of one monitor's files
+  std::string_view word;          // the log header's word: "Monitor", "Tube", "Channel"
+  int activeRows;                 // rows a bin fills (from row 0); 0: one per chosen type
+  bool rowsByType;                // a line's row is its type's place in the list, else its tube number
+  bool takesLightController;      // the light controller's file is saved too
+  std::string_view lightName;     // the light controller's name part after run name and tag
+  std::string_view numberedMark;  // a monitor's files are this mark and 01..32 after the base
+                                  // name; empty: one file, the base name
+  MakeOutputWriter makeWriter;    // the writer of one monitor's files
   // A generous estimate of the bytes the mode writes (see EstimateOutputBytes).
   std::uint64_t (*estimateBytes)(const SaveContext& context, std::uint64_t monitors, bool lightController);
 };

@@ -140,8 +140,8 @@ SaveStatus DiskFolder::Create(const std::string& name, std::unique_ptr<OutputSin
       fd = ::openat(folderFd_, name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
       if (fd < 0) return SaveStatus::Error(Describe("cannot create", path, errno));
       struct stat opened {};
-      const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == entry.st_dev &&
-                        opened.st_ino == entry.st_ino && opened.st_nlink == 1;
+      const bool same = ::fstat(fd, &opened) == 0 && opened.st_dev == entry.st_dev && opened.st_ino == entry.st_ino &&
+                        opened.st_nlink == 1;
       // Emptied only once it is known to be the plain file looked at, never an input.
       if (!same) {
         ::close(fd);

@@ -11,9 +11,7 @@
 namespace {
 
 // Column 8 as the save pass reads it: "0" stands for "Ct"; no tube suffix.
-TypeKey LineTypeKey(std::string_view column8) {
-  return MakeTypeKey(column8 == "0" ? std::string_view("Ct") : column8);
-}
+TypeKey LineTypeKey(std::string_view column8) { return MakeTypeKey(column8 == "0" ? std::string_view("Ct") : column8); }
 
 // The bytes of a text of at most 8 bytes as one number, first byte lowest.
 std::uint64_t SpellingWord(std::string_view text) {
@@ -44,8 +42,7 @@ int ReadingAssembler::TypePlace(std::string_view column8) {
   return place;
 }
 
-ReadingAssembler::ReadingAssembler(LineReader& reader, const SaveContext& context,
-                                   BinTables& tables, SaveTally& tally)
+ReadingAssembler::ReadingAssembler(LineReader& reader, const SaveContext& context, BinTables& tables, SaveTally& tally)
     : reader_(reader),
       context_(context),
       tables_(tables),
@@ -120,8 +117,8 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
     }
     const int row = RowOf(line_);
     if (row < 0) continue;
-    const bool sameReading =
-        anyChosenLine_ && SameSaveReadingTexts(line_.DateText, line_.TimeText, readingDate_, readingTime_);
+    const bool sameReading = anyChosenLine_ &&
+                             SameSaveReadingTexts(line_.DateText, line_.TimeText, readingDate_, readingTime_);
     if (!sameReading) {
       // Texts equal but for letter case give equal second counts, so only the first line of
       // a reading is converted (through the date cache: one date conversion per day).

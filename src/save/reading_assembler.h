@@ -29,8 +29,7 @@ struct NextReading {
 // The reader, the tables and the tally must outlive the assembler.
 class ReadingAssembler {
  public:
-  ReadingAssembler(LineReader& reader, const SaveContext& context, BinTables& tables,
-                   SaveTally& tally);
+  ReadingAssembler(LineReader& reader, const SaveContext& context, BinTables& tables, SaveTally& tally);
 
   // Reads up to the first line of the following reading. Fails only when the file cannot
   // be read (the reader's error says which file and why).

@@ -59,8 +59,8 @@ std::int64_t SaveBinCount(std::int64_t startTime, std::int64_t stopTime, std::in
   return std::max<std::int64_t>(1, SaturatingWholePart(span / static_cast<double>(binLength) + 1.0));
 }
 
-std::string OutputBaseName(std::string_view runName, std::string_view typeTag, bool tagInName,
-                           OutputMode mode, int monitor) {
+std::string OutputBaseName(std::string_view runName, std::string_view typeTag, bool tagInName, OutputMode mode,
+                           int monitor) {
   std::string name(runName);
   if (tagInName) {
     name.append(typeTag);

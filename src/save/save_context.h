@@ -13,10 +13,10 @@ enum class OutputMode { Monitor, Tube, Channel };
 // What a save derives once from its settings and keeps for the whole pass.
 struct SaveContext {
   OutputMode mode = OutputMode::Monitor;
-  std::string typeTag;                 // the type text that file names carry
-  std::vector<std::string> types;      // the normalised type list (row i is types[i])
-  std::vector<TypeKey> keys;           // one key per entry of types, in list order
-  std::int64_t binCount = 1;           // bins completed per monitor without a cancel
+  std::string typeTag;             // the type text that file names carry
+  std::vector<std::string> types;  // the normalised type list (row i is types[i])
+  std::vector<TypeKey> keys;       // one key per entry of types, in list order
+  std::int64_t binCount = 1;       // bins completed per monitor without a cancel
 };
 
 // Normalises the chosen types in place and derives mode, tag and keys:
@@ -35,5 +35,5 @@ std::int64_t SaveBinCount(std::int64_t startTime, std::int64_t stopTime, std::in
 // The name every output file of monitor m begins with: run name, the tag when asked for,
 // then "M" and m in three digits, or for the light controller the mode's light name ("LC",
 // "DayLight" in Channel mode).
-std::string OutputBaseName(std::string_view runName, std::string_view typeTag, bool tagInName,
-                           OutputMode mode, int monitor);
+std::string OutputBaseName(std::string_view runName, std::string_view typeTag, bool tagInName, OutputMode mode,
+                           int monitor);

@@ -48,10 +48,10 @@ struct MonitorResult {
   MonitorResult(int monitor, OutputFolder& folder, std::mutex& folderGuard)
       : report(monitor), files(folder, folderGuard) {}
 
-  MonitorReport report;                // status, log line and bin count
-  TrackedFolder files;                 // its output files, removed when it lies past the end
+  MonitorReport report;  // status, log line and bin count
+  TrackedFolder files;   // its output files, removed when it lies past the end
   SaveStatus status = SaveStatus::Ok();
-  bool opened = false;                 // its input file was opened
+  bool opened = false;  // its input file was opened
 };
 
 // The tools of one worker: the bin tables and the line reader, reused for every monitor it
@@ -59,8 +59,8 @@ struct MonitorResult {
 // anew), and the writer of the monitor in hand.
 class MonitorSaver {
  public:
-  MonitorSaver(RunState& state, const SaveContext& context, const WriterSettings& settings,
-               const std::string& label, const std::string& runName)
+  MonitorSaver(RunState& state, const SaveContext& context, const WriterSettings& settings, const std::string& label,
+               const std::string& runName)
       : state_(state), context_(context), settings_(settings), label_(label), runName_(runName) {}
   ~MonitorSaver() { AbandonOutputs(); }
   MonitorSaver(const MonitorSaver&) = delete;
@@ -169,8 +169,7 @@ void MonitorSaver::WriteSummary(const SaveTally& tally, MonitorReport& report) {
   report.WriteLog(line);
 }
 
-SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& inputFile,
-                                     MonitorResult& result) {
+SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& inputFile, MonitorResult& result) {
   // The file is closed however the monitor ends, a thrown exception included.
   struct ClosedAtEnd {
     LineReader& reader;
@@ -182,8 +181,8 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
   result.opened = true;
   const std::string inputName = MonitorBaseName(monitor);
   result.report.WriteStatus(label_ + " " + inputName + " ...");
-  const std::string baseName = OutputBaseName(runName_, context_.typeTag, state_.DataTypeInFileNameFlag,
-                                              context_.mode, monitor);
+  const std::string baseName = OutputBaseName(runName_, context_.typeTag, state_.DataTypeInFileNameFlag, context_.mode,
+                                              monitor);
   std::string head = baseName;
   if (monitor != kLightControllerMonitor) head += ModeRow(context_.mode).numberedMark;
   result.report.WriteLog(head + ":  ");
@@ -195,11 +194,10 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
       return opened;
     }
   }
-  const BinLoopSettings settings{monitor, state_.StartTime, state_.StopTime, state_.UpdateInt,
-                                 state_.ExtraSum};
+  const BinLoopSettings settings{monitor, state_.StartTime, state_.StopTime, state_.UpdateInt, state_.ExtraSum};
   SaveTally tally;
-  SaveStatus binned =
-      BinMonitorFile(reader_, context_, settings, *tables_, writer_.get(), state_, result.report, tally);
+  SaveStatus binned = BinMonitorFile(reader_, context_, settings, *tables_, writer_.get(), state_, result.report,
+                                     tally);
   reader_.Close();
   if (!binned.IsOk()) {
     AbandonOutputs();
@@ -213,8 +211,7 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
 
 // On a worker: the monitor (nothing without an input file), then the cancel test that
 // follows every monitor. True when the pass ends after it.
-bool SavePassFrame::StepMonitor(const std::filesystem::path& inputFolder, MonitorSaver& saver,
-                                MonitorResult& result) {
+bool SavePassFrame::StepMonitor(const std::filesystem::path& inputFolder, MonitorSaver& saver, MonitorResult& result) {
   const int monitor = result.report.Monitor();
   try {
     if (const std::optional<std::filesystem::path> file = FindMonitorFile(inputFolder, monitor)) {

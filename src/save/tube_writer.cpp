@@ -7,7 +7,6 @@
 
 namespace {
 
-
 // A tube file carries the single chosen type.
 std::vector<std::string> Column8Text(const WriterSettings& settings) {
   const std::string type = settings.types.empty() ? std::string() : settings.types.front();

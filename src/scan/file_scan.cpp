@@ -53,8 +53,8 @@ struct LineMemory {
   std::int64_t previousTime = 0;
 };
 
-void JudgeLine(std::string_view line, RunState& state, ScanTypeList& types, MonitorReport& report,
-               LineMemory& memory, FileScanTotals& totals) {
+void JudgeLine(std::string_view line, RunState& state, ScanTypeList& types, MonitorReport& report, LineMemory& memory,
+               FileScanTotals& totals) {
   // Read for every line: a click on the check box applies to the lines still to come.
   const bool verify = state.VerifyFlag.load(std::memory_order_relaxed);
   MonitorReading& reading = memory.reading;
@@ -77,8 +77,8 @@ std::string DateAndTime(std::int64_t seconds) {
 
 }  // namespace
 
-Status ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types,
-                       MonitorReport& report, FileScanTotals& totals) {
+Status ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types, MonitorReport& report,
+                       FileScanTotals& totals) {
   LineReader reader;
   if (Status opened = reader.Open(file, &state.ThreadKill); !opened.IsOk()) {
     return opened;

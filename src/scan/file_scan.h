@@ -33,8 +33,8 @@ struct FileScanTotals {
 // ThreadKill was seen (the totals then cover the lines read); else which file failed and
 // why (not a regular file, unreadable, shrank while read), and the totals are not to be
 // reported. The file is closed on return.
-Status ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types,
-                       MonitorReport& report, FileScanTotals& totals);
+Status ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types, MonitorReport& report,
+                       FileScanTotals& totals);
 
 // The log text after the line head: "12 Mar 15  00:01:00 ... 19 Mar 15  00:00:00" or
 // "No date/time", then "   errors / readings / invalid" and " (Line n)" when a line was

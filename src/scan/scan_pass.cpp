@@ -41,10 +41,10 @@ void WriteStart(RunState& state) {
 struct CandidateResult {
   explicit CandidateResult(int monitor) : report(monitor) {}
 
-  MonitorReport report;                   // status, log line and reading count
-  std::vector<std::string> types;         // its data types in order of first appearance
-  std::optional<FileScanTotals> totals;   // when its file was read (to the end or a cancel)
-  Status status = Status::Ok();           // which file failed and why
+  MonitorReport report;                  // status, log line and reading count
+  std::vector<std::string> types;        // its data types in order of first appearance
+  std::optional<FileScanTotals> totals;  // when its file was read (to the end or a cancel)
+  Status status = Status::Ok();          // which file failed and why
 };
 
 // One candidate: nothing when it has no file; else its status, its log line and its
@@ -91,8 +91,7 @@ bool StepCandidate(RunState& state, CandidateResult& result) {
 
 // On the pass thread, in monitor order: the candidate's log line, its share of the overall
 // span and types, and its bin length suggestion.
-void CommitCandidate(RunState& state, const CandidateResult& result, ScanTypeList& types,
-                     InHandDisplay& display) {
+void CommitCandidate(RunState& state, const CandidateResult& result, ScanTypeList& types, InHandDisplay& display) {
   display.Commit(result.report);
   if (!result.totals) {
     return;
@@ -123,8 +122,7 @@ ScanOutcome RunCandidates(RunState& state) {
   jobs.watch = [&](std::size_t item) { display.Watch(results[item]->report); };
   jobs.commit = [&](std::size_t item) { CommitCandidate(state, *results[item], types, display); };
   jobs.stopRequested = [&] { return state.ThreadKill.load(); };
-  const OrderedRunEnd end =
-      RunInItemOrder(results.size(), PassWorkerCount(state.WorkerCount, results.size()), jobs);
+  const OrderedRunEnd end = RunInItemOrder(results.size(), PassWorkerCount(state.WorkerCount, results.size()), jobs);
   if (end.endedByItem && !results[end.committed - 1]->status.IsOk()) {
     return ScanOutcome{ScanEnd::kError, std::move(results[end.committed - 1]->status)};
   }

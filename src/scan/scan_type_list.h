@@ -39,6 +39,6 @@ class ScanTypeList {
   std::vector<std::string>& types_;
   static constexpr std::size_t kLinearKeys = 32;
 
-  std::vector<std::uint64_t> keys_;           // the first kLinearKeys keys
+  std::vector<std::uint64_t> keys_;             // the first kLinearKeys keys
   std::unordered_set<std::uint64_t> moreKeys_;  // every key, once there are more
 };

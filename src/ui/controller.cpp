@@ -1,15 +1,15 @@
 // The controller: the tick, its four states, and the run buttons. Buttons only record a
 // request or a cancellation; the tick starts and watches the pass threads.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QCheckBox>
 
-#include "control/run_folder.h"
-#include "control/output_name_limit.h"
-#include "control/run_folder_cleanup.h"
 #include "control/monitor_range.h"
+#include "control/output_name_limit.h"
+#include "control/run_folder.h"
+#include "control/run_folder_cleanup.h"
 #include "control/run_name.h"
 #include "control/save_settings.h"
 #include "control/save_space.h"
@@ -128,9 +128,9 @@ void MainWindow::GoSave() {
   IntervalPopup->setEnabled(false);
   ScanButton->setEnabled(false);
   ScanStatus->setText(QString());
-  for (QWidget* control : {static_cast<QWidget*>(MinPopup), static_cast<QWidget*>(MaxPopup),
-                           static_cast<QWidget*>(OutputTypePopup), static_cast<QWidget*>(ExtraPopup),
-                           static_cast<QWidget*>(RunNameField)}) {
+  for (QWidget* control :
+       {static_cast<QWidget*>(MinPopup), static_cast<QWidget*>(MaxPopup), static_cast<QWidget*>(OutputTypePopup),
+        static_cast<QWidget*>(ExtraPopup), static_cast<QWidget*>(RunNameField)}) {
     control->setEnabled(false);
   }
   SaveThread.Start([this] { SaveThread_Run(); });

@@ -82,10 +82,8 @@ void MainWindow::Event_Open() {
 }
 
 void MainWindow::VersionText_Open() {
-  VersionText->setText(LabelText(QString("v%1.%2.%3\r  Quillora Inc")
-                                     .arg(kVersionMajor)
-                                     .arg(kVersionMinor)
-                                     .arg(kVersionPatch)));
+  VersionText->setText(
+      LabelText(QString("v%1.%2.%3\r  Quillora Inc").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionPatch)));
 }
 
 void MainWindow::ScanStatus_Open() { ScanStatus->setText(QString()); }

@@ -125,8 +125,7 @@ class MainWindow : public QMainWindow {
   QPushButton* MakeButton(const char* name, const QString& text, const QRect& place, bool enabled,
                           Anchors anchors = {});
   QComboBox* MakePopup(const char* name, const QRect& place, bool enabled);
-  QCheckBox* MakeCheckBox(const char* name, const QString& text, const QRect& place, bool ticked,
-                          Anchors anchors = {});
+  QCheckBox* MakeCheckBox(const char* name, const QString& text, const QRect& place, bool ticked, Anchors anchors = {});
 
   // Opening (main_window.cpp).
   void RunOpeningHandlers();
@@ -164,7 +163,6 @@ class MainWindow : public QMainWindow {
   // Log helpers (run_log.cpp).
   void AppendToLog(const QString& text);
   void ShowStatus(QLabel* label, const std::string& text, std::uint32_t color);
-
 
   RunState state_;
   bool runFolderCreated_ = false;  // the last accepted Save press made the run folder

@@ -79,7 +79,8 @@ void MainWindow::BuildWindow() {
   BuildRangeControls();
   BuildOutputControls();
   BuildRectangleSets();
-  DataTypeInFileNameCheckBox = MakeCheckBox("DataTypeInFileNameCheckBox", "Include data type in file name", {86, 419, 240, 20}, true, kLeftTop);
+  DataTypeInFileNameCheckBox = MakeCheckBox("DataTypeInFileNameCheckBox", "Include data type in file name",
+                                            {86, 419, 240, 20}, true, kLeftTop);
   ConnectHandlers();
   ConnectRectangles();
   SetFocusOrder();
@@ -88,11 +89,26 @@ void MainWindow::BuildWindow() {
 // Tab walks the left column from top to bottom, then the log and the buttons under it, left
 // to right; the making order would jump about the window.
 void MainWindow::SetFocusOrder() {
-  const std::array<QWidget*, 20> order = {
-      InputButton,     MinPopup,   MaxPopup,     VerifyCheck,  ScanButton,
-      StartScroll,     StopScroll, IntervalPopup, OutputTypePopup, ExtraPopup,
-      RunNameField,    DataTypeInFileNameCheckBox, Col8AsDataTypeCheckBox, ChannelCheckBox, PreviewButton,
-      SaveButton,      LogField,   SaveLogButton, ClearLogButton, QuitButton};
+  const std::array<QWidget*, 20> order = {InputButton,
+                                          MinPopup,
+                                          MaxPopup,
+                                          VerifyCheck,
+                                          ScanButton,
+                                          StartScroll,
+                                          StopScroll,
+                                          IntervalPopup,
+                                          OutputTypePopup,
+                                          ExtraPopup,
+                                          RunNameField,
+                                          DataTypeInFileNameCheckBox,
+                                          Col8AsDataTypeCheckBox,
+                                          ChannelCheckBox,
+                                          PreviewButton,
+                                          SaveButton,
+                                          LogField,
+                                          SaveLogButton,
+                                          ClearLogButton,
+                                          QuitButton};
   for (std::size_t i = 1; i < order.size(); ++i) {
     setTabOrder(order[i - 1], order[i]);
   }
@@ -188,7 +204,8 @@ void MainWindow::BuildOutputControls() {
   ThreadTimer->setObjectName("ThreadTimer");
   ThreadTimer->setInterval(kTickMilliseconds);
   ChannelCheckBox = MakeCheckBox("ChannelCheckBox", "Make Channel Files", {86, 467, 140, 20}, false, kLeftTop);
-  Col8AsDataTypeCheckBox = MakeCheckBox("Col8AsDataTypeCheckBox", "Include data type in column 8", {86, 443, 240, 20}, true, kLeftTop);
+  Col8AsDataTypeCheckBox = MakeCheckBox("Col8AsDataTypeCheckBox", "Include data type in column 8", {86, 443, 240, 20},
+                                        true, kLeftTop);
 }
 
 void MainWindow::BuildLogControls() {
@@ -233,7 +250,7 @@ void MainWindow::BuildRectangleSets() {
 }
 
 QLabel* MainWindow::MakeLabel(const char* name, const QString& text, const QRect& place, Qt::Alignment alignment,
-                             Anchors anchors) {
+                              Anchors anchors) {
   auto* label = new QLabel(LabelText(text), area_);
   label->setObjectName(name);
   label->setAlignment(alignment | Qt::AlignVCenter);
@@ -262,7 +279,7 @@ QComboBox* MainWindow::MakePopup(const char* name, const QRect& place, bool enab
 }
 
 QCheckBox* MainWindow::MakeCheckBox(const char* name, const QString& text, const QRect& place, bool ticked,
-                                     Anchors anchors) {
+                                    Anchors anchors) {
   auto* box = new QCheckBox(text, area_);
   box->setObjectName(name);
   box->setChecked(ticked);

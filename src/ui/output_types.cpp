@@ -40,8 +40,8 @@ void MainWindow::OutputTypePopup_Change() {
   if (chosen < 0) {
     return;
   }
-  const std::vector<std::string> rows =
-      ApplyOutputTypeChoice(RowsOf(OutputTypePopup), chosen, ChannelCheckBox->isChecked());
+  const std::vector<std::string> rows = ApplyOutputTypeChoice(RowsOf(OutputTypePopup), chosen,
+                                                              ChannelCheckBox->isChecked());
   // Rewriting the rows in place and selecting the chosen row again is no new choice.
   const QSignalBlocker blocker(OutputTypePopup);
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -51,4 +51,3 @@ void MainWindow::OutputTypePopup_Change() {
 }
 
 std::vector<std::string> MainWindow::MarkedOutputTypes() const { return CollectMarkedTypes(RowsOf(OutputTypePopup)); }
-

@@ -50,10 +50,10 @@ void ScrollBar64::ShowOnSlider() {
 void ScrollBar64::OnSliderValueChanged(int value) {
   // The last slider step stands for the maximum, which a scaled span may not reach exactly.
   // Below the maximum the step lies within the range, so the unsigned sum is exact.
-  const qint64 position =
-      value >= maximum()
-          ? maximum_
-          : static_cast<qint64>(static_cast<quint64>(minimum_) + static_cast<quint64>(value) * static_cast<quint64>(scale_));
+  const qint64 position = value >= maximum()
+                              ? maximum_
+                              : static_cast<qint64>(static_cast<quint64>(minimum_) +
+                                                    static_cast<quint64>(value) * static_cast<quint64>(scale_));
   if (position != position_) {
     position_ = std::min(position, maximum_);
     emit ValueChanged64(position_);

@@ -84,8 +84,8 @@ TEST(ManualPage, ListsTheCommandsOptionsAndExitStatusesOfHelp) {
 
   const std::size_t statusAt = page.find(".SH EXIT STATUS");
   ASSERT_NE(statusAt, std::string::npos);
-  const std::set<std::string> manualStatuses =
-      Numbers(page.substr(statusAt, page.find(".SH", statusAt + 1) - statusAt), std::regex(R"(\.B (\d+))"));
+  const std::set<std::string> manualStatuses = Numbers(page.substr(statusAt, page.find(".SH", statusAt + 1) - statusAt),
+                                                       std::regex(R"(\.B (\d+))"));
   const std::size_t footerAt = help.out.find("Exit status:");
   ASSERT_NE(footerAt, std::string::npos);
   const std::set<std::string> helpStatuses = Numbers(help.out.substr(footerAt), std::regex(R"((\d+) [a-z])"));

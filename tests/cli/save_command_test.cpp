@@ -30,17 +30,17 @@ using zfstest::FileNames;
 using zfstest::ReadFile;
 using zfstest::Workspace;
 
-std::string Header(const std::string& label, const std::string& mode, const std::string& first,
-                   const std::string& last, int binLength, int bins, const std::string& folder) {
+std::string Header(const std::string& label, const std::string& mode, const std::string& first, const std::string& last,
+                   int binLength, int bins, const std::string& folder) {
   return zfstest::SaveLogHeader(label, mode, first, last, binLength, bins, true, folder);
 }
 
 TEST(SaveCommand, SavesTheGivenBinsIntoTheRunFolderBesideTheInput) {
   Workspace space(kData / "save-basic", "in");
   // Times inside a bin name that bin: 09:00:01 is the bin ending 09:01:00.
-  const CliResult result =
-      RunCli({"save", space.Input().string() + "/", "--run", " RunA ", "--monitors", "1-2", "--bin", "60", "--first",
-              "5 Mar 24 09:00:01", "--last", "5-mar-24 9:04:30", "--types", "Ct"});
+  const CliResult result = RunCli({"save", space.Input().string() + "/", "--run", " RunA ", "--monitors", "1-2",
+                                   "--bin", "60", "--first", "5 Mar 24 09:00:01", "--last", "5-mar-24 9:04:30",
+                                   "--types", "Ct"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, Header("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, (space.Root() / "RunA").string()) +
                             "RunACtM001:  R=5    E=1    S=2    X=2    I=1\n"
@@ -83,13 +83,13 @@ TEST(SaveCommand, GoldenSavesWriteTheExpectedFiles) {
 
 TEST(SaveCommand, TubeFilesWithTheWindowsOptions) {
   Workspace space(kData / "save-tube", "in");
-  const CliResult result =
-      RunCli({"save", space.Input().string(), "--run", "RunE", "--bin", "60", "--first", "5 Mar 24 09:01:00", "--last",
-              "5 Mar 24 09:03:00", "--types", "TA tube"});
+  const CliResult result = RunCli({"save", space.Input().string(), "--run", "RunE", "--bin", "60", "--first",
+                                   "5 Mar 24 09:01:00", "--last", "5 Mar 24 09:03:00", "--types", "TA tube"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_TRUE(result.out.ends_with("RunETAM003T:  R=3    E=1    S=1    X=1    I=0\n"
-                                   "RunETAM004T:  R=0    E=0    S=3    X=0    I=0\n"
-                                   "Save complete\n"))
+  EXPECT_TRUE(
+      result.out.ends_with("RunETAM003T:  R=3    E=1    S=1    X=1    I=0\n"
+                           "RunETAM004T:  R=0    E=0    S=3    X=0    I=0\n"
+                           "Save complete\n"))
       << result.out;
   ExpectSameFiles(kData / "save-tube" / "expected-tube-sum-60", space.Root() / "RunE");
 
@@ -138,8 +138,7 @@ TEST(SaveCommand, LastBinBeforeTheFirstBecomesTheFirst) {
   const CliResult result = RunCli({"save", space.Input().string(), "--preview", "--bin", "60", "--first",
                                    "5 Mar 24 09:03:00", "--last", "5 Mar 24 09:01:00", "--types", "Ct"});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_NE(result.out.find("Last Bin: 5 Mar 24  09:03:00\nBin length (sec): 60\nOutput Bins: 1\n"),
-            std::string::npos)
+  EXPECT_NE(result.out.find("Last Bin: 5 Mar 24  09:03:00\nBin length (sec): 60\nOutput Bins: 1\n"), std::string::npos)
       << result.out;
 }
 
@@ -243,19 +242,19 @@ constexpr const char* kPrecious = "a file of the user's, outside every run\n";
 
 struct HostileRunRow {
   const char* name;
-  const char* inputName;                          // the input folder under the workspace
+  const char* inputName;  // the input folder under the workspace
   std::function<void(const fs::path& root)> setUp;
-  const char* given;                              // the input folder as given, under the workspace
+  const char* given;  // the input folder as given, under the workspace
   std::vector<std::string> options;
   int exitCode;
-  std::string err;                                // its beginning
+  std::string err;  // its beginning
 };
 
 // Each row checks that no input byte changed and that nothing outside the run folder was
 // written, whatever the run folder or the files in it lead to.
 TEST(SaveCommand, HostileRunFolders) {
-  const std::vector<std::string> oneMinute = {"--monitors", "1-2", "--bin", "60", "--first", "762944460",
-                                              "--last", "762944700", "--types", "Ct"};
+  const std::vector<std::string> oneMinute = {"--monitors", "1-2",    "--bin",     "60",      "--first",
+                                              "762944460",  "--last", "762944700", "--types", "Ct"};
   auto with = [&oneMinute](std::vector<std::string> options) {
     options.insert(options.end(), oneMinute.begin(), oneMinute.end());
     return options;
@@ -267,12 +266,18 @@ TEST(SaveCommand, HostileRunFolders) {
 
   const HostileRunRow rows[] = {
       {.name = "run name equals the input folder's name, forced",
-       .inputName = "Monitor", .setUp = [](const fs::path&) {}, .given = "Monitor",
-       .options = with({"--run", "Monitor", "--force", "--no-type-in-name"}), .exitCode = 1,
+       .inputName = "Monitor",
+       .setUp = [](const fs::path&) {},
+       .given = "Monitor",
+       .options = with({"--run", "Monitor", "--force", "--no-type-in-name"}),
+       .exitCode = 1,
        .err = "RunName is the input folder\n"},
       {.name = "input given through a link, run name is its target's name",
-       .inputName = "in", .setUp = [](const fs::path& root) { fs::create_directory_symlink(root / "in", root / "alias"); },
-       .given = "alias", .options = with({"--run", "in", "--force"}), .exitCode = 1,
+       .inputName = "in",
+       .setUp = [](const fs::path& root) { fs::create_directory_symlink(root / "in", root / "alias"); },
+       .given = "alias",
+       .options = with({"--run", "in", "--force"}),
+       .exitCode = 1,
        .err = "RunName is the input folder\n"},
       {.name = "run folder a link to another folder, forced",
        .inputName = "in",
@@ -281,11 +286,16 @@ TEST(SaveCommand, HostileRunFolders) {
              fs::create_directory(root / "elsewhere");
              fs::create_directory_symlink(root / "elsewhere", root / "RunA");
            },
-       .given = "in", .options = with({"--run", "RunA", "--force"}), .exitCode = 1,
+       .given = "in",
+       .options = with({"--run", "RunA", "--force"}),
+       .exitCode = 1,
        .err = "RunName folder is a link\n"},
       {.name = "run folder a link to the input folder, forced",
-       .inputName = "in", .setUp = [](const fs::path& root) { fs::create_directory_symlink(root / "in", root / "RunA"); },
-       .given = "in", .options = with({"--run", "RunA", "--force"}), .exitCode = 1,
+       .inputName = "in",
+       .setUp = [](const fs::path& root) { fs::create_directory_symlink(root / "in", root / "RunA"); },
+       .given = "in",
+       .options = with({"--run", "RunA", "--force"}),
+       .exitCode = 1,
        .err = "RunName folder is a link\n"},
       {.name = "an output file's name is a link to a file elsewhere, forced",
        .inputName = "in",
@@ -294,7 +304,10 @@ TEST(SaveCommand, HostileRunFolders) {
              fs::create_directory(root / "RunA");
              fs::create_symlink(root / "precious.txt", root / "RunA" / "RunACtM001.txt");
            },
-       .given = "in", .options = with({"--run", "RunA", "--force"}), .exitCode = 0, .err = ""},
+       .given = "in",
+       .options = with({"--run", "RunA", "--force"}),
+       .exitCode = 0,
+       .err = ""},
       {.name = "an output file's name is a link to an input file, forced",
        .inputName = "in",
        .setUp =
@@ -302,11 +315,17 @@ TEST(SaveCommand, HostileRunFolders) {
              fs::create_directory(root / "RunA");
              fs::create_symlink(root / "in" / "MonitorLC.txt", root / "RunA" / "RunACtLC.txt");
            },
-       .given = "in", .options = with({"--run", "RunA", "--force"}), .exitCode = 0, .err = ""},
+       .given = "in",
+       .options = with({"--run", "RunA", "--force"}),
+       .exitCode = 0,
+       .err = ""},
       {.name = "more than the disk holds: 1 s bins over 68 years, 100 types",
-       .inputName = "in", .setUp = [](const fs::path&) {}, .given = "in",
+       .inputName = "in",
+       .setUp = [](const fs::path&) {},
+       .given = "in",
        .options = {"--run", "RunA", "--bin", "1", "--first", "0", "--last", "2147483000", "--types", typeList},
-       .exitCode = 1, .err = "Not enough disk space: the save needs about "},
+       .exitCode = 1,
+       .err = "Not enough disk space: the save needs about "},
   };
   for (const HostileRunRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -365,7 +384,6 @@ TEST(SaveCommand, RunFolderBesideTheInputFolderAsGiven) {
   EXPECT_FALSE(fs::exists(space.Root() / "RunA"));
 }
 
-
 // The file with a copy of its line 9 (a Ct line) inserted after it, the copy's time text
 // replaced.
 std::string WithCorruptCopy(const std::string& fileText, const std::string& time) {
@@ -418,8 +436,12 @@ TEST(SaveCommand, AFailureBeforeAnyOutputRemovesTheRunFolderSoARetryNeedsNoForce
   const std::string good = ReadFile(monitor1);
   fs::remove(monitor1);
   ASSERT_EQ(mkfifo(monitor1.c_str(), 0600), 0);
-  const std::vector<std::string> args{"save", space.Input().string(), "--run", "RunA", "--bin", "60", "--first",
-                                      "762944460", "--last", "762944700", "--types", "Ct"};
+  const std::vector<std::string> args{"save",    space.Input().string(),
+                                      "--run",   "RunA",
+                                      "--bin",   "60",
+                                      "--first", "762944460",
+                                      "--last",  "762944700",
+                                      "--types", "Ct"};
   const CliResult failed = RunCli(args);
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_TRUE(failed.out.ends_with("Ignored\nSave error\n")) << failed.out;
@@ -436,8 +458,8 @@ TEST(SaveCommand, AFailureBeforeAnyOutputRemovesTheRunFolderSoARetryNeedsNoForce
 TEST(SaveCommand, ARunNameTooLongForTheFileSystemIsRefusedBeforeAnythingIsCreated) {
   Workspace space(kData / "save-basic", "in");
   const std::string name(250, 'R');  // the folder fits 255 bytes, RunName + "CtM001.txt" does not
-  const CliResult result = RunCli({"save", space.Input().string(), "--run", name, "--bin", "60", "--first",
-                                   "762944460", "--last", "762944700", "--types", "Ct"});
+  const CliResult result = RunCli({"save", space.Input().string(), "--run", name, "--bin", "60", "--first", "762944460",
+                                   "--last", "762944700", "--types", "Ct"});
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "RunName too long\n");

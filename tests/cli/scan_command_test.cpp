@@ -59,9 +59,10 @@ TEST(ScanCommand, WithoutReadingsKeepsTheStartBinLengthAndOffersNoBin) {
 TEST(ScanCommand, RangeBelowItsStartScansTheStartMonitorOnly) {
   const CliResult result = RunCli({"scan", Fixture("scan-example"), "--monitors", "2-1"});
   EXPECT_EQ(result.exitCode, 0);
-  EXPECT_TRUE(result.out.ends_with(ScanSection("M2:  12 Mar 15  00:01:00 ... 12 Mar 15  00:10:00   3 / 10 / 2 (Line 4)\n"
-                                               "LC:  No date/time   0 / 0 / 1 (Line 1)\n"
-                                               "Scan complete\n")))
+  EXPECT_TRUE(
+      result.out.ends_with(ScanSection("M2:  12 Mar 15  00:01:00 ... 12 Mar 15  00:10:00   3 / 10 / 2 (Line 4)\n"
+                                       "LC:  No date/time   0 / 0 / 1 (Line 1)\n"
+                                       "Scan complete\n")))
       << result.out;
 }
 

@@ -14,7 +14,7 @@ TEST(BinLengths, RowsSkipTheSeparator) {
     std::int64_t length;
     int row;
     const char* text;
-  } cases[] = {{1, 0, "1 second"},   {6, 5, "6 seconds"},  {30, 10, "30 seconds"}, {60, 12, "1 minute"},
+  } cases[] = {{1, 0, "1 second"},     {6, 5, "6 seconds"},      {30, 10, "30 seconds"},  {60, 12, "1 minute"},
                {300, 16, "5 minutes"}, {1800, 22, "30 minutes"}, {3600, 23, "60 minutes"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMonitors = 40;
-constexpr int kMissingMonitor = 13;  // no file: passed over without a log line
-constexpr int kCsvMonitor = 17;      // comma-separated, as Monitor17.csv
+constexpr int kMissingMonitor = 13;              // no file: passed over without a log line
+constexpr int kCsvMonitor = 17;                  // comma-separated, as Monitor17.csv
 const std::int64_t kWorkerCounts[] = {1, 4, 9};  // 9: more workers than cores
 
 std::string TimeOfDay(int seconds) {
@@ -127,7 +127,7 @@ struct PassSetup {
   bool channelFiles = false;         // save
   bool preview = false;              // save
   std::optional<Cancel> cancel{};
-  int failingMonitor = 0;            // its Monitor<N>.txt is a folder, which cannot be read
+  int failingMonitor = 0;  // its Monitor<N>.txt is a folder, which cannot be read
 };
 
 class PassPool : public testing::Test {

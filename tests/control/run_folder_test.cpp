@@ -36,50 +36,73 @@ TEST(RunFolder, BesideTheInputFolderAsGiven) {
 // the run folder <temp>/<run> (or beside the input folder named in the row).
 struct HostileFolderRow {
   const char* name;
-  const char* run;                                // the run name
-  const char* input;                              // the input folder as given, under <temp>
+  const char* run;    // the run name
+  const char* input;  // the input folder as given, under <temp>
   std::function<void(const fs::path& temp)> setUp;
-  bool useExisting;                               // second press of Save, or --force
+  bool useExisting;  // second press of Save, or --force
   RunFolderCheck expected;
 };
 
 TEST(RunFolder, RefusesFoldersThatAreNotSafeToWrite) {
   const HostileFolderRow rows[] = {
       {.name = "missing: created",
-       .run = "RunA", .input = "in", .setUp = [](const fs::path&) {}, .useExisting = false,
+       .run = "RunA",
+       .input = "in",
+       .setUp = [](const fs::path&) {},
+       .useExisting = false,
        .expected = RunFolderCheck::kUsable},
       {.name = "existing, first press",
-       .run = "RunA", .input = "in", .setUp = [](const fs::path& t) { fs::create_directory(t / "RunA"); },
-       .useExisting = false, .expected = RunFolderCheck::kExists},
+       .run = "RunA",
+       .input = "in",
+       .setUp = [](const fs::path& t) { fs::create_directory(t / "RunA"); },
+       .useExisting = false,
+       .expected = RunFolderCheck::kExists},
       {.name = "existing, second press",
-       .run = "RunA", .input = "in", .setUp = [](const fs::path& t) { fs::create_directory(t / "RunA"); },
-       .useExisting = true, .expected = RunFolderCheck::kUsable},
+       .run = "RunA",
+       .input = "in",
+       .setUp = [](const fs::path& t) { fs::create_directory(t / "RunA"); },
+       .useExisting = true,
+       .expected = RunFolderCheck::kUsable},
       {.name = "run name equals the input folder's name",
-       .run = "in", .input = "in", .setUp = [](const fs::path&) {}, .useExisting = true,
+       .run = "in",
+       .input = "in",
+       .setUp = [](const fs::path&) {},
+       .useExisting = true,
        .expected = RunFolderCheck::kInputFolder},
       {.name = "input given through a link; the run name is its target's name",
-       .run = "in", .input = "alias",
+       .run = "in",
+       .input = "alias",
        .setUp = [](const fs::path& t) { fs::create_directory_symlink(t / "in", t / "alias"); },
-       .useExisting = true, .expected = RunFolderCheck::kInputFolder},
+       .useExisting = true,
+       .expected = RunFolderCheck::kInputFolder},
       {.name = "run folder a link to the input folder",
-       .run = "RunA", .input = "in",
+       .run = "RunA",
+       .input = "in",
        .setUp = [](const fs::path& t) { fs::create_directory_symlink(t / "in", t / "RunA"); },
-       .useExisting = true, .expected = RunFolderCheck::kLink},
+       .useExisting = true,
+       .expected = RunFolderCheck::kLink},
       {.name = "run folder a link to another folder",
-       .run = "RunA", .input = "in",
+       .run = "RunA",
+       .input = "in",
        .setUp =
            [](const fs::path& t) {
              fs::create_directory(t / "elsewhere");
              fs::create_directory_symlink(t / "elsewhere", t / "RunA");
            },
-       .useExisting = true, .expected = RunFolderCheck::kLink},
+       .useExisting = true,
+       .expected = RunFolderCheck::kLink},
       {.name = "run folder a dangling link",
-       .run = "RunA", .input = "in",
+       .run = "RunA",
+       .input = "in",
        .setUp = [](const fs::path& t) { fs::create_directory_symlink(t / "nowhere", t / "RunA"); },
-       .useExisting = true, .expected = RunFolderCheck::kLink},
+       .useExisting = true,
+       .expected = RunFolderCheck::kLink},
       {.name = "a file of the run name, second press",
-       .run = "RunA", .input = "in", .setUp = [](const fs::path& t) { WriteFile(t / "RunA", "notes"); },
-       .useExisting = true, .expected = RunFolderCheck::kCannotCreate},
+       .run = "RunA",
+       .input = "in",
+       .setUp = [](const fs::path& t) { WriteFile(t / "RunA", "notes"); },
+       .useExisting = true,
+       .expected = RunFolderCheck::kCannotCreate},
   };
   for (const HostileFolderRow& row : rows) {
     SCOPED_TRACE(row.name);

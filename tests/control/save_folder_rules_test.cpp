@@ -23,13 +23,27 @@ TEST(LongestSaveName, IsTheLongestNameOfTheModeWithItsTag) {
     std::size_t longest;
   };
   const Row rows[] = {
-      {.name = "monitor file", .types = {"Ct"}, .channelFiles = false, .typeInName = true, .longest = 13},   // RunCtM001.txt
-      {.name = "first and last type", .types = {"Ct", "Mv", "Pn"}, .channelFiles = false, .typeInName = true,
-       .longest = 16},                                                                                        // RunCt_PnM001.txt
-      {.name = "no tag", .types = {"Ct"}, .channelFiles = false, .typeInName = false, .longest = 11},         // RunM001.txt
-      {.name = "tube files", .types = {"Ct tube"}, .channelFiles = false, .typeInName = true, .longest = 16}, // RunCtM001T32.txt
-      {.name = "light file is the longest channel file", .types = {"Ct"}, .channelFiles = true,
-       .typeInName = true, .longest = 17},                                                                    // RunCtDayLight.txt
+      {.name = "monitor file",
+       .types = {"Ct"},
+       .channelFiles = false,
+       .typeInName = true,
+       .longest = 13},  // RunCtM001.txt
+      {.name = "first and last type",
+       .types = {"Ct", "Mv", "Pn"},
+       .channelFiles = false,
+       .typeInName = true,
+       .longest = 16},  // RunCt_PnM001.txt
+      {.name = "no tag", .types = {"Ct"}, .channelFiles = false, .typeInName = false, .longest = 11},  // RunM001.txt
+      {.name = "tube files",
+       .types = {"Ct tube"},
+       .channelFiles = false,
+       .typeInName = true,
+       .longest = 16},  // RunCtM001T32.txt
+      {.name = "light file is the longest channel file",
+       .types = {"Ct"},
+       .channelFiles = true,
+       .typeInName = true,
+       .longest = 17},  // RunCtDayLight.txt
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -57,16 +71,36 @@ TEST(RemoveRunFolderOfFailedSave, RemovesOnlyAnEmptyFolderThisSaveCreated) {
     bool removed;
   };
   const Row rows[] = {
-      {.name = "failed before any output", .created = true, .end = SaveEnd::Error, .outputCreated = false,
-       .holdsAFile = false, .removed = true},
-      {.name = "folder was there before", .created = false, .end = SaveEnd::Error, .outputCreated = false,
-       .holdsAFile = false, .removed = false},
-      {.name = "output was created", .created = true, .end = SaveEnd::Error, .outputCreated = true,
-       .holdsAFile = true, .removed = false},
-      {.name = "cancelled", .created = true, .end = SaveEnd::Cancel, .outputCreated = false, .holdsAFile = false,
+      {.name = "failed before any output",
+       .created = true,
+       .end = SaveEnd::Error,
+       .outputCreated = false,
+       .holdsAFile = false,
+       .removed = true},
+      {.name = "folder was there before",
+       .created = false,
+       .end = SaveEnd::Error,
+       .outputCreated = false,
+       .holdsAFile = false,
        .removed = false},
-      {.name = "someone else put a file there", .created = true, .end = SaveEnd::Error, .outputCreated = false,
-       .holdsAFile = true, .removed = false},
+      {.name = "output was created",
+       .created = true,
+       .end = SaveEnd::Error,
+       .outputCreated = true,
+       .holdsAFile = true,
+       .removed = false},
+      {.name = "cancelled",
+       .created = true,
+       .end = SaveEnd::Cancel,
+       .outputCreated = false,
+       .holdsAFile = false,
+       .removed = false},
+      {.name = "someone else put a file there",
+       .created = true,
+       .end = SaveEnd::Error,
+       .outputCreated = false,
+       .holdsAFile = true,
+       .removed = false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "../save/save_test_support.h"
 #include "control/run_state.h"
 #include "save/save_pass.h"
-#include "../save/save_test_support.h"
 
 namespace {
 
@@ -37,13 +37,29 @@ struct CoverRow {
 
 TEST(SaveSpace, EstimateCoversWhatTheSaveWrites) {
   const CoverRow rows[] = {
-      {.name = "monitor files, one type", .input = kBasic, .types = {"Ct"}, .channelFiles = false,
-       .binLength = 60, .lastBin = 300},
-      {.name = "monitor files, three types, 1 s bins", .input = kBasic, .types = {"Ct", "Mv", "Pn"},
-       .channelFiles = false, .binLength = 1, .lastBin = 420},
-      {.name = "channel files", .input = kBasic, .types = {"Ct"}, .channelFiles = true, .binLength = 30,
+      {.name = "monitor files, one type",
+       .input = kBasic,
+       .types = {"Ct"},
+       .channelFiles = false,
+       .binLength = 60,
+       .lastBin = 300},
+      {.name = "monitor files, three types, 1 s bins",
+       .input = kBasic,
+       .types = {"Ct", "Mv", "Pn"},
+       .channelFiles = false,
+       .binLength = 1,
+       .lastBin = 420},
+      {.name = "channel files",
+       .input = kBasic,
+       .types = {"Ct"},
+       .channelFiles = true,
+       .binLength = 30,
        .lastBin = 390},
-      {.name = "tube files", .input = kTube, .types = {"TA tube"}, .channelFiles = false, .binLength = 60,
+      {.name = "tube files",
+       .input = kTube,
+       .types = {"TA tube"},
+       .channelFiles = false,
+       .binLength = 60,
        .lastBin = 180},
   };
   for (const CoverRow& row : rows) {

@@ -98,7 +98,8 @@ TEST(BadInput, TheFastNumberScannerAgreesWithThePlainRules) {
 
 std::int64_t ExpectedSeconds(std::string_view date, std::string_view time) {
   std::int64_t sum = 0;
-  if (__builtin_add_overflow(Date2Seconds(date), TimeTextSeconds(time), &sum)) return TimeTextSeconds(time) < 0 ? INT64_MIN : INT64_MAX;
+  if (__builtin_add_overflow(Date2Seconds(date), TimeTextSeconds(time), &sum))
+    return TimeTextSeconds(time) < 0 ? INT64_MIN : INT64_MAX;
   return sum;
 }
 

@@ -80,7 +80,8 @@ TEST(ByteTricks, DigitMaskMarksExactlyTheDigits) {
   for (const char digit : {'0', '9', '5'}) {
     ForEachBlock(digit, [&](const Block& block) {
       const std::uint32_t expected = MaskByBytes(block, [](char c) { return c >= '0' && c <= '9'; });
-      if (byte_tricks::portable::DigitMask16(block.data()) != expected || byte_tricks::DigitMask16(block.data()) != expected) {
+      if (byte_tricks::portable::DigitMask16(block.data()) != expected ||
+          byte_tricks::DigitMask16(block.data()) != expected) {
         ++failures;
       }
     });
@@ -95,7 +96,8 @@ TEST(ByteTricks, PortableAndVectorMasksAgreeOnRandomBlocks) {
   for (int round = 0; round < 200000; ++round) {
     for (char& c : block) c = static_cast<char>(random() % 4 == 0 ? ",\t\r\n"[random() % 4] : random());
     const char value = block[random() % 16];
-    ASSERT_EQ(byte_tricks::portable::ByteMask16(block.data(), value), byte_tricks::vector::ByteMask16(block.data(), value));
+    ASSERT_EQ(byte_tricks::portable::ByteMask16(block.data(), value),
+              byte_tricks::vector::ByteMask16(block.data(), value));
     ASSERT_EQ(byte_tricks::portable::LineEndMask16(block.data()), byte_tricks::vector::LineEndMask16(block.data()));
     ASSERT_EQ(byte_tricks::portable::DigitMask16(block.data()), byte_tricks::vector::DigitMask16(block.data()));
   }
@@ -103,8 +105,14 @@ TEST(ByteTricks, PortableAndVectorMasksAgreeOnRandomBlocks) {
 #endif
 
 TEST(ByteTricks, CountBitsAndLowestBitOverWordsOfEveryShape) {
-  std::vector<std::uint64_t> words = {0, 1, ~0ULL, 1ULL << 63, 0x8000000000000001ULL, 0x5555555555555555ULL,
-                                      0xAAAAAAAAAAAAAAAAULL, 0x00FF00FF00FF00FFULL};
+  std::vector<std::uint64_t> words = {0,
+                                      1,
+                                      ~0ULL,
+                                      1ULL << 63,
+                                      0x8000000000000001ULL,
+                                      0x5555555555555555ULL,
+                                      0xAAAAAAAAAAAAAAAAULL,
+                                      0x00FF00FF00FF00FFULL};
   for (int bit = 0; bit < 64; ++bit) {
     words.push_back(1ULL << bit);
     words.push_back(~0ULL << bit);
@@ -184,7 +192,8 @@ TEST(ByteTricks, NonDigitMarksFindTheFirstNonDigitWhateverItsValue) {
         std::string text(8, '5');
         text[position] = static_cast<char>(byte);
         for (int i = position + 1; i < 8; ++i) text[i] = after;
-        const std::uint64_t marks = byte_tricks::NonDigitMarks(byte_tricks::Load8(text.data()) ^ (byte_tricks::kEachByte * '0'));
+        const std::uint64_t marks = byte_tricks::NonDigitMarks(byte_tricks::Load8(text.data()) ^
+                                                               (byte_tricks::kEachByte * '0'));
         int firstNonDigit = 8;
         for (int i = 7; i >= 0; --i) {
           if (!byte_tricks::IsDigit(text[i])) firstNonDigit = i;

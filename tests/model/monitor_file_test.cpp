@@ -42,8 +42,6 @@ TEST_F(MonitorFileTest, PrefersTxtOverCsv) {
   EXPECT_EQ(FindMonitorFile(folder_, 121), folder_ / "MonitorLC.txt");
 }
 
-TEST_F(MonitorFileTest, AMissingFolderFindsNothing) {
-  EXPECT_EQ(FindMonitorFile(folder_ / "absent", 1), std::nullopt);
-}
+TEST_F(MonitorFileTest, AMissingFolderFindsNothing) { EXPECT_EQ(FindMonitorFile(folder_ / "absent", 1), std::nullopt); }
 
 }  // namespace

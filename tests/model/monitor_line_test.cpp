@@ -96,8 +96,8 @@ TEST(ParseMonitorLine, AMalformedLineLeavesNothingOfThePreviousLine) {
 
 TEST(ParseMonitorLine, NumericFlagsAndTubeNumber) {
   DateMemo memo;
-  const MonitorReading line =
-      ParseMonitorLine(TestLine({{1, "x1"}, {5, ""}, {6, "-3.25"}, {7, "2abc"}, {12, "1e3"}, {42, "+4"}}), 1, memo);
+  const MonitorReading line = ParseMonitorLine(
+      TestLine({{1, "x1"}, {5, ""}, {6, "-3.25"}, {7, "2abc"}, {12, "1e3"}, {42, "+4"}}), 1, memo);
   ASSERT_FALSE(line.Malformed);
   EXPECT_FALSE(line.NumericOk[0]);
   EXPECT_FALSE(line.NumericOk[4]);
@@ -162,8 +162,10 @@ TEST(TimeTextSeconds, CutsAtColonsWithoutRangeChecks) {
 
 TEST(ParseMonitorLine, BinaryBytesAndHugeNumbersAreData) {
   DateMemo memo;
-  std::string text = TestLine({{2, std::string("\0\xff-\x80", 4)}, {8, std::string(1, '\0')},
-                               {11, std::string(500, '9')}, {3, std::string(400, '9') + ":1:1"}});
+  std::string text = TestLine({{2, std::string("\0\xff-\x80", 4)},
+                               {8, std::string(1, '\0')},
+                               {11, std::string(500, '9')},
+                               {3, std::string(400, '9') + ":1:1"}});
   MonitorReading line = ParseMonitorLine(text, 1, memo);
   ASSERT_FALSE(line.Malformed);
   EXPECT_EQ(line.Values[10], INT64_MAX);
@@ -180,10 +182,15 @@ TEST(ParseMonitorLine, BinaryBytesAndHugeNumbersAreData) {
 // the scanner reads the field on its own. The scan's checking parse must agree on
 // everything it fills.
 TEST(ParseMonitorLine, EveryFieldShapeInEveryColumnReadsAsTheNumberScannerReadsIt) {
-  const std::vector<std::string> shapes = {
-      "", "0", "7", "42", "999", "1234", "12345", "0001", "00000", "99999999", "123456789",
-      "18446744073709551616", "-1", "+5", "-", "1.5", "1.", ".5", "/", ":", "1/", "9:", "/9", "0x1",
-      " 1", "1 ", "12 4", std::string(1, '\0'), "\x80", "12\xff", "\xb0\xb1", "9999:", "4-"};
+  const std::vector<std::string> shapes = {"",      "0",        "7",         "42",
+                                           "999",   "1234",     "12345",     "0001",
+                                           "00000", "99999999", "123456789", "18446744073709551616",
+                                           "-1",    "+5",       "-",         "1.5",
+                                           "1.",    ".5",       "/",         ":",
+                                           "1/",    "9:",       "/9",        "0x1",
+                                           " 1",    "1 ",       "12 4",      std::string(1, '\0'),
+                                           "\x80",  "12\xff",   "\xb0\xb1",  "9999:",
+                                           "4-"};
   DateMemo memo;
   DateMemo checksMemo;
   for (const char separator : {'\t', ','}) {

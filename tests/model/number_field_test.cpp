@@ -53,8 +53,15 @@ TEST(NumberField, NumericTestAndValueAgreeWithTheRules) {
       {"eight digit fraction", "12345678.12345678", true, 12345678},
       {"sign then eight digits", "-00000012", true, -12},
       {"digit, point, letters", "9.x", false, 9},
-      {"NUL inside", std::string("12\0" "3", 4), false, 12},
-      {"high byte", "\xff" "1", false, 0},
+      {"NUL inside",
+       std::string("12\0"
+                   "3",
+                   4),
+       false, 12},
+      {"high byte",
+       "\xff"
+       "1",
+       false, 0},
   };
   for (const NumberRow& row : rows) {
     SCOPED_TRACE(row.name);

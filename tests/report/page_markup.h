@@ -39,7 +39,8 @@ inline std::string XmlProblem(std::string_view text) {
   while (at < text.size()) {
     const std::size_t lt = text.find('<', at);
     const std::string_view chars = text.substr(at, lt == std::string_view::npos ? std::string_view::npos : lt - at);
-    if (open.empty() && chars.find_first_not_of(" \t\r\n") != std::string_view::npos) return fail("text outside the root");
+    if (open.empty() && chars.find_first_not_of(" \t\r\n") != std::string_view::npos)
+      return fail("text outside the root");
     if (std::string problem = checkText(chars); !problem.empty()) return fail(problem);
     if (lt == std::string_view::npos) break;
     at = lt;

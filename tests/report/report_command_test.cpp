@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "page_markup.h"
 #include "support/cli_process.h"
 #include "support/files.h"
 #include "support/gtest_checks.h"
 #include "support/temp_folder.h"
-#include "page_markup.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ TEST(ReportCommand, SummaryMatchesTheScanLog) {
       const std::smatch& m = *it;
       SCOPED_TRACE(m.str());
       const std::string label = m[1];
-      const std::string head = label == "LC" ? "<tr><td>LC</td>" : "<tr><td><a href=\"#" + label + "\">" + label + "</a></td>";
+      const std::string head = label == "LC" ? "<tr><td>LC</td>"
+                                             : "<tr><td><a href=\"#" + label + "\">" + label + "</a></td>";
       const std::string row = Between(page, head, "</tr>");
       std::string expected;
       const std::string span = m[2];
@@ -87,7 +88,8 @@ TEST(ReportCommand, AFileThatCannotBeReadGetsItsReasonInsteadOfAPanel) {
   const std::string page = ReadFile(space.Root() / "r.html");
   EXPECT_EQ(XmlProblem(page), "");
   const std::string panel = PanelOf(page, "M2");
-  EXPECT_NE(panel.find("<p class=\"failure\">cannot open Monitor2.txt: not a regular file but a folder</p>"), std::string::npos)
+  EXPECT_NE(panel.find("<p class=\"failure\">cannot open Monitor2.txt: not a regular file but a folder</p>"),
+            std::string::npos)
       << panel;
   EXPECT_NE(PanelOf(page, "M1").find("<g class=\"cells\""), std::string::npos);
 }
@@ -95,8 +97,8 @@ TEST(ReportCommand, AFileThatCannotBeReadGetsItsReasonInsteadOfAPanel) {
 TEST(ReportCommand, RefusesAPageReachedThroughALinkIntoTheInputFolder) {
   const Workspace space(kKnownCells, "in");
   fs::create_directory_symlink(space.Input(), space.Root() / "alias");
-  const CliResult result =
-      RunCli({"report", space.Input().string(), "--out", (space.Root() / "alias" / "r.html").string()});
+  const CliResult result = RunCli(
+      {"report", space.Input().string(), "--out", (space.Root() / "alias" / "r.html").string()});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_NE(result.err.find("not written into the input folder"), std::string::npos) << result.err;
   EXPECT_FALSE(fs::exists(space.Input() / "r.html"));
@@ -112,12 +114,18 @@ struct RefusalCase {
 TEST(ReportCommand, RefusesBadInputAndWritesNothing) {
   const Workspace space(kKnownCells, "in");
   const RefusalCase cases[] = {
-      {.name = "page into the input folder", .extra = {"--out", (space.Input() / "Monitor1.txt").string()},
-       .exitCode = 1, .message = "not written into the input folder"},
-      {.name = "folder of the page missing", .extra = {"--out", (space.Root() / "no" / "r.html").string()},
-       .exitCode = 1, .message = "no folder for the report"},
-      {.name = "page name taken by a folder", .extra = {"--out", space.Root().string() + "/taken"},
-       .exitCode = 1, .message = "cannot replace"},
+      {.name = "page into the input folder",
+       .extra = {"--out", (space.Input() / "Monitor1.txt").string()},
+       .exitCode = 1,
+       .message = "not written into the input folder"},
+      {.name = "folder of the page missing",
+       .extra = {"--out", (space.Root() / "no" / "r.html").string()},
+       .exitCode = 1,
+       .message = "no folder for the report"},
+      {.name = "page name taken by a folder",
+       .extra = {"--out", space.Root().string() + "/taken"},
+       .exitCode = 1,
+       .message = "cannot replace"},
       {.name = "bin length not offered", .extra = {"--bin", "7"}, .exitCode = 2, .message = "--bin"},
       {.name = "bad monitor range", .extra = {"--monitors", "0-3"}, .exitCode = 2, .message = "--monitors"},
       {.name = "bad time", .extra = {"--first", "yesterday"}, .exitCode = 2, .message = "--first"},

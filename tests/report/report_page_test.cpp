@@ -14,12 +14,12 @@
 
 #include "control/run_state.h"
 #include "page_markup.h"
-#include "support/files.h"
-#include "support/monitor_lines.h"
-#include "support/temp_folder.h"
 #include "report/activity_report.h"
 #include "report/colour_scale.h"
 #include "report/report_page.h"
+#include "support/files.h"
+#include "support/monitor_lines.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -79,12 +79,10 @@ TEST(ReportPage, KnownCellsAreDrawnAsCountedByHand) {
   EXPECT_EQ(errors, (CellClasses{{{0, 3}, "err"}}));  // status 0 is no error in the bins
 
   const CellClasses light = DecodeRuns(Between(panel, "<g class=\"light\"", "</g>"));
-  EXPECT_EQ(light, (CellClasses{{{0, 0}, "lit"},
-                                {{0, 1}, "lit"},
-                                {{0, 2}, "dark"},
-                                {{0, 3}, "dark"},
-                                {{0, 4}, "nolight"},
-                                {{0, 5}, "lit"}}));
+  EXPECT_EQ(
+      light,
+      (CellClasses{
+          {{0, 0}, "lit"}, {{0, 1}, "lit"}, {{0, 2}, "dark"}, {{0, 3}, "dark"}, {{0, 4}, "nolight"}, {{0, 5}, "lit"}}));
 
   EXPECT_NE(panel.find(">ch 32: no counts</text>"), std::string::npos);
   EXPECT_EQ(panel.find(">ch 31: no counts</text>"), std::string::npos);

@@ -12,8 +12,8 @@
 
 namespace {
 
-using savetest::MonitorLine;
 using savetest::kNine;
+using savetest::MonitorLine;
 
 // Keeps a copy of every bin handed over.
 class RecordingWriter final : public BinWriter {
@@ -64,9 +64,9 @@ void BinLines(const std::vector<std::string>& lines, const LoopSetup& setup, Run
 // A line of type `type` at 5 Mar 24 `time` with status, tube and channel 1.
 std::string Line(const std::string& time, const std::string& type, long long ch1, int status = 1, int tube = 0,
                  const std::string& date = "5 Mar 24", int index = 1) {
-  return MonitorLine({std::to_string(index), date, time, std::to_string(status), "0", "0", std::to_string(tube), type,
-                    "0", "0"},
-                   {{1, ch1}});
+  return MonitorLine(
+      {std::to_string(index), date, time, std::to_string(status), "0", "0", std::to_string(tube), type, "0", "0"},
+      {{1, ch1}});
 }
 
 struct Check {
@@ -82,8 +82,8 @@ struct EdgeRow {
   std::vector<Check> checks;
 };
 
-constexpr int kCh1 = 10;   // input column 11
-constexpr int kCol5 = 4;   // input column 5
+constexpr int kCh1 = 10;  // input column 11
+constexpr int kCol5 = 4;  // input column 5
 
 // The edge cases of the binning with a bin length of 60 s and the first bin ending at
 // T = 09:01:00; three bins end at 09:01, 09:02 and 09:03.
@@ -99,47 +99,95 @@ TEST(BinMonitorFile, EdgeCasesAtSixtySeconds) {
 
   const std::vector<EdgeRow> rows = {
       {"reading at T goes into the first bin", {Line("09:01:00", "Ct", 5)}, {}, {1, 0, 2, 0, 0, 3}, {{0, 0, kCh1, 5}}},
-      {"reading at T + 1 goes into the second", {Line("09:01:01", "Ct", 5)}, {}, {1, 0, 2, 0, 0, 3},
+      {"reading at T + 1 goes into the second",
+       {Line("09:01:01", "Ct", 5)},
+       {},
+       {1, 0, 2, 0, 0, 3},
        {{0, 0, kCh1, 0}, {1, 0, kCh1, 5}}},
       {"reading at T - 60 is discarded", {Line("09:00:00", "Ct", 5)}, {}, {0, 0, 3, 0, 0, 3}, {{0, 0, kCh1, 0}}},
-      {"reading at T - 59 goes into the first", {Line("09:00:01", "Ct", 5)}, {}, {1, 0, 2, 0, 0, 3},
-       {{0, 0, kCh1, 5}}},
-      {"3 and 4 summed", {Line("09:00:10", "Ct", 3), Line("09:00:20", "Ct", 4)}, {}, {2, 0, 2, 1, 0, 3},
+      {"reading at T - 59 goes into the first", {Line("09:00:01", "Ct", 5)}, {}, {1, 0, 2, 0, 0, 3}, {{0, 0, kCh1, 5}}},
+      {"3 and 4 summed",
+       {Line("09:00:10", "Ct", 3), Line("09:00:20", "Ct", 4)},
+       {},
+       {2, 0, 2, 1, 0, 3},
        {{0, 0, kCh1, 7}, {0, 0, kCol5, 1}}},
-      {"3 and 4 averaged round up", {Line("09:00:10", "Ct", 3), Line("09:00:20", "Ct", 4)}, average,
-       {2, 0, 2, 1, 0, 3}, {{0, 0, kCh1, 4}, {0, 0, kCol5, 1}}},
-      {"-3 and -4 averaged round away from zero", {Line("09:00:10", "Ct", -3), Line("09:00:20", "Ct", -4)}, average,
-       {2, 0, 2, 1, 0, 3}, {{0, 0, kCh1, -4}}},
-      {"1, 1 and 2 averaged", {Line("09:00:10", "Ct", 1), Line("09:00:20", "Ct", 1), Line("09:00:30", "Ct", 2)},
-       average, {3, 0, 2, 2, 0, 3}, {{0, 0, kCh1, 1}, {0, 0, kCol5, 2}}},
-      {"light controller averaged although summing", {Line("09:00:10", "Ct", 3), Line("09:00:20", "Ct", 4)}, light,
-       {2, 0, 2, 1, 0, 3}, {{0, 0, kCh1, 4}}},
+      {"3 and 4 averaged round up",
+       {Line("09:00:10", "Ct", 3), Line("09:00:20", "Ct", 4)},
+       average,
+       {2, 0, 2, 1, 0, 3},
+       {{0, 0, kCh1, 4}, {0, 0, kCol5, 1}}},
+      {"-3 and -4 averaged round away from zero",
+       {Line("09:00:10", "Ct", -3), Line("09:00:20", "Ct", -4)},
+       average,
+       {2, 0, 2, 1, 0, 3},
+       {{0, 0, kCh1, -4}}},
+      {"1, 1 and 2 averaged",
+       {Line("09:00:10", "Ct", 1), Line("09:00:20", "Ct", 1), Line("09:00:30", "Ct", 2)},
+       average,
+       {3, 0, 2, 2, 0, 3},
+       {{0, 0, kCh1, 1}, {0, 0, kCol5, 2}}},
+      {"light controller averaged although summing",
+       {Line("09:00:10", "Ct", 3), Line("09:00:20", "Ct", 4)},
+       light,
+       {2, 0, 2, 1, 0, 3},
+       {{0, 0, kCh1, 4}}},
       {"no line of a chosen type", {Line("09:00:10", "Pn", 3), Line("09:01:10", "Pn", 3)}, {}, {0, 0, 3, 0, 0, 3}, {}},
-      {"all readings before the first bin", {Line("08:00:00", "Ct", 1), Line("08:30:00", "Ct", 2),
-                                             Line("09:00:00", "Ct", 3)},
-       {}, {0, 0, 3, 0, 0, 3}, {{0, 0, kCh1, 0}, {2, 0, kCh1, 0}}},
-      {"file ends in the middle of the range", {Line("09:01:30", "Ct", 2)}, {}, {1, 0, 2, 0, 0, 3},
+      {"all readings before the first bin",
+       {Line("08:00:00", "Ct", 1), Line("08:30:00", "Ct", 2), Line("09:00:00", "Ct", 3)},
+       {},
+       {0, 0, 3, 0, 0, 3},
+       {{0, 0, kCh1, 0}, {2, 0, kCh1, 0}}},
+      {"file ends in the middle of the range",
+       {Line("09:01:30", "Ct", 2)},
+       {},
+       {1, 0, 2, 0, 0, 3},
        {{1, 0, kCh1, 2}, {2, 0, kCh1, 0}}},
-      {"same time twice is one reading, later line wins", {Line("09:00:30", "Ct", 3), Line("09:00:30", "Ct", 8)}, {},
-       {1, 0, 2, 0, 0, 3}, {{0, 0, kCh1, 8}}},
-      {"letter case of the texts is ignored", {Line("09:00:30", "Ct", 3, 1, 0, "5 MAR 24"),
-                                               Line("09:00:30", "Ct", 8, 1, 0, "5 mar 24")},
-       {}, {1, 0, 2, 0, 0, 3}, {{0, 0, kCh1, 8}}},
-      {"an invalid line inside a reading", {Line("09:00:30", "Ct", 3), "bad line", Line("09:00:30", "Pn", 4)}, ctPn,
-       {1, 0, 2, 0, 1, 3}, {{0, 0, kCh1, 3}, {0, 1, kCh1, 4}}},
-      {"status 2 is an error reading, still added", {Line("09:00:30", "Ct", 3, 2)}, {}, {1, 1, 2, 0, 0, 3},
+      {"same time twice is one reading, later line wins",
+       {Line("09:00:30", "Ct", 3), Line("09:00:30", "Ct", 8)},
+       {},
+       {1, 0, 2, 0, 0, 3},
+       {{0, 0, kCh1, 8}}},
+      {"letter case of the texts is ignored",
+       {Line("09:00:30", "Ct", 3, 1, 0, "5 MAR 24"), Line("09:00:30", "Ct", 8, 1, 0, "5 mar 24")},
+       {},
+       {1, 0, 2, 0, 0, 3},
+       {{0, 0, kCh1, 8}}},
+      {"an invalid line inside a reading",
+       {Line("09:00:30", "Ct", 3), "bad line", Line("09:00:30", "Pn", 4)},
+       ctPn,
+       {1, 0, 2, 0, 1, 3},
+       {{0, 0, kCh1, 3}, {0, 1, kCh1, 4}}},
+      {"status 2 is an error reading, still added",
+       {Line("09:00:30", "Ct", 3, 2)},
+       {},
+       {1, 1, 2, 0, 0, 3},
        {{0, 0, kCh1, 3}, {0, 0, 3, 2}}},
-      {"errors count once per reading", {Line("09:00:30", "Ct", 3, 2), Line("09:00:30", "Pn", 3, 3)}, ctPn,
-       {1, 1, 2, 0, 0, 3}, {}},
-      {"tube 40 is staged but never added", {Line("09:00:30", "Ct", 3, 1, 40)}, tube, {1, 0, 2, 0, 0, 3},
+      {"errors count once per reading",
+       {Line("09:00:30", "Ct", 3, 2), Line("09:00:30", "Pn", 3, 3)},
+       ctPn,
+       {1, 1, 2, 0, 0, 3},
+       {}},
+      {"tube 40 is staged but never added",
+       {Line("09:00:30", "Ct", 3, 1, 40)},
+       tube,
+       {1, 0, 2, 0, 0, 3},
        {{0, 0, kCh1, 0}}},
       {"tube -3 goes to row 0", {Line("09:00:30", "Ct", 3, 1, -3)}, tube, {1, 0, 2, 0, 0, 3}, {{0, 0, kCh1, 3}}},
-      {"tube 5 goes to row 5", {Line("09:00:30", "Ct", 3, 1, 5)}, tube, {1, 0, 2, 0, 0, 3},
+      {"tube 5 goes to row 5",
+       {Line("09:00:30", "Ct", 3, 1, 5)},
+       tube,
+       {1, 0, 2, 0, 0, 3},
        {{0, 5, kCh1, 3}, {0, 5, 6, 5}}},
-      {"a reading without Pn adds nothing to Pn", {Line("09:00:30", "Ct", 3)}, ctPn, {1, 0, 2, 0, 0, 3},
+      {"a reading without Pn adds nothing to Pn",
+       {Line("09:00:30", "Ct", 3)},
+       ctPn,
+       {1, 0, 2, 0, 0, 3},
        {{0, 1, kCh1, 0}, {0, 1, 0, 0}}},
-      {"extras are counted in every active row", {Line("09:00:30", "Ct", 3), Line("09:00:40", "Ct", 3)}, ctPn,
-       {2, 0, 2, 1, 0, 3}, {{0, 1, kCol5, 1}, {0, 1, kCh1, 0}}},
+      {"extras are counted in every active row",
+       {Line("09:00:30", "Ct", 3), Line("09:00:40", "Ct", 3)},
+       ctPn,
+       {2, 0, 2, 1, 0, 3},
+       {{0, 1, kCol5, 1}, {0, 1, kCh1, 0}}},
       {"time 9:1:7 is 09:01:07", {Line("9:1:7", "Ct", 3)}, {}, {1, 0, 2, 0, 0, 3}, {{1, 0, kCh1, 3}}},
       {"column 8 holding 0 is Ct", {Line("09:00:30", "0", 3)}, {}, {1, 0, 2, 0, 0, 3}, {{0, 0, kCh1, 3}}},
       {"spellings of a type, more of them than are remembered, twice over",
@@ -155,22 +203,35 @@ TEST(BinMonitorFile, EdgeCasesAtSixtySeconds) {
          }
          return lines;
        }(),
-       ctPn, {10, 0, 2, 9, 0, 3}, {{0, 0, kCh1, 14}, {0, 1, kCh1, 96}}},
+       ctPn,
+       {10, 0, 2, 9, 0, 3},
+       {{0, 0, kCh1, 14}, {0, 1, kCh1, 96}}},
       {"lines after the first reading beyond the range are not read",
-       {Line("09:00:30", "Ct", 1), Line("09:10:00", "Ct", 1), "bad", Line("09:11:00", "Ct", 1), "bad"}, {},
-       {1, 0, 2, 0, 1, 3}, {}},
-      {"a time beyond the bin range is ignored, also inside a reading",
-       {Line("09:00:30", "Ct", 3), Line("9999999999999999:00:00", "Ct", 5), Line("09:00:30", "Ct", 8)}, {},
-       {1, 0, 2, 0, 1, 3}, {{0, 0, kCh1, 8}}},
-      {"an eight-digit hour is ignored", {Line("99999999:00:00", "Ct", 5), Line("09:01:30", "Ct", 2)}, {},
-       {1, 0, 2, 0, 1, 3}, {{1, 0, kCh1, 2}, {2, 0, kCh1, 0}}},
-      {"a count before 1 Jan 00 is ignored", {Line("-1:00:00", "Ct", 5, 1, 0, "1 Jan 00")}, {}, {0, 0, 3, 0, 1, 3},
+       {Line("09:00:30", "Ct", 1), Line("09:10:00", "Ct", 1), "bad", Line("09:11:00", "Ct", 1), "bad"},
+       {},
+       {1, 0, 2, 0, 1, 3},
        {}},
-      {"a corrupt time between two readings", {Line("09:00:30", "Ct", 3), Line("-99:00:00", "Ct", 5, 1, 0, "1 Jan 00"),
-                                               Line("09:01:30", "Ct", 4)},
-       {}, {2, 0, 1, 0, 1, 3}, {{0, 0, kCh1, 3}, {1, 0, kCh1, 4}}},
-      {"a corrupt time of a type not chosen is passed over", {Line("99999999:00:00", "Pn", 5)}, {},
-       {0, 0, 3, 0, 0, 3}, {}},
+      {"a time beyond the bin range is ignored, also inside a reading",
+       {Line("09:00:30", "Ct", 3), Line("9999999999999999:00:00", "Ct", 5), Line("09:00:30", "Ct", 8)},
+       {},
+       {1, 0, 2, 0, 1, 3},
+       {{0, 0, kCh1, 8}}},
+      {"an eight-digit hour is ignored",
+       {Line("99999999:00:00", "Ct", 5), Line("09:01:30", "Ct", 2)},
+       {},
+       {1, 0, 2, 0, 1, 3},
+       {{1, 0, kCh1, 2}, {2, 0, kCh1, 0}}},
+      {"a count before 1 Jan 00 is ignored", {Line("-1:00:00", "Ct", 5, 1, 0, "1 Jan 00")}, {}, {0, 0, 3, 0, 1, 3}, {}},
+      {"a corrupt time between two readings",
+       {Line("09:00:30", "Ct", 3), Line("-99:00:00", "Ct", 5, 1, 0, "1 Jan 00"), Line("09:01:30", "Ct", 4)},
+       {},
+       {2, 0, 1, 0, 1, 3},
+       {{0, 0, kCh1, 3}, {1, 0, kCh1, 4}}},
+      {"a corrupt time of a type not chosen is passed over",
+       {Line("99999999:00:00", "Pn", 5)},
+       {},
+       {0, 0, 3, 0, 0, 3},
+       {}},
   };
   for (const EdgeRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -290,8 +351,8 @@ TEST(BinMonitorFile, BinsLongerThanAMinute) {
   setup.stop = kNine + 7200;   // 11:00
   RunState state;
   LoopRun run;
-  BinLines({Line("09:00:00", "Ct", 9), Line("09:00:01", "Ct", 1), Line("09:59:59", "Ct", 2),
-            Line("10:00:00", "Ct", 3), Line("10:00:01", "Ct", 4)},
+  BinLines({Line("09:00:00", "Ct", 9), Line("09:00:01", "Ct", 1), Line("09:59:59", "Ct", 2), Line("10:00:00", "Ct", 3),
+            Line("10:00:01", "Ct", 4)},
            setup, state, run);
   ASSERT_TRUE(run.status.IsOk());
   EXPECT_EQ(run.tally.readings, 4);

@@ -17,8 +17,8 @@
 
 namespace {
 
-using savetest::MonitorLine;
 using savetest::kNine;
+using savetest::MonitorLine;
 
 std::string CtLine(const std::string& date, const std::string& time) {
   return MonitorLine({"1", date, time, "1", "0", "0", "0", "Ct", "0", "0"}, {{1, 4}});
@@ -59,26 +59,32 @@ TEST(CorruptTimes, AreInvalidLinesInTheScanAndIgnoredInTheSave) {
     std::int64_t earliestAll;
     std::int64_t latestAll;
     std::optional<std::int64_t> proposedRow;
-    std::int64_t bins;         // of the save at the offered range, one minute per bin
-    std::string saveSummary;   // after "RunACtM001:  "
+    std::int64_t bins;        // of the save at the offered range, one minute per bin
+    std::string saveSummary;  // after "RunACtM001:  "
   };
   const std::string span = "5 Mar 24  09:00:00 ... 5 Mar 24  09:04:00   0 / 5 / 1 (Line 3)";
   const std::string fiveReadings = "R=5    E=0    S=0    X=0    I=1";
   const std::vector<Row> rows = {
-      {"16-digit hour", AroundGoodLines(CtLine("5 Mar 24", "9999999999999999:00:00")), span, kNine, kNine + 240, 12,
-       5, fiveReadings},
+      {"16-digit hour", AroundGoodLines(CtLine("5 Mar 24", "9999999999999999:00:00")), span, kNine, kNine + 240, 12, 5,
+       fiveReadings},
       {"8-digit hour", AroundGoodLines(CtLine("5 Mar 24", "99999999:00:00")), span, kNine, kNine + 240, 12, 5,
        fiveReadings},
-      {"14-digit minutes", AroundGoodLines(CtLine("5 Mar 24", "00:99999999999999:00")), span, kNine, kNine + 240, 12,
-       5, fiveReadings},
+      {"14-digit minutes", AroundGoodLines(CtLine("5 Mar 24", "00:99999999999999:00")), span, kNine, kNine + 240, 12, 5,
+       fiveReadings},
       {"one second after 31 Dec 68 23:59:59", AroundGoodLines(CtLine("31 Dec 68", "24:00:00")), span, kNine,
        kNine + 240, 12, 5, fiveReadings},
       {"before 1 Jan 00", AroundGoodLines(CtLine("1 Jan 00", "-1:00:00")), span, kNine, kNine + 240, 12, 5,
        fiveReadings},
       {"20-digit negative seconds", AroundGoodLines(CtLine("5 Mar 24", "0:0:-99999999999999999999")), span, kNine,
        kNine + 240, 12, 5, fiveReadings},
-      {"the only line", {CtLine("5 Mar 24", "9999999999999999:00:00")}, "No date/time   0 / 0 / 1 (Line 1)",
-       kNoReadingSeconds, 0, std::nullopt, 1, "R=0    E=0    S=1    X=0    I=1"},
+      {"the only line",
+       {CtLine("5 Mar 24", "9999999999999999:00:00")},
+       "No date/time   0 / 0 / 1 (Line 1)",
+       kNoReadingSeconds,
+       0,
+       std::nullopt,
+       1,
+       "R=0    E=0    S=1    X=0    I=1"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -100,8 +106,8 @@ TEST(CorruptTimes, AreInvalidLinesInTheScanAndIgnoredInTheSave) {
     // 6 seconds the bin length popup opens on).
     const ScanResult scan = Scan(dir.Path(), true);
     const std::int64_t binLength = LengthOfIntervalRow(static_cast<int>(scan.proposedRow.value_or(5)));
-    const ScrollLimits limits =
-        ComputeScrollLimits(scan.latestAll == 0 ? 0 : scan.earliestAll, scan.latestAll, binLength);
+    const ScrollLimits limits = ComputeScrollLimits(scan.latestAll == 0 ? 0 : scan.earliestAll, scan.latestAll,
+                                                    binLength);
     auto state = savetest::MakeSaveState(dir.Path(), dir.Path() / "RunA");
     state->MonitorMin = 1;
     state->MonitorMax = 1;

@@ -15,10 +15,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using savetest::MonitorLine;
 using savetest::kNine;
 using savetest::MakeSaveState;
 using savetest::MemoryFolder;
+using savetest::MonitorLine;
 using savetest::TempDir;
 using savetest::WriteFile;
 using zfstest::SetAtRest;
@@ -29,8 +29,8 @@ std::string ThreeReadings(bool cut) {
   std::string text;
   for (int minute = 1; minute <= 3; ++minute) {
     text += MonitorLine({std::to_string(minute), "5 Mar 24", "09:0" + std::to_string(minute) + ":00", "1", "0", "0",
-                       "0", "Ct", "0", "0"},
-                      {{32, 142}});
+                         "0", "Ct", "0", "0"},
+                        {{32, 142}});
     if (minute < 3) text += "\r\n";
   }
   return cut ? text.substr(0, text.size() - 1) : text + "\r\n";
@@ -40,7 +40,7 @@ struct HostileRow {
   const char* name;
   std::function<void(const fs::path& monitor1)> make;
   std::function<void(const fs::path& monitor1, std::int64_t bins)> afterBin = {};  // may be empty
-  std::string logEnd = {};        // the end of the log: the monitor's line and the end line
+  std::string logEnd = {};  // the end of the log: the monitor's line and the end line
   SaveEnd end = SaveEnd::Complete;
   std::string failure = {};       // what ToString() gives after "<what> <path>"; empty when none
   std::string lastLineTail = {};  // the end of the output file's last line; empty: not checked
@@ -55,7 +55,10 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
        .failure = ": not a regular file but a FIFO"},
       {.name = "a file that shrinks during the pass fails it",
        .make = [](const fs::path& file) { WriteFile(file, ThreeReadings(false)); },
-       .afterBin = [](const fs::path& file, std::int64_t bins) { if (bins == 1) fs::resize_file(file, 10); },
+       .afterBin =
+           [](const fs::path& file, std::int64_t bins) {
+             if (bins == 1) fs::resize_file(file, 10);
+           },
        .logEnd = "\nRunACtM001:  Save error\n",
        .end = SaveEnd::Error,
        .failure = ": the file shrank while it was read"},
@@ -65,7 +68,11 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
        .end = SaveEnd::Complete,
        .lastLineTail = "\t0\t0\r\n"},
       {.name = "a file at rest keeps its last line without end",
-       .make = [](const fs::path& file) { WriteFile(file, ThreeReadings(true)); SetAtRest(file); },
+       .make =
+           [](const fs::path& file) {
+             WriteFile(file, ThreeReadings(true));
+             SetAtRest(file);
+           },
        .logEnd = "\nRunACtM001:  R=3    E=0    S=0    X=0    I=0\nSave complete\n",
        .end = SaveEnd::Complete,
        .lastLineTail = "\t0\t14\r\n"},

@@ -26,8 +26,9 @@ std::string ExpectedLine(const TableRow& row, const std::string& tab, const std:
 }
 
 TEST(MonitorRowText, EveryValueIsPlainDecimalWithEitherSeparator) {
-  std::vector<std::int64_t> values = {std::numeric_limits<std::int64_t>::min(), -1000000, -10000, -100, -1,
-                                      99999, 100000, 123456789, std::numeric_limits<std::int64_t>::max()};
+  std::vector<std::int64_t> values = {
+      std::numeric_limits<std::int64_t>::min(), -1000000, -10000, -100, -1, 99999, 100000, 123456789,
+      std::numeric_limits<std::int64_t>::max()};
   // Around and across the lengths of the small numbers' table and its end.
   for (std::int64_t value = 0; value <= 10050; ++value) values.push_back(value);
   for (const std::string tab : {"\t", ";;"}) {
@@ -68,7 +69,8 @@ TEST(OutputModes, WritersCreateTheFilesTheirRowNames) {
         expected.insert(base + ".txt");
       } else {
         for (int file = 1; file <= 32; ++file) {
-          expected.insert(base + std::string(row.numberedMark) + (file < 10 ? "0" : "") + std::to_string(file) + ".txt");
+          expected.insert(base + std::string(row.numberedMark) + (file < 10 ? "0" : "") + std::to_string(file) +
+                          ".txt");
         }
       }
       std::set<std::string> created;
@@ -95,11 +97,12 @@ TEST(OutputModes, AbandonKeepsWhatWasWrittenAndRemovesNothing) {
   writer->Abandon();
   EXPECT_EQ(folder.files.size(), 32u);
   EXPECT_TRUE(folder.removed.empty());
-  EXPECT_EQ(folder.files["RunCtM001T05.txt"], "0\t5 Mar 24\t09:01:00\t0\t0\t0\t0\tCt" + [] {
-    std::string zeros;
-    for (int c = 8; c < kColumnCount; ++c) zeros += "\t0";
-    return zeros;
-  }() + "\r\n");
+  EXPECT_EQ(
+      folder.files["RunCtM001T05.txt"], "0\t5 Mar 24\t09:01:00\t0\t0\t0\t0\tCt" + [] {
+        std::string zeros;
+        for (int c = 8; c < kColumnCount; ++c) zeros += "\t0";
+        return zeros;
+      }() + "\r\n");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -13,8 +13,8 @@
 #include "control/run_state.h"
 #include "control/scroll_rules.h"
 #include "save/save_pass.h"
-#include "scan/scan_pass.h"
 #include "save_test_support.h"
+#include "scan/scan_pass.h"
 #include "support/gtest_checks.h"
 #include "support/monitor_lines.h"
 #include "support/test_folders.h"
@@ -50,7 +50,8 @@ std::unique_ptr<RunState> ScannedState(const fs::path& input, const fs::path& ou
   state->VerifyFlag = true;
   EXPECT_EQ(ScanPass(*state).end, ScanEnd::kComplete);
   const PendingSnapshot scan = state->Pending.Take();
-  state->UpdateInt = scan.IntervalPopupUpdateFlag ? LengthOfIntervalRow(static_cast<int>(scan.IntervalPopupListIndex)) : 6;
+  state->UpdateInt = scan.IntervalPopupUpdateFlag ? LengthOfIntervalRow(static_cast<int>(scan.IntervalPopupListIndex))
+                                                  : 6;
   const ScrollLimits limits = ComputeScrollLimits(state->EarliestAll, state->LatestAll, state->UpdateInt);
   state->StartTime = limits.first * state->UpdateInt;
   state->StopTime = limits.last * state->UpdateInt;
@@ -167,9 +168,10 @@ TEST(RealDataSave, MultiBeamMonitorFileWithSeveralTypes) {
   const std::string text = savetest::ReadFile(out.Path() / "RunACT_PnM030.txt");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 94 * 4);
   // The first bin (17:02:00) holds the first reading, 17:01:25: its CT line, then C1, D4, Pn.
-  EXPECT_TRUE(text.starts_with("118788\t21 Dec 17\t17:02:00\t1\t0\t30\t0\tCT\t0\t0\t8\t2\t24\t10\t0\t1\t0\t5\t18\t7\t31\t"
-                               "26\t24\t42\t41\t24\t28\t29\t39\t28\t40\t36\t38\t33\t29\t53\t28\t20\t23\t28\t34\t21\r\n"
-                               "118788\t21 Dec 17\t17:02:00\t1\t0\t30\t0\tC1\t"))
+  EXPECT_TRUE(
+      text.starts_with("118788\t21 Dec 17\t17:02:00\t1\t0\t30\t0\tCT\t0\t0\t8\t2\t24\t10\t0\t1\t0\t5\t18\t7\t31\t"
+                       "26\t24\t42\t41\t24\t28\t29\t39\t28\t40\t36\t38\t33\t29\t53\t28\t20\t23\t28\t34\t21\r\n"
+                       "118788\t21 Dec 17\t17:02:00\t1\t0\t30\t0\tC1\t"))
       << text.substr(0, 400);
 }
 

@@ -79,8 +79,8 @@ TEST(RoundedQuotient, RoundsHalvesAwayFromZero) {
   struct Row {
     std::int64_t value, count, expected;
   };
-  const Row rows[] = {{7, 2, 4}, {5, 2, 3}, {4, 3, 1}, {5, 3, 2}, {-7, 2, -4}, {-2, 3, -1}, {-1, 3, 0},
-                      {9, 1, 9}, {0, 4, 0},  {6, 4, 2}, {-6, 4, -2}};
+  const Row rows[] = {{7, 2, 4},  {5, 2, 3}, {4, 3, 1}, {5, 3, 2}, {-7, 2, -4}, {-2, 3, -1},
+                      {-1, 3, 0}, {9, 1, 9}, {0, 4, 0}, {6, 4, 2}, {-6, 4, -2}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.value) + "/" + std::to_string(row.count));
     EXPECT_EQ(RoundedQuotient(row.value, row.count), row.expected);

@@ -214,8 +214,7 @@ TEST(SavePass, WriteFailureInMemoryStopsAtOnce) {
   const SaveOutcome outcome = RunSavePass(*state, memory);
   EXPECT_EQ(outcome.end, SaveEnd::Error);
   EXPECT_EQ(memory.files.count("RunACtLC.txt"), 0u);
-  EXPECT_EQ(memory.files["RunACtM001.txt"],
-            savetest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt"));
+  EXPECT_EQ(memory.files["RunACtM001.txt"], savetest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt"));
   EXPECT_EQ(std::count(memory.files["RunACtM002.txt"].begin(), memory.files["RunACtM002.txt"].end(), '\n'), 2);
   const std::string log = state->Pending.Take().WriteLogString;
   EXPECT_EQ(log.substr(log.size() - 24), "RunACtM002:  Save error\n");

@@ -38,7 +38,7 @@ struct HostileRow {
   const char* name;
   std::function<void(const fs::path& monitor1)> make;
   std::function<void(const fs::path& monitor1, std::int64_t line)> afterLine = {};  // may be empty
-  std::vector<std::string> log = {};  // after the header
+  std::vector<std::string> log = {};                                                // after the header
   ScanEnd end = ScanEnd::kComplete;
   std::string failure = {};  // the reason after the monitor file's path; empty when none
   std::string what = "cannot open";
@@ -65,7 +65,10 @@ TEST(ScanHostileFolder, EndsWithAReasonOrLeavesUnfinishedLinesOut) {
        .failure = ": not a regular file but a folder"},
       {.name = "a file that shrinks during the pass fails it",
        .make = [&](const fs::path& file) { WriteFile(file, twoLines + GoodLine(3) + "\r\n"); },
-       .afterLine = [](const fs::path& file, std::int64_t line) { if (line == 1) fs::resize_file(file, 10); },
+       .afterLine =
+           [](const fs::path& file, std::int64_t line) {
+             if (line == 1) fs::resize_file(file, 10);
+           },
        .log = {"M1:  Scan error"},
        .end = ScanEnd::kError,
        .failure = ": the file shrank while it was read",
@@ -75,12 +78,23 @@ TEST(ScanHostileFolder, EndsWithAReasonOrLeavesUnfinishedLinesOut) {
        .log = {"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:02:00   0 / 2 / 1 (Line 3)", "Scan complete"},
        .end = ScanEnd::kComplete},
       {.name = "a last line without end appended during the pass is invalid",
-       .make = [&](const fs::path& file) { WriteFile(file, twoLines); SetAtRest(file); },
-       .afterLine = [&](const fs::path& file, std::int64_t line) { if (line == 1) AppendFile(file, partial); },
+       .make =
+           [&](const fs::path& file) {
+             WriteFile(file, twoLines);
+             SetAtRest(file);
+           },
+       .afterLine =
+           [&](const fs::path& file, std::int64_t line) {
+             if (line == 1) AppendFile(file, partial);
+           },
        .log = {"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:02:00   0 / 2 / 1 (Line 3)", "Scan complete"},
        .end = ScanEnd::kComplete},
       {.name = "a file at rest keeps its last line without end",
-       .make = [&](const fs::path& file) { WriteFile(file, twoLines + GoodLine(3)); SetAtRest(file); },
+       .make =
+           [&](const fs::path& file) {
+             WriteFile(file, twoLines + GoodLine(3));
+             SetAtRest(file);
+           },
        .log = {"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:03:00   0 / 3 / 0", "Scan complete"},
        .end = ScanEnd::kComplete},
   };

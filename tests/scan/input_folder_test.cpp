@@ -11,8 +11,7 @@
 namespace {
 
 std::string FolderLog(const std::filesystem::path& folder, const std::string& contents) {
-  return "\r\r---------- Input Data Folder ----------\rInput Folder: \r" + folder.native() + "\rContents=\r" +
-         contents;
+  return "\r\r---------- Input Data Folder ----------\rInput Folder: \r" + folder.native() + "\rContents=\r" + contents;
 }
 
 TEST(InputFolder, ListsRunsOfMonitorsAndTheLightController) {

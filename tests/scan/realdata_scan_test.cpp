@@ -41,8 +41,8 @@ TEST(RealDataScan, MultiBeamTypesInOrderOfFirstAppearance) {
   const ScanRun run = RunScan({folder, 30, 30});
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M30:  21 Dec 17  17:01:25 ... 21 Dec 17  20:07:03   0 / 86 / 0", "Scan complete"}));
-  EXPECT_EQ(run.outputTypes, (std::vector<std::string>{"CT", "C1", "C2", "C3", "C4", "D1", "D2", "D3", "D4",
-                                                       "Pn", "TA tube"}));
+  EXPECT_EQ(run.outputTypes,
+            (std::vector<std::string>{"CT", "C1", "C2", "C3", "C4", "D1", "D2", "D3", "D4", "Pn", "TA tube"}));
   EXPECT_EQ(run.pending.IntervalPopupListIndex, 13);  // about 131 s apart: 2 minutes
 }
 

@@ -29,8 +29,8 @@ TEST(ScanCancel, MidFileReportsTheLinesReadAndReadsNoMoreFiles) {
 
 TEST(ScanCancel, SpanAndProposalRestOnTheLinesReadSoFar) {
   // The light controller of scan-folder-runs, 23:00 and 23:30, cut before its third line.
-  const ScanRun run =
-      RunScanCancelledAt({zfstest::DataFolder("scan-folder-runs"), 5, 3}, kLightControllerMonitor, 2, 0);
+  const ScanRun run = RunScanCancelledAt({zfstest::DataFolder("scan-folder-runs"), 5, 3}, kLightControllerMonitor, 2,
+                                         0);
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"LC:  12 Mar 15  23:00:00 ... 12 Mar 15  23:30:00   0 / 2 / 0", "Scan cancel"}));
   EXPECT_EQ(run.earliestAll, 479516400);
@@ -60,8 +60,8 @@ TEST(ScanCancel, FolderChosenDuringThePassAppliesToTheCandidatesNotYetReached) {
     state.InputFolder.Set(zfstest::DataFolder("scan-lc-csv-only"));
   };
   // One worker: with more, the later candidates may have been looked up already.
-  const ScanRun run =
-      RunScan({.folder = zfstest::DataFolder("scan-example"), .monitorMax = 2, .workers = 1}, switchFolder);
+  const ScanRun run = RunScan({.folder = zfstest::DataFolder("scan-example"), .monitorMax = 2, .workers = 1},
+                              switchFolder);
   // Monitor1 from scan-example, then Monitor2 and MonitorLC.csv from the new folder.
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:10:00   0 / 10 / 0",

@@ -81,10 +81,9 @@ TEST(ScanRules, TypeKeyMatchesTheTypeText) {
     const char* column8;
     std::int64_t tube;
   };
-  const Row rows[] = {{"0", 0},        {"0", 2},        {"Ct", 0},          {"Ct", 3},     {" 0", 0},
-                      {" Ct ", 0},     {" Ct ", 1},     {"", 0},            {"", 4},       {"   ", 5},
-                      {"LongType1", 0}, {"LongType2", 9}, {"ABCDEFGH", 0},   {"Pn\t", 0},   {"TA", 32},
-                      {"12345678", 0}, {"1", 0},         {"CtCt1234", 0}};
+  const Row rows[] = {{"0", 0},        {"0", 2},    {"Ct", 0},  {"Ct", 3},       {" 0", 0},        {" Ct ", 0},
+                      {" Ct ", 1},     {"", 0},     {"", 4},    {"   ", 5},      {"LongType1", 0}, {"LongType2", 9},
+                      {"ABCDEFGH", 0}, {"Pn\t", 0}, {"TA", 32}, {"12345678", 0}, {"1", 0},         {"CtCt1234", 0}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string("'") + row.column8 + "' tube " + std::to_string(row.tube));
     const std::string text = MonitorDataType(row.column8, row.tube, true);

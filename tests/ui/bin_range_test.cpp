@@ -42,9 +42,8 @@ void BinRangeTest::RowsSetTheBinLength() {
     const char* text;
     std::int64_t updateInt;
   };
-  const Row rows[] = {{0, "1 second", 1},      {5, "6 seconds", 6},     {10, "30 seconds", 30},
-                      {11, "", 60},            {12, "1 minute", 60},    {13, "2 minutes", 120},
-                      {22, "30 minutes", 1800}, {23, "60 minutes", 3600}};
+  const Row rows[] = {{0, "1 second", 1},   {5, "6 seconds", 6},    {10, "30 seconds", 30},   {11, "", 60},
+                      {12, "1 minute", 60}, {13, "2 minutes", 120}, {22, "30 minutes", 1800}, {23, "60 minutes", 3600}};
   auto window = MakeWindow();
   auto* popup = Find<QComboBox>(*window, "IntervalPopup");
   for (const Row& row : rows) {
@@ -63,7 +62,8 @@ void BinRangeTest::LimitsSpanTheScannedTime() {
     const char* lastLabel;
   };
   const Row rows[] = {
-      {"ceiling at both ends", 1000, 5000, 60, 17, 84, "Date: 1 Jan 00\nTime: 00:17:00", "Date: 1 Jan 00\nTime: 01:24:00"},
+      {"ceiling at both ends", 1000, 5000, 60, 17, 84, "Date: 1 Jan 00\nTime: 00:17:00",
+       "Date: 1 Jan 00\nTime: 01:24:00"},
       {"earliest on a boundary", 3600, 7200, 60, 60, 120, "Date: 1 Jan 00\nTime: 01:00:00",
        "Date: 1 Jan 00\nTime: 02:00:00"},
       {"no reading", 0, 0, 6, 0, 0, "Date: \nTime: ", "Date: \nTime: "},
@@ -141,8 +141,8 @@ void BinRangeTest::ArrowStepsStopAtTheEnds() {
     std::int64_t to;
   };
   // The bars span 17 to 84 (1000 to 5000 s in 60 s bins); each row presses one member.
-  const Row rows[] = {{"StopRectangleDown2", 50, 17}, {"StopRectangleDown0", 50, 49}, {"StopRectangleUp1", 50, 60},
-                      {"StopRectangleUp3", 54, 84},   {"StartRectangleUp0", 83, 84},  {"StartRectangleUp1", 84, 84},
+  const Row rows[] = {{"StopRectangleDown2", 50, 17},  {"StopRectangleDown0", 50, 49}, {"StopRectangleUp1", 50, 60},
+                      {"StopRectangleUp3", 54, 84},    {"StartRectangleUp0", 83, 84},  {"StartRectangleUp1", 84, 84},
                       {"StartRectangleDown1", 30, 20}, {"StartRectangleDown3", 30, 17}};
   auto window = MakeWindow();
   SelectBinLength(*window, 60);
@@ -213,8 +213,8 @@ void BinRangeTest::KeysMoveTheWayTheThumbMoves() {
     Qt::Key key;
     std::int64_t step;
   };
-  const Row rows[] = {{"Right", Qt::Key_Right, +1}, {"Down", Qt::Key_Down, +1},
-                      {"Left", Qt::Key_Left, -1},   {"Up", Qt::Key_Up, -1}};
+  const Row rows[] = {
+      {"Right", Qt::Key_Right, +1}, {"Down", Qt::Key_Down, +1}, {"Left", Qt::Key_Left, -1}, {"Up", Qt::Key_Up, -1}};
   auto window = MakeWindow();
   SelectBinLength(*window, 60);
   SetSpan(*window, 600, 6000);
@@ -224,10 +224,12 @@ void BinRangeTest::KeysMoveTheWayTheThumbMoves() {
     bar->setFocus();
     for (const Row& row : rows) {
       bar->SetPosition64(50);
-      const QString before = StoredText(Find<QLabel>(*window, name == QString("StartScroll") ? "StartText" : "StopText"));
+      const QString before = StoredText(
+          Find<QLabel>(*window, name == QString("StartScroll") ? "StartText" : "StopText"));
       QTest::keyClick(bar, row.key);
       QVERIFY2(bar->Position64() == 50 + row.step, row.name);
-      const QString after = StoredText(Find<QLabel>(*window, name == QString("StartScroll") ? "StartText" : "StopText"));
+      const QString after = StoredText(
+          Find<QLabel>(*window, name == QString("StartScroll") ? "StartText" : "StopText"));
       QVERIFY2(after != before, row.name);
     }
   }

@@ -296,8 +296,8 @@ void ControllerTest::RunNameChecks() {
     bool valid;
   };
   const Row rows[] = {
-      {"blanks around", "  Run1  ", true},  {"blank inside", "My Run", false}, {"underscore", "run_1", false},
-      {"hyphen", "Run-2", false},           {"not ASCII", "Été", false},       {"empty", "", false},
+      {"blanks around", "  Run1  ", true}, {"blank inside", "My Run", false}, {"underscore", "run_1", false},
+      {"hyphen", "Run-2", false},          {"not ASCII", "Été", false},       {"empty", "", false},
       {"blanks only", "   ", false},
   };
   FixtureCopy fixture("ui-small");

@@ -80,9 +80,9 @@ void RunRoadTest::ScanChooseSaveMatchesTheBatchProgram() {
   // The batch program with the same settings, on a copy of the same folder.
   FixtureCopy batchFixture("ui-small");
   QProcess batch;
-  batch.start(ZFS_CLI_PATH, {"save", batchFixture.InputFolder(), "--run", "Road1", "--monitors", "1-2", "--bin",
-                             "60", "--first", QString::number(state.StartTime), "--last",
-                             QString::number(state.StopTime), "--types", "Ct,Pn", "--average"});
+  batch.start(ZFS_CLI_PATH, {"save", batchFixture.InputFolder(), "--run", "Road1", "--monitors", "1-2", "--bin", "60",
+                             "--first", QString::number(state.StartTime), "--last", QString::number(state.StopTime),
+                             "--types", "Ct,Pn", "--average"});
   QVERIFY(batch.waitForFinished(60000));
   QCOMPARE(batch.exitCode(), 0);
   QCOMPARE(FilesIn(batchFixture.Root() + "/Road1"), saved);

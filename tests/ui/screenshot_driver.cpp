@@ -34,8 +34,7 @@ int main(int argc, char* argv[]) {
     // One more tick has published the last texts; give the screen a moment to paint.
     QTimer::singleShot(500, &window, [&] {
       const QPixmap shot = window.screen()->grabWindow(0, window.frameGeometry().x(), window.frameGeometry().y(),
-                                                       window.frameGeometry().width(),
-                                                       window.frameGeometry().height());
+                                                       window.frameGeometry().width(), window.frameGeometry().height());
       status = shot.save(output) ? 0 : 1;
       app.quit();
     });

@@ -5,12 +5,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QSettings>
 #include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QSettings>
 
 #include "control/bin_lengths.h"
 #include "window_test_support.h"
@@ -214,9 +214,10 @@ void WindowLayoutTest::LogOpensWithHeaderAndUsersGuide() {
   QVERIFY2(header.match(lines[0]).hasMatch(), qPrintable(lines[0]));
   QCOMPARE(lines[1], QString());
   QCOMPARE(lines[2], QString("User's Guide    V1.14"));
-  QCOMPARE(lines[16], QString("6. Multiple input readings within the time frame of a single output bin are combined either "
-                              "by sum or average. The number of these 'extra' readings is reported for each bin in "
-                              "column 5 of the output monitor or tube file.    "));
+  QCOMPARE(lines[16],
+           QString("6. Multiple input readings within the time frame of a single output bin are combined either "
+                   "by sum or average. The number of these 'extra' readings is reported for each bin in "
+                   "column 5 of the output monitor or tube file.    "));
   QCOMPARE(lines[25], QString("   I = Ignored readings (invalid format or text)"));
   QCOMPARE(lines[32], QString());
   QCOMPARE(log.count('\r'), 32);
@@ -327,11 +328,26 @@ void WindowLayoutTest::InputButtonActsOnPress() {
 }
 
 void WindowLayoutTest::TabFollowsTheLayout() {
-  const QStringList expected = {"InputButton", "MinPopup", "MaxPopup", "VerifyCheck", "ScanButton",
-                                "StartScroll", "StopScroll", "IntervalPopup", "OutputTypePopup", "ExtraPopup",
-                                "RunNameField", "DataTypeInFileNameCheckBox", "Col8AsDataTypeCheckBox",
-                                "ChannelCheckBox", "PreviewButton", "SaveButton", "LogField", "SaveLogButton",
-                                "ClearLogButton", "QuitButton"};
+  const QStringList expected = {"InputButton",
+                                "MinPopup",
+                                "MaxPopup",
+                                "VerifyCheck",
+                                "ScanButton",
+                                "StartScroll",
+                                "StopScroll",
+                                "IntervalPopup",
+                                "OutputTypePopup",
+                                "ExtraPopup",
+                                "RunNameField",
+                                "DataTypeInFileNameCheckBox",
+                                "Col8AsDataTypeCheckBox",
+                                "ChannelCheckBox",
+                                "PreviewButton",
+                                "SaveButton",
+                                "LogField",
+                                "SaveLogButton",
+                                "ClearLogButton",
+                                "QuitButton"};
   auto window = MakeWindow();
   // Every control enabled, as after a scan, so that Tab stops at each.
   for (const QString& name : expected) Find<QWidget>(*window, name)->setEnabled(true);

@@ -22,10 +22,10 @@
 #include <optional>
 #include <thread>
 
-#include "ui/arrow_rectangle.h"
-#include "ui/main_window.h"
 #include "support/temp_folder.h"
 #include "support/test_folders.h"
+#include "ui/arrow_rectangle.h"
+#include "ui/main_window.h"
 #include "ui/scroll_bar64.h"
 
 namespace window_test {
