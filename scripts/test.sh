@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs, builds and runs every test: the full build and its Debian package, then the
-# core again under AddressSanitizer with UndefinedBehaviorSanitizer, and under
-# ThreadSanitizer; the model and scan tests with the parser's vector tricks switched off;
-# then a short run of the fuzz harnesses.
+# Installs, checks the sources' layout, builds and runs every test: the full build and its
+# Debian package, then the core again under AddressSanitizer with UndefinedBehaviorSanitizer,
+# and under ThreadSanitizer; the model and scan tests with the parser's vector tricks
+# switched off; then a short run of the fuzz harnesses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The sources keep the layout of .clang-format.
+bash scripts/format.sh --check
 
 bash scripts/build.sh build -DZFS_WARNINGS_AS_ERRORS=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
