@@ -166,6 +166,12 @@ SaveStatus DiskFolder::Create(const std::string& name, std::unique_ptr<OutputSin
   return SaveStatus::Ok();
 }
 
+bool DiskFolder::HoldsFiles() {
+  std::error_code error;
+  const std::filesystem::directory_iterator entries(folder_, error);
+  return !error && entries != std::filesystem::directory_iterator();
+}
+
 SaveStatus DiskFolder::Remove(const std::string& name) {
   SaveStatus ready = OpenFolder();
   if (!ready.IsOk()) return ready;

@@ -29,6 +29,8 @@ class OutputFolder {
   virtual SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) = 0;
   // Removes a file that this pass created.
   virtual SaveStatus Remove(const std::string& name) = 0;
+  // Whether the folder already holds something that a file of the save could replace.
+  virtual bool HoldsFiles() { return false; }
 };
 
 // Files in a folder of the file system. Each file collects its text in a buffer of
@@ -53,6 +55,8 @@ class DiskFolder final : public OutputFolder {
 
   SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
   SaveStatus Remove(const std::string& name) override;
+  // A folder that is missing, or cannot be listed, holds nothing.
+  bool HoldsFiles() override;
 
  private:
   struct FileId {

@@ -36,6 +36,7 @@ class CreationWatch final : public OutputFolder {
     return created;
   }
   SaveStatus Remove(const std::string& name) override { return folder_.Remove(name); }
+  bool HoldsFiles() override { return folder_.HoldsFiles(); }
   bool AnyCreated() const { return anyCreated_; }
 
  private:
@@ -242,7 +243,11 @@ SaveOutcome SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder)
     if (Taken(monitor)) results.push_back(std::make_unique<MonitorResult>(monitor, folder_, folderGuard_));
   }
   std::vector<std::unique_ptr<MonitorSaver>> savers;
-  const std::size_t workers = PassWorkerCount(state_.WorkerCount, results.size());
+  // Several workers start monitors beyond the one in hand, and a cancel or a failure removes
+  // their files again. Into a folder of earlier files that would empty files one worker
+  // never reaches, so there the monitors are saved one at a time.
+  const bool replacesFiles = !state_.PreviewFlag && folder_.HoldsFiles();
+  const std::size_t workers = replacesFiles ? 1 : PassWorkerCount(state_.WorkerCount, results.size());
   for (std::size_t worker = 0; worker < workers; ++worker) {
     savers.push_back(std::make_unique<MonitorSaver>(state_, context_, writerSettings_, label_, runName_));
   }

@@ -128,6 +128,7 @@ struct PassSetup {
   bool preview = false;              // save
   std::optional<Cancel> cancel{};
   int failingMonitor = 0;  // its Monitor<N>.txt is a folder, which cannot be read
+  bool oldFiles = false;   // save: the run folder holds the files of an earlier save
 };
 
 class PassPool : public testing::Test {
@@ -138,6 +139,7 @@ class PassPool : public testing::Test {
     const fs::path saveFolder = output_.Path() / "RunA";
     fs::remove_all(saveFolder);
     fs::create_directories(saveFolder);
+    if (setup.oldFiles) WriteOldFiles(setup, saveFolder);
     RunState state;
     OpenRunState(state);
     state.InputFolder.Set(input_.Path());
@@ -176,6 +178,19 @@ class PassPool : public testing::Test {
     outcome.runName = state.RunName;
     outcome.files = zfstest::FilesOf(saveFolder);
     return outcome;
+  }
+
+  // The files a complete save of the setup writes, each holding "old" instead.
+  void WriteOldFiles(PassSetup setup, const fs::path& saveFolder) {
+    setup.cancel.reset();
+    setup.oldFiles = false;
+    const fs::path earlier = output_.Path() / "earlier";
+    fs::remove_all(earlier);
+    fs::rename(saveFolder, earlier);
+    fs::create_directories(saveFolder);
+    for (const auto& [name, bytes] : Run(setup, 1).files) zfstest::WriteFile(earlier / name, "old");
+    fs::remove_all(saveFolder);
+    fs::rename(earlier, saveFolder);
   }
 
   // lastLines: how the one-worker log ends.
@@ -232,6 +247,10 @@ TEST_F(PassPool, SaveCancelAndFailureLeaveWhatOneWorkerLeaves) {
   ExpectSameForAllWorkerCounts(
       {.name = "tube files, cancel at M24 bin 2", .types = {"Ct tube"}, .cancel = Cancel{24, 2}},
       "\rRunACtM024T:  Save cancel\r");
+  // Earlier files of the monitors after the end stay as they were.
+  ExpectSameForAllWorkerCounts(
+      {.name = "cancel at M23 bin 4 over earlier files", .types = {"Ct"}, .cancel = Cancel{23, 4}, .oldFiles = true},
+      "\rRunACtM023:  Save cancel\r");
   ExpectSameForAllWorkerCounts({.name = "Monitor7 unreadable", .types = {"Ct"}, .failingMonitor = 7},
                                // The folder fails as it is opened, before its line begins.
                                "\rRunACtM006:  R=35    E=3    S=0    X=0    I=0\rSave error\r");
