@@ -17,9 +17,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using savetest::kNine;
 using savetest::MakeSaveState;
-using savetest::TempDir;
+using zfstest::kNine;
+using zfstest::TempFolder;
 
 const fs::path kBasic = fs::path(ZFS_TEST_DATA_DIR) / "save-basic";
 const fs::path kTube = fs::path(ZFS_TEST_DATA_DIR) / "save-tube";
@@ -64,7 +64,7 @@ TEST(SaveSpace, EstimateCoversWhatTheSaveWrites) {
   };
   for (const CoverRow& row : rows) {
     SCOPED_TRACE(row.name);
-    TempDir dir;
+    TempFolder dir;
     auto state = MakeSaveState(row.input, dir.Path());
     state->OutputTypes = row.types;
     state->ProduceChannelFilesFlag = row.channelFiles;
@@ -74,7 +74,7 @@ TEST(SaveSpace, EstimateCoversWhatTheSaveWrites) {
     const SaveSpace space = CheckSaveSpace(*state, Plenty);
     EXPECT_EQ(state->OutputTypes, row.types) << "the check leaves the settings alone";
 
-    savetest::MemoryFolder written;
+    zfstest::MemoryFolder written;
     ASSERT_EQ(RunSavePass(*state, written).end, SaveEnd::Complete);
     std::uint64_t bytes = 0;
     for (const auto& [name, text] : written.files) bytes += text.size();
@@ -85,7 +85,7 @@ TEST(SaveSpace, EstimateCoversWhatTheSaveWrites) {
 }
 
 TEST(SaveSpace, RefusesOnlyWhenTheEstimateExceedsTheFreeSpace) {
-  TempDir dir;
+  TempFolder dir;
   auto state = MakeSaveState(kBasic, dir.Path() / "RunA");
   state->StartTime = kNine;
   state->StopTime = kNine + 300;
@@ -112,7 +112,7 @@ TEST(SaveSpace, RefusesOnlyWhenTheEstimateExceedsTheFreeSpace) {
 }
 
 TEST(SaveSpace, AsksAboutTheRunFolderOrTheFolderThatWillHoldIt) {
-  TempDir dir;
+  TempFolder dir;
   auto state = MakeSaveState(kBasic, dir.Path() / "RunA");
   fs::path asked;
   const FreeSpaceQuery record = [&asked](const fs::path& folder) -> std::optional<std::uint64_t> {
@@ -128,7 +128,7 @@ TEST(SaveSpace, AsksAboutTheRunFolderOrTheFolderThatWillHoldIt) {
 
 // save-basic holds monitors 1 and 2 and the light controller; save-tube monitors 3 and 4.
 TEST(SaveSpace, CountsTheMonitorsThatHaveAnInputFile) {
-  TempDir dir;
+  TempFolder dir;
   auto state = MakeSaveState(kBasic, dir.Path());
   state->StartTime = kNine;
   state->StopTime = kNine + 600;

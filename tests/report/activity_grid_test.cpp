@@ -72,7 +72,7 @@ TEST(ActivityGrid, ColumnsEqualTheBinsOfASavedMonitorFile) {
     save->UpdateInt = layout.binLength;
     save->OutputTypes = {row.type};
     save->DataTypeInFileNameFlag = false;
-    savetest::MemoryFolder saved;
+    zfstest::MemoryFolder saved;
     ASSERT_EQ(RunSavePass(*save, saved).end, SaveEnd::Complete);
 
     for (const MonitorActivity& file : report.files) {

@@ -12,8 +12,8 @@
 
 namespace {
 
-using savetest::kNine;
-using savetest::MonitorLine;
+using zfstest::kNine;
+using zfstest::MonitorLine;
 
 // Keeps a copy of every bin handed over.
 class RecordingWriter final : public BinWriter {
@@ -47,10 +47,10 @@ struct LoopSetup {
 };
 
 void BinLines(const std::vector<std::string>& lines, const LoopSetup& setup, RunState& state, LoopRun& run) {
-  savetest::TempDir dir;
+  zfstest::TempFolder dir;
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  savetest::WriteFile(dir.Path() / "Monitor1.txt", text);
+  zfstest::WriteFile(dir.Path() / "Monitor1.txt", text);
   LineReader reader;
   ASSERT_TRUE(reader.Open(dir.Path() / "Monitor1.txt").IsOk());
   std::vector<std::string> types = setup.types;

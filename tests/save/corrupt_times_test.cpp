@@ -17,8 +17,8 @@
 
 namespace {
 
-using savetest::kNine;
-using savetest::MonitorLine;
+using zfstest::kNine;
+using zfstest::MonitorLine;
 
 std::string CtLine(const std::string& date, const std::string& time) {
   return MonitorLine({"1", date, time, "1", "0", "0", "0", "Ct", "0", "0"}, {{1, 4}});
@@ -37,7 +37,7 @@ struct ScanResult {
   std::optional<std::int64_t> proposedRow;
 };
 
-ScanResult Scan(const savetest::fs::path& input, bool verify) {
+ScanResult Scan(const std::filesystem::path& input, bool verify) {
   RunState state;
   OpenRunState(state, "\n");
   state.InputFolder.Set(input);
@@ -88,10 +88,10 @@ TEST(CorruptTimes, AreInvalidLinesInTheScanAndIgnoredInTheSave) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    savetest::TempDir dir;
+    zfstest::TempFolder dir;
     std::string text;
     for (const std::string& line : row.lines) text += line + "\r\n";
-    savetest::WriteFile(dir.Path() / "Monitor1.txt", text);
+    zfstest::WriteFile(dir.Path() / "Monitor1.txt", text);
 
     for (const bool verify : {true, false}) {
       SCOPED_TRACE(verify ? "verify on" : "verify off");
@@ -115,7 +115,7 @@ TEST(CorruptTimes, AreInvalidLinesInTheScanAndIgnoredInTheSave) {
     state->StartTime = BinEndSeconds(limits.first, binLength);
     state->StopTime = BinEndSeconds(limits.last, binLength);
     state->OutputTypes = {"Ct"};
-    savetest::MemoryFolder folder;
+    zfstest::MemoryFolder folder;
     const SaveOutcome outcome = RunSavePass(*state, folder);
     EXPECT_EQ(outcome.end, SaveEnd::Complete) << outcome.status.ToString();
     const std::string log = state->Pending.Take().WriteLogString;

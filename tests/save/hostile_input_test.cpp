@@ -15,13 +15,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using savetest::kNine;
 using savetest::MakeSaveState;
-using savetest::MemoryFolder;
-using savetest::MonitorLine;
-using savetest::TempDir;
-using savetest::WriteFile;
+using zfstest::kNine;
+using zfstest::MemoryFolder;
+using zfstest::MonitorLine;
 using zfstest::SetAtRest;
+using zfstest::TempFolder;
+using zfstest::WriteFile;
 
 // Readings at 09:01, 09:02 and 09:03 with 142 in channel 32; the last one cut after "14"
 // when cut is set, as a reader sees it while the writer is in the middle of it.
@@ -79,7 +79,7 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
   };
   for (const HostileRow& row : rows) {
     SCOPED_TRACE(row.name);
-    const TempDir dir;
+    const TempFolder dir;
     const fs::path monitor1 = dir.Path() / "Monitor1.txt";
     row.make(monitor1);
     auto state = MakeSaveState(dir.Path(), dir.Path() / "RunA");

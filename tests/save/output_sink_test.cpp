@@ -18,9 +18,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using savetest::ReadFile;
-using savetest::TempDir;
-using savetest::WriteFile;
+using zfstest::ReadFile;
+using zfstest::TempFolder;
+using zfstest::WriteFile;
 
 constexpr const char* kInputText = "1\t5 Mar 24\t09:00:00\r\n";
 constexpr const char* kOutsideText = "kept outside the run folder\n";
@@ -28,7 +28,7 @@ constexpr const char* kOutsideText = "kept outside the run folder\n";
 // <temp>/in holds the input files, <temp>/RunA is the run folder, <temp>/outside.txt a file
 // elsewhere that nothing may change.
 struct Place {
-  TempDir dir;
+  TempFolder dir;
   fs::path In() const { return dir.Path() / "in"; }
   fs::path Run() const { return dir.Path() / "RunA"; }
   fs::path Outside() const { return dir.Path() / "outside.txt"; }

@@ -16,7 +16,7 @@
 
 namespace {
 
-using savetest::kNine;
+using zfstest::kNine;
 
 // The line a row must give: every field in plain decimal, joined by the separator.
 std::string ExpectedLine(const TableRow& row, const std::string& tab, const std::string& type) {
@@ -60,7 +60,7 @@ TEST(OutputModes, WritersCreateTheFilesTheirRowNames) {
     for (const int monitor : {1, kLightControllerMonitor}) {
       if (monitor == kLightControllerMonitor && !row.takesLightController) continue;
       SCOPED_TRACE(monitor);
-      savetest::MemoryFolder folder;
+      zfstest::MemoryFolder folder;
       const std::unique_ptr<OutputWriter> writer = row.makeWriter(folder, settings);
       const std::string base = OutputBaseName("Run", "Ct", true, mode, monitor);
       ASSERT_TRUE(writer->Open(base, monitor).IsOk());
@@ -89,7 +89,7 @@ TEST(OutputModes, WritersCreateTheFilesTheirRowNames) {
 }
 
 TEST(OutputModes, AbandonKeepsWhatWasWrittenAndRemovesNothing) {
-  savetest::MemoryFolder folder;
+  zfstest::MemoryFolder folder;
   const std::unique_ptr<OutputWriter> writer =
       ModeRow(OutputMode::Tube).makeWriter(folder, WriterSettings{.types = {"Ct"}});
   ASSERT_TRUE(writer->Open("RunCtM001", 1).IsOk());

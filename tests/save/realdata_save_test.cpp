@@ -22,7 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using savetest::TempDir;
+using zfstest::TempFolder;
 
 const fs::path kRealData = zfstest::RealDataFolder();
 
@@ -59,7 +59,7 @@ std::unique_ptr<RunState> ScannedState(const fs::path& input, const fs::path& ou
 }
 
 std::int64_t LineCount(const fs::path& file) {
-  const std::string text = savetest::ReadFile(file);
+  const std::string text = zfstest::ReadFile(file);
   return std::count(text.begin(), text.end(), '\n');
 }
 
@@ -88,7 +88,7 @@ TEST(RealDataSave, EveryRecordingSavesInMonitorAndChannelMode) {
   for (const char* lab : {"lab1", "lab1-faults", "lab2-multibeam", "lab3", "lab4", "lab5"}) {
     for (const ModeRow& mode : modes) {
       SCOPED_TRACE(std::string(lab) + ": " + mode.name);
-      TempDir out;
+      TempFolder out;
       auto state = ScannedState(kRealData / lab, out.Path());
       if (!mode.types.empty()) state->OutputTypes = mode.types;
       state->ProduceChannelFilesFlag = mode.channelFiles;
@@ -119,7 +119,7 @@ TEST(RealDataSave, EveryRecordingSavesInMonitorAndChannelMode) {
 // tube file unchanged but for the bin's time.
 TEST(RealDataSave, MultiBeamTubeFilesCarryEveryTubeLine) {
   ZFS_REQUIRE_REAL_DATA();
-  TempDir out;
+  TempFolder out;
   auto state = ScannedState(kRealData / "lab2-multibeam", out.Path());
   ASSERT_EQ(state->UpdateInt, 120);
   state->OutputTypes = {"TA tube"};
@@ -128,9 +128,9 @@ TEST(RealDataSave, MultiBeamTubeFilesCarryEveryTubeLine) {
   const std::string log = state->Pending.Take().WriteLogString;
   ASSERT_EQ(outcome.end, SaveEnd::Complete) << log;
   EXPECT_NE(log.find("RunATAM030T:  R=86    E=0    S=8    X=0    I=0\n"), std::string::npos) << log;
-  EXPECT_EQ(savetest::FileNames(out.Path()).size(), 32u);
+  EXPECT_EQ(zfstest::FileNames(out.Path()).size(), 32u);
 
-  std::istringstream input(savetest::ReadFile(kRealData / "lab2-multibeam" / "Monitor30.txt"));
+  std::istringstream input(zfstest::ReadFile(kRealData / "lab2-multibeam" / "Monitor30.txt"));
   std::map<int, std::vector<std::string>> tubeLines;
   for (std::string line; std::getline(input, line);) {
     const std::vector<std::string> fields = zfstest::SplitFields(line);
@@ -141,7 +141,7 @@ TEST(RealDataSave, MultiBeamTubeFilesCarryEveryTubeLine) {
     SCOPED_TRACE(tube);
     char name[32];
     std::snprintf(name, sizeof name, "RunATAM030T%02d.txt", tube);
-    std::istringstream written(savetest::ReadFile(out.Path() / name));
+    std::istringstream written(zfstest::ReadFile(out.Path() / name));
     std::vector<std::string> used;
     for (std::string line; std::getline(written, line);) {
       if (line.starts_with("0\t")) continue;  // an empty bin
@@ -156,7 +156,7 @@ TEST(RealDataSave, MultiBeamTubeFilesCarryEveryTubeLine) {
 
 TEST(RealDataSave, MultiBeamMonitorFileWithSeveralTypes) {
   ZFS_REQUIRE_REAL_DATA();
-  TempDir out;
+  TempFolder out;
   auto state = ScannedState(kRealData / "lab2-multibeam", out.Path());
   state->OutputTypes = {"CT", "C1", "D4", "Pn"};
   state->ExtraSum = false;
@@ -165,7 +165,7 @@ TEST(RealDataSave, MultiBeamMonitorFileWithSeveralTypes) {
   const std::string log = state->Pending.Take().WriteLogString;
   ASSERT_EQ(outcome.end, SaveEnd::Complete) << log;
   EXPECT_NE(log.find("RunACT_PnM030:  R=86    E=0    S=8    X=0    I=0\n"), std::string::npos) << log;
-  const std::string text = savetest::ReadFile(out.Path() / "RunACT_PnM030.txt");
+  const std::string text = zfstest::ReadFile(out.Path() / "RunACT_PnM030.txt");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 94 * 4);
   // The first bin (17:02:00) holds the first reading, 17:01:25: its CT line, then C1, D4, Pn.
   EXPECT_TRUE(

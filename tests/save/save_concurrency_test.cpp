@@ -12,7 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using savetest::kNine;
+using zfstest::kNine;
 
 const fs::path kBasic = fs::path(ZFS_TEST_DATA_DIR) / "save-basic";
 
@@ -27,12 +27,12 @@ std::unique_ptr<RunState> BasicSave(const fs::path& folder) {
 // The window's tick takes the pending texts while the pass runs on its own thread: the log
 // taken piece by piece is the log of a pass whose texts are taken once at the end.
 TEST(SaveConcurrency, TakingPendingTextsDuringThePassLosesAndDoublesNothing) {
-  savetest::TempDir once;
+  zfstest::TempFolder once;
   auto reference = BasicSave(once.Path());
   SavePass(*reference);
   const std::string expectedLog = reference->Pending.Take().WriteLogString;
 
-  savetest::TempDir dir;
+  zfstest::TempFolder dir;
   auto state = BasicSave(dir.Path());
   std::string log;
   std::atomic<bool> done{false};
@@ -50,7 +50,7 @@ TEST(SaveConcurrency, TakingPendingTextsDuringThePassLosesAndDoublesNothing) {
 
 // Cancel pressed on the user-interface thread while the pass is inside monitor 1.
 TEST(SaveConcurrency, CancelFromAnotherThreadEndsWithSaveCancel) {
-  savetest::TempDir dir;
+  zfstest::TempFolder dir;
   auto state = BasicSave(dir.Path());
   std::atomic<bool> insideBin{false};
   state->Hooks.afterSaveBin = [&](int, std::int64_t bins) {
@@ -65,7 +65,7 @@ TEST(SaveConcurrency, CancelFromAnotherThreadEndsWithSaveCancel) {
   const PendingSnapshot pending = state->Pending.Take();
   EXPECT_EQ(pending.SaveStatusString, "Save cancel");
   EXPECT_TRUE(pending.WriteLogString.ends_with("RunACtM001:  Save cancel\n")) << pending.WriteLogString;
-  EXPECT_EQ(savetest::FileNames(dir.Path()), std::set<std::string>{"RunACtM001.txt"});
+  EXPECT_EQ(zfstest::FileNames(dir.Path()), std::set<std::string>{"RunACtM001.txt"});
 }
 
 }  // namespace

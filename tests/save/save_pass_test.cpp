@@ -12,15 +12,15 @@
 namespace {
 
 namespace fs = std::filesystem;
-using savetest::kNine;
 using savetest::MakeSaveState;
-using savetest::TempDir;
+using zfstest::kNine;
+using zfstest::TempFolder;
 
 const fs::path kBasic = zfstest::DataFolder("save-basic");
 
 // A save of the basic fixture into a fresh run folder.
 struct SaveRun {
-  TempDir dir;
+  TempFolder dir;
   fs::path folder;
   std::unique_ptr<RunState> state;
   SaveOutcome outcome;
@@ -62,7 +62,7 @@ TEST(SavePass, GoldenSavesWriteTheExpectedFiles) {
     EXPECT_EQ(run.pending.SaveStatusString, "Save complete");
     EXPECT_EQ(run.pending.SaveStatusColor, kBlack);
     EXPECT_EQ(run.pending.SaveBinCountText, std::to_string(golden.bins));
-    savetest::ExpectSameFiles(zfstest::DataFolder(golden.fixture) / golden.expected, run.folder);
+    zfstest::ExpectSameFiles(zfstest::DataFolder(golden.fixture) / golden.expected, run.folder);
     EXPECT_EQ(run.state->OutputTypes, golden.typesAfter);
   }
 }
@@ -74,7 +74,7 @@ TEST(SavePass, ColumnEightHoldsZeroWhenTheTypeIsNotWritten) {
   run.state->DataTypeInFileNameFlag = false;
   run.state->WriteCol8AsDataTypeFlag = false;
   run.Run();
-  const std::string expected = savetest::ReadFile(kBasic / "expected-monitor-three-average-60" / "RunBM001.txt");
+  const std::string expected = zfstest::ReadFile(kBasic / "expected-monitor-three-average-60" / "RunBM001.txt");
   std::string withZeros;
   for (std::size_t at = 0; at < expected.size();) {
     const std::size_t end = expected.find('\n', at) + 1;
@@ -85,11 +85,11 @@ TEST(SavePass, ColumnEightHoldsZeroWhenTheTypeIsNotWritten) {
     withZeros += line;
     at = end;
   }
-  EXPECT_EQ(savetest::ReadFile(run.folder / "RunBM001.txt"), withZeros);
+  EXPECT_EQ(zfstest::ReadFile(run.folder / "RunBM001.txt"), withZeros);
 }
 
 TEST(SavePass, PreviewReportsAlikeAndWritesNothing) {
-  TempDir dir;
+  TempFolder dir;
   const fs::path folder = dir.Path() / "RunA";
   auto state = MakeSaveState(kBasic, folder);
   state->PreviewFlag = true;
@@ -107,11 +107,11 @@ TEST(SavePass, PreviewReportsAlikeAndWritesNothing) {
   EXPECT_EQ(pending.SaveStatusString, "Preview complete");
   EXPECT_EQ(state->RunName, "");
   EXPECT_FALSE(fs::exists(folder));
-  EXPECT_EQ(savetest::FileNames(dir.Path()).size(), 0u);
+  EXPECT_EQ(zfstest::FileNames(dir.Path()).size(), 0u);
 }
 
 TEST(SavePass, OneBinWhenStartEqualsStop) {
-  TempDir dir;
+  TempFolder dir;
   auto state = MakeSaveState(kBasic, dir.Path());
   state->PreviewFlag = true;
   state->StartTime = state->StopTime = kNine + 60;
@@ -135,11 +135,11 @@ TEST(SavePass, CancelAtAChosenBinLeavesTheBegunLine) {
                 "RunACtM001:  Save cancel\n");
   EXPECT_EQ(run.pending.SaveStatusString, "Save cancel");
   EXPECT_EQ(run.pending.SaveStatusColor, kRed);
-  const std::string full = savetest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt");
+  const std::string full = zfstest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt");
   std::size_t third = 0;
   for (int i = 0; i < 3; ++i) third = full.find('\n', third) + 1;
-  EXPECT_EQ(savetest::FileNames(run.folder), std::set<std::string>{"RunACtM001.txt"});
-  EXPECT_EQ(savetest::ReadFile(run.folder / "RunACtM001.txt"), full.substr(0, third));
+  EXPECT_EQ(zfstest::FileNames(run.folder), std::set<std::string>{"RunACtM001.txt"});
+  EXPECT_EQ(zfstest::ReadFile(run.folder / "RunACtM001.txt"), full.substr(0, third));
 }
 
 TEST(SavePass, FailureAtALaterMonitorEndsWithSaveErrorAndKeepsEarlierFiles) {
@@ -154,15 +154,15 @@ TEST(SavePass, FailureAtALaterMonitorEndsWithSaveErrorAndKeepsEarlierFiles) {
                 "RunACtM002:  Save error\n");
   EXPECT_EQ(run.pending.SaveStatusString, "Save error");
   EXPECT_EQ(run.pending.SaveStatusColor, kRed);
-  EXPECT_EQ(savetest::ReadFile(run.folder / "RunACtM001.txt"),
-            savetest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt"));
+  EXPECT_EQ(zfstest::ReadFile(run.folder / "RunACtM001.txt"),
+            zfstest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt"));
   EXPECT_FALSE(fs::exists(run.folder / "RunACtLC.txt"));
 }
 
 // The last guard behind the Save button's checks: a run named "Monitor" without the type
 // in the names would write MonitorLC.txt, and the input folder is never a run folder.
 TEST(SavePass, NeverWritesIntoTheInputFolder) {
-  TempDir dir;
+  TempFolder dir;
   const fs::path input = dir.Path() / "Monitor";
   fs::create_directory(input);
   for (const char* name : {"Monitor1.txt", "Monitor2.csv", "MonitorLC.txt"}) fs::copy_file(kBasic / name, input / name);
@@ -173,16 +173,16 @@ TEST(SavePass, NeverWritesIntoTheInputFolder) {
   state->MonitorMax = 2;
   SavePass(*state);
   EXPECT_EQ(state->Pending.Take().SaveStatusString, "Save error");
-  EXPECT_EQ(savetest::FileNames(input), (std::set<std::string>{"Monitor1.txt", "Monitor2.csv", "MonitorLC.txt"}));
+  EXPECT_EQ(zfstest::FileNames(input), (std::set<std::string>{"Monitor1.txt", "Monitor2.csv", "MonitorLC.txt"}));
   for (const char* name : {"Monitor1.txt", "Monitor2.csv", "MonitorLC.txt"}) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(savetest::ReadFile(input / name), savetest::ReadFile(kBasic / name));
+    EXPECT_EQ(zfstest::ReadFile(input / name), zfstest::ReadFile(kBasic / name));
   }
 }
 
 TEST(SavePass, MissingOrBlockedSaveFolderEndsWithSaveError) {
-  TempDir dir;
-  savetest::WriteFile(dir.Path() / "plain", "a file, not a folder");
+  TempFolder dir;
+  zfstest::WriteFile(dir.Path() / "plain", "a file, not a folder");
   for (const fs::path& folder : {dir.Path() / "missing", dir.Path() / "plain" / "RunA"}) {
     SCOPED_TRACE(folder.string());
     auto state = MakeSaveState(kBasic, folder);
@@ -200,7 +200,7 @@ TEST(SavePass, MissingOrBlockedSaveFolderEndsWithSaveError) {
 }
 
 TEST(SavePass, WriteFailureInMemoryStopsAtOnce) {
-  TempDir dir;
+  TempFolder dir;
   auto state = MakeSaveState(kBasic, dir.Path());
   state->OutputTypes = {"Ct"};
   state->MonitorMax = 2;
@@ -209,19 +209,19 @@ TEST(SavePass, WriteFailureInMemoryStopsAtOnce) {
   // One worker: the failing write is counted over the monitors in turn, and the folder in
   // memory serves one thread.
   state->WorkerCount = 1;
-  savetest::MemoryFolder memory;
+  zfstest::MemoryFolder memory;
   memory.failAtWrite = 8;  // the third bin of monitor 2
   const SaveOutcome outcome = RunSavePass(*state, memory);
   EXPECT_EQ(outcome.end, SaveEnd::Error);
   EXPECT_EQ(memory.files.count("RunACtLC.txt"), 0u);
-  EXPECT_EQ(memory.files["RunACtM001.txt"], savetest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt"));
+  EXPECT_EQ(memory.files["RunACtM001.txt"], zfstest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt"));
   EXPECT_EQ(std::count(memory.files["RunACtM002.txt"].begin(), memory.files["RunACtM002.txt"].end(), '\n'), 2);
   const std::string log = state->Pending.Take().WriteLogString;
   EXPECT_EQ(log.substr(log.size() - 24), "RunACtM002:  Save error\n");
 }
 
 TEST(SavePass, NoInputFolderIsASaveError) {
-  TempDir dir;
+  TempFolder dir;
   auto state = MakeSaveState("", dir.Path());
   SavePass(*state);
   const PendingSnapshot pending = state->Pending.Take();
@@ -230,7 +230,7 @@ TEST(SavePass, NoInputFolderIsASaveError) {
 }
 
 TEST(SavePass, UnreadableInputIsASaveErrorAlsoInAPreview) {
-  TempDir dir;
+  TempFolder dir;
   fs::create_directory(dir.Path() / "Monitor1.txt");  // found, but no file to read
   auto state = MakeSaveState(dir.Path(), dir.Path() / "out");
   state->PreviewFlag = true;

@@ -15,16 +15,6 @@ namespace savetest {
 
 namespace fs = std::filesystem;
 
-// The shared test support under the names the save tests know it by.
-using TempDir = zfstest::TempFolder;
-using zfstest::ExpectSameFiles;
-using zfstest::FileNames;
-using zfstest::kNine;
-using zfstest::MemoryFolder;
-using zfstest::MonitorLine;
-using zfstest::ReadFile;
-using zfstest::WriteFile;
-
 // A run state as the window leaves it before a save, with "\n" as the log's line end.
 inline std::unique_ptr<RunState> MakeSaveState(const fs::path& input, const fs::path& saveFolder) {
   auto state = std::make_unique<RunState>();
