@@ -20,8 +20,7 @@ class BinLoop {
  public:
   BinLoop(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings, BinTables& tables,
           BinWriter* writer, RunState& state, MonitorReport& report, SaveTally& tally)
-      : context_(context),
-        settings_(settings),
+      : settings_(settings),
         tables_(tables),
         writer_(writer),
         state_(state),
@@ -38,7 +37,6 @@ class BinLoop {
   void AddReading();
   SaveStatus CompleteBin();
 
-  const SaveContext& context_;
   const BinLoopSettings& settings_;
   BinTables& tables_;
   BinWriter* writer_;
