@@ -75,9 +75,7 @@ SaveStatus ChannelFileWriter::Open(const std::string& baseName, int monitor) {
     return CreateWithHeader(baseName);
   }
   for (int channel = 1; channel <= kChannelCount; ++channel) {
-    std::string stem = baseName + "C";
-    AppendZeroPadded(stem, channel, 2);
-    SaveStatus opened = CreateWithHeader(stem);
+    SaveStatus opened = CreateWithHeader(NumberedFileStem(baseName, "C", channel));
     if (!opened.IsOk()) return opened;
   }
   return SaveStatus::Ok();
@@ -105,22 +103,9 @@ SaveStatus ChannelFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin)
   return SaveStatus::Ok();
 }
 
-SaveStatus ChannelFileWriter::Close(const TubeSeen& /*seen*/) {
-  SaveStatus result = SaveStatus::Ok();
-  for (auto& sink : sinks_) {
-    SaveStatus closed = sink->Close();
-    if (result.IsOk() && !closed.IsOk()) result = std::move(closed);
-  }
-  sinks_.clear();
-  return result;
-}
+SaveStatus ChannelFileWriter::Close(const TubeSeen& /*seen*/) { return CloseSinks(sinks_); }
 
-void ChannelFileWriter::Abandon() {
-  for (auto& sink : sinks_) {
-    [[maybe_unused]] const SaveStatus ignored = sink->Close();
-  }
-  sinks_.clear();
-}
+void ChannelFileWriter::Abandon() { AbandonSinks(sinks_); }
 
 std::unique_ptr<OutputWriter> MakeChannelFileWriter(OutputFolder& folder, const WriterSettings& settings) {
   return std::make_unique<ChannelFileWriter>(folder, settings);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/monitor_format.h"
 #include "save/channel_writer.h"
 #include "save/monitor_writer.h"
 #include "save/output_estimate.h"
@@ -23,7 +24,7 @@ constexpr std::array<OutputModeRow, 3> kModes = {{
      .estimateBytes = EstimateMonitorFileBytes},
     {.mode = OutputMode::Tube,
      .word = "Tube",
-     .activeRows = 33,
+     .activeRows = kTubeCount + 1,
      .rowsByType = false,
      .takesLightController = false,
      .lightName = "LC",

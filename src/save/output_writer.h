@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "save/bin_tables.h"
@@ -39,6 +40,17 @@ class OutputWriter : public BinWriter {
   // text still goes out where it can.
   virtual void Abandon() = 0;
 };
+
+// Closes every file of a writer that keeps several, then forgets them; reports the first
+// failure, but closes the others all the same.
+SaveStatus CloseSinks(std::vector<std::unique_ptr<OutputSink>>& sinks);
+
+// Closes every file without further checks, then forgets them (Abandon of such a writer).
+void AbandonSinks(std::vector<std::unique_ptr<OutputSink>>& sinks);
+
+// The name of a numbered file of a monitor without its ".txt": the base name, the mode's
+// mark ("T", "C") and the number in two digits.
+std::string NumberedFileStem(const std::string& baseName, std::string_view mark, int number);
 
 // Makes a mode's writer for one monitor.
 using MakeOutputWriter = std::unique_ptr<OutputWriter> (*)(OutputFolder& folder, const WriterSettings& settings);

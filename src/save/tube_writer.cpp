@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "model/monitor_format.h"
-#include "save/decimal_text.h"
 
 namespace {
 
@@ -21,11 +20,7 @@ TubeFileWriter::TubeFileWriter(OutputFolder& folder, const WriterSettings& setti
 SaveStatus TubeFileWriter::Open(const std::string& baseName, int /*monitor*/) {
   names_.clear();
   sinks_.clear();
-  for (int tube = 1; tube <= kTubeCount; ++tube) {
-    std::string name = baseName + "T";
-    AppendZeroPadded(name, tube, 2);
-    names_.push_back(name + ".txt");
-  }
+  for (int tube = 1; tube <= kTubeCount; ++tube) names_.push_back(NumberedFileStem(baseName, "T", tube) + ".txt");
   for (const std::string& name : names_) {
     std::unique_ptr<OutputSink> sink;
     SaveStatus created = folder_.Create(name, sink);
@@ -45,12 +40,7 @@ SaveStatus TubeFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin) {
 }
 
 SaveStatus TubeFileWriter::Close(const TubeSeen& seen) {
-  SaveStatus result = SaveStatus::Ok();
-  for (auto& sink : sinks_) {
-    SaveStatus closed = sink->Close();
-    if (result.IsOk() && !closed.IsOk()) result = std::move(closed);
-  }
-  sinks_.clear();
+  SaveStatus result = CloseSinks(sinks_);
   if (!result.IsOk()) return result;
   // A tube that never had a line of the chosen type gets no file.
   for (int tube = 1; tube <= kTubeCount; ++tube) {
@@ -61,12 +51,7 @@ SaveStatus TubeFileWriter::Close(const TubeSeen& seen) {
   return SaveStatus::Ok();
 }
 
-void TubeFileWriter::Abandon() {
-  for (auto& sink : sinks_) {
-    [[maybe_unused]] const SaveStatus ignored = sink->Close();
-  }
-  sinks_.clear();
-}
+void TubeFileWriter::Abandon() { AbandonSinks(sinks_); }
 
 std::unique_ptr<OutputWriter> MakeTubeFileWriter(OutputFolder& folder, const WriterSettings& settings) {
   return std::make_unique<TubeFileWriter>(folder, settings);
