@@ -23,8 +23,13 @@ if [[ -z "$format" ]]; then
 fi
 
 # Tracked files and new ones not yet added, but nothing that git ignores (build folders).
-mapfile -t files < <(git ls-files --cached --others --exclude-standard -- src tests bench fuzz |
-  grep -E '\.(cpp|h)$' | while read -r file; do [[ -f "$file" ]] && echo "$file"; done)
+# Outside a git work tree (a copy made by git archive) every source of those folders.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  list() { git ls-files --cached --others --exclude-standard -- src tests bench fuzz; }
+else
+  list() { find src tests bench fuzz -type f | sort; }
+fi
+mapfile -t files < <(list | grep -E '\.(cpp|h)$' | while read -r file; do [[ -f "$file" ]] && echo "$file"; done)
 
 if ! $check; then
   "$format" --style=file -i "${files[@]}"

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the window need (Debian packages). Run as root.
+# Installs what the build, the tests, the window, the Debian package and its check, and the
+# fuzzing need (Debian packages), also on a minimal Debian 12. Run as root.
+#   file, dpkg-dev: the package step computes the runtime dependencies (dpkg-shlibdeps)
+#   librsvg2-bin: the menu icons; desktop-file-utils: the desktop entry's check
+#   clang, libclang-rt-14-dev: the sanitizer builds' runtimes and libFuzzer
 set -euo pipefail
 packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libcli11-dev xvfb xauth fonts-dejavu-core
+          libcli11-dev xvfb xauth fonts-dejavu-core file dpkg-dev
           librsvg2-bin desktop-file-utils clang libclang-rt-14-dev clang-format)
 missing=()
 for p in "${packages[@]}"; do
