@@ -32,6 +32,7 @@ SaveStatus TrackedFolder::Remove(const std::string& name) {
 
 SaveStatus TrackedFolder::PlaceAll() {
   std::lock_guard lock(guard_);
+  if (created_.empty() && removals_.empty()) return SaveStatus::Ok();  // a monitor without files
   while (!created_.empty()) {
     SaveStatus placed = folder_.Place(created_.front());
     if (!placed.IsOk()) return placed;

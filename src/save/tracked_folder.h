@@ -26,7 +26,8 @@ class TrackedFolder final : public OutputFolder {
   SaveStatus Remove(const std::string& name) override;
 
   // Places every file created and not discarded, removes the names to remove, then syncs
-  // the folder. Stops at the first failure; what is still held back stays for DiscardAll.
+  // the folder (when anything changed). Stops at the first failure; what is still held
+  // back stays for DiscardAll.
   SaveStatus PlaceAll();
   // Drops every file created and not placed; the names keep what they held.
   void DiscardAll();
