@@ -97,8 +97,9 @@ int RunReport(const ReportOptions& options) {
     std::cerr << "Report error\n";
     return kExitFailed;
   }
-  const SaveStatus written =
-      end == ReportEnd::kCancelled ? SaveStatus::Ok() : WriteFileWhole(out, ActivityReportPage(report), &state.ThreadKill);
+  const SaveStatus written = end == ReportEnd::kCancelled
+                                 ? SaveStatus::Ok()
+                                 : WriteFileWhole(out, ActivityReportPage(report), &state.ThreadKill);
   if (end == ReportEnd::kCancelled || (!written.IsOk() && interrupt.Interrupted())) {
     std::cerr << "Report cancel\n";
     return interrupt.CancelledExitStatus();

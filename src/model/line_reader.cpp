@@ -135,7 +135,8 @@ Status LineReader::CheckUnchanged() {
   if (size == openSize_ && ModifiedNs(info) == openModifiedNs_) return Status::Ok();
   const Status changed = Status::Error("cannot read", path_, "the file changed while it was read");
   if (size == openSize_) return changed;
-  if (!SameAsFile(head_.data(), head_.size(), 0) || !SameAsFile(tail_.data(), tail_.size(), bytesRead_ - tail_.size())) {
+  if (!SameAsFile(head_.data(), head_.size(), 0) ||
+      !SameAsFile(tail_.data(), tail_.size(), bytesRead_ - tail_.size())) {
     return changed;
   }
   return Status::Ok();

@@ -90,8 +90,8 @@ class LineReader {
   std::int64_t openSize_ = 0;
   std::int64_t openModifiedNs_ = 0;
   std::vector<char> buffer_;
-  std::string head_;  // the first bytes of the file as they were read
-  std::string tail_;  // the last bytes read, ending at offset bytesRead_
+  std::string head_;       // the first bytes of the file as they were read
+  std::string tail_;       // the last bytes read, ending at offset bytesRead_
   std::size_t begin_ = 0;  // start of unread data in buffer_
   std::size_t end_ = 0;    // end of valid data in buffer_
   bool eof_ = false;

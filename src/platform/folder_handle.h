@@ -18,9 +18,9 @@ struct EntryId {
 struct Entry {
   EntryKind kind = EntryKind::kMissing;
   EntryId id;
-  unsigned permissions = 0;   // the permission bits (07777)
+  unsigned permissions = 0;      // the permission bits (07777)
   unsigned long long links = 0;  // names the item has
-  const char* otherKind = "";  // kOther: "a FIFO", "a device", "a socket"
+  const char* otherKind = "";    // kOther: "a FIFO", "a device", "a socket"
 };
 
 // "a link", "a folder", "a FIFO", ...: what an entry that is no regular file is, for reasons.
@@ -33,6 +33,10 @@ Entry LookAt(const std::filesystem::path& path, bool followLinks = false);
 // stands under the name.
 enum class MadeFolder { kMade, kExists, kFailed };
 MadeFolder MakeFolder(const std::filesystem::path& folder);
+
+// Forces the entries of the folder at path to the disk (the name of a folder made in it,
+// for one). A folder that cannot be opened is left as it is.
+Status SyncFolderAt(const std::filesystem::path& folder);
 
 // Removes a folder when it is empty; anything else stays.
 void RemoveEmptyFolder(const std::filesystem::path& folder);

@@ -21,10 +21,10 @@ Entry FromStat(const struct stat& info) {
     entry.kind = EntryKind::kLink;
   } else {
     entry.kind = EntryKind::kOther;
-    entry.otherKind = S_ISFIFO(info.st_mode)                            ? "a FIFO"
+    entry.otherKind = S_ISFIFO(info.st_mode)                           ? "a FIFO"
                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
-                      : S_ISSOCK(info.st_mode)                          ? "a socket"
-                                                                        : "not a regular file";
+                      : S_ISSOCK(info.st_mode)                         ? "a socket"
+                                                                       : "not a regular file";
   }
   return entry;
 }
@@ -56,6 +56,12 @@ Entry LookAt(const std::filesystem::path& path, bool followLinks) {
 MadeFolder MakeFolder(const std::filesystem::path& folder) {
   if (::mkdir(folder.c_str(), 0777) == 0) return MadeFolder::kMade;
   return errno == EEXIST ? MadeFolder::kExists : MadeFolder::kFailed;
+}
+
+Status SyncFolderAt(const std::filesystem::path& folder) {
+  FolderHandle handle;
+  if (!handle.Open(folder).IsOk()) return Status::Ok();
+  return handle.Sync();
 }
 
 void RemoveEmptyFolder(const std::filesystem::path& folder) {

@@ -109,7 +109,8 @@ Status TemporaryFile::Close() {
   if (fd_ < 0) return Status::Ok();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) return Status::SystemError("cannot close", folder_->Path() / finalName_, errno);
+  if (::close(fd) != 0 && errno != EINTR)
+    return Status::SystemError("cannot close", folder_->Path() / finalName_, errno);
   return Status::Ok();
 }
 

@@ -25,8 +25,8 @@ struct InputSample {
   std::vector<Line> lines;  // the valid lines read, in file order
   std::int64_t first = 0;   // seconds of the first and the last reading seen
   std::int64_t last = 0;
-  double spacing = 0;       // seconds between readings; 0 when one reading was seen
-  bool whole = false;       // the file was read whole
+  double spacing = 0;  // seconds between readings; 0 when one reading was seen
+  bool whole = false;  // the file was read whole
 
   bool Empty() const { return lines.empty(); }
 };

@@ -93,7 +93,7 @@ double RowBytes(const Lines& lines, const Coverage& coverage, const SaveContext&
   double data = fixed;
   for (const int column : kNumberColumns) {
     data += column == kExtraColumn && coverage.readingsPerBin >= 2 ? Digits(coverage.readingsPerBin - 1)
-                                                                    : MeanDigits(lines, column);
+                                                                   : MeanDigits(lines, column);
   }
   for (int channel = 0; channel < kChannelCount; ++channel) {
     data += ChannelDigits(lines, kFirstChannelColumn + channel, coverage.readingsPerBin, summed);
@@ -165,8 +165,8 @@ double EstimateChannelFileBytes(const SaveContext& context, const EstimateSettin
       continue;
     }
     const Coverage coverage = CoverageOf(input.sample, context, settings);
-    const Lines lines =
-        Select(input.sample, [key](const InputSample::Line& line) { return line.type == key && line.tube == 0; });
+    const Lines lines = Select(input.sample,
+                               [key](const InputSample::Line& line) { return line.type == key && line.tube == 0; });
     for (int channel = 0; channel < kChannelCount; ++channel) {
       double file = header + Bins(context) * emptyLine;
       if (!lines.empty() && coverage.dataBins > 0) {

@@ -135,6 +135,10 @@ SaveStatus DiskFolder::Sync() {
 }
 
 SaveStatus DiskFolder::CheckInPlace() {
-  if (!handle_.IsOpen() || handle_.StillAt()) return SaveStatus::Ok();
-  return SaveStatus::Error("cannot finish", folder_, "the run folder was moved or removed while the save ran");
+  if (!handle_.IsOpen()) return SaveStatus::Ok();
+  if (!handle_.StillAt()) {
+    return SaveStatus::Error("cannot finish", folder_, "the run folder was moved or removed while the save ran");
+  }
+  // The run folder's own name, made for this save, must be on the disk as well.
+  return SyncFolderAt(folder_.parent_path());
 }

@@ -40,7 +40,8 @@ class OutputFolder {
   virtual SaveStatus Remove(const std::string& name) = 0;
   // Forces the names placed and removed so far to the disk.
   virtual SaveStatus Sync() { return SaveStatus::Ok(); }
-  // After the last file: the folder still stands where it was named.
+  // After the last file: the folder still stands where it was named (and its name is on
+  // the disk).
   virtual SaveStatus CheckInPlace() { return SaveStatus::Ok(); }
 };
 

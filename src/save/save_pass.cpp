@@ -86,7 +86,6 @@ class SavePassFrame {
   bool AnyPlaced() const { return anyPlaced_; }
 
  private:
-
   RunState& state_;
   OutputFolder& folder_;
   std::mutex folderGuard_;  // the workers create and remove files in folder_ one at a time

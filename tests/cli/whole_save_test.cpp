@@ -33,9 +33,14 @@ constexpr const char* kOld = "an earlier run's text\r\n";
 bool HaveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
 
 std::vector<std::string> SaveArgs(const Workspace& space, bool force) {
-  std::vector<std::string> args{"save",     space.Input().string(), "--run", "RunA", "--monitors", "1-2",
-                                "--bin",    "60",    "--first", "5 Mar 24 09:00:01", "--last", "5-mar-24 9:04:30",
-                                "--types",  "Ct",    "--jobs", "1"};
+  std::vector<std::string> args{"save",       space.Input().string(),
+                                "--run",      "RunA",
+                                "--monitors", "1-2",
+                                "--bin",      "60",
+                                "--first",    "5 Mar 24 09:00:01",
+                                "--last",     "5-mar-24 9:04:30",
+                                "--types",    "Ct",
+                                "--jobs",     "1"};
   if (force) args.push_back("--force");
   return args;
 }
@@ -85,7 +90,9 @@ TEST(WholeSave, HostileEndingsLeaveOnlyWholeFiles) {
        .earlier = false,
        .injection = "renameat:signal=KILL:when=1",
        .exitCode = 137,
-       .finals = {{"RunACtLC.txt", Was::kMissing}, {"RunACtM001.txt", Was::kMissing}, {"RunACtM002.txt", Was::kMissing}},
+       .finals = {{"RunACtLC.txt", Was::kMissing},
+                  {"RunACtM001.txt", Was::kMissing},
+                  {"RunACtM002.txt", Was::kMissing}},
        .temporaries = true},
       {.name = "a forced re-save killed before its second file takes its name",
        .earlier = true,

@@ -213,12 +213,10 @@ TEST_F(LineReaderTest, OnlyGrowthAtTheEndLeavesWhatWasReadTrusted) {
        .change = [&](const fs::path& p) { zfstest::WriteFile(p, "9" + text + text); },
        .reason = "the file changed while it was read"},
       {.name = "its last line rewritten as more lines come",
-       .change =
-           [&](const fs::path& p) {
-             zfstest::WriteFile(p, text.substr(0, text.size() - 3) + "9\r\n" + text);
-           },
+       .change = [&](const fs::path& p) { zfstest::WriteFile(p, text.substr(0, text.size() - 3) + "9\r\n" + text); },
        .reason = "the file changed while it was read"},
-      {.name = "cut shorter", .change = [](const fs::path& p) { fs::resize_file(p, 5); },
+      {.name = "cut shorter",
+       .change = [](const fs::path& p) { fs::resize_file(p, 5); },
        .reason = "the file shrank while it was read"},
   };
   for (const Row& row : rows) {

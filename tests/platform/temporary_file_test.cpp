@@ -30,11 +30,17 @@ TEST(TemporaryFile, NameIsHiddenMarkedAndFitsTheNameLimit) {
   const std::string umlauts = std::string(235, 'u') + "\xC3\xBC\xC3\xBC";  // 239 bytes, ends in two "ü"
   const Row rows[] = {
       {.name = "short name", .finalName = "RunAM001.txt", .nameMax = 255, .expected = ".RunAM001.txt.0000abcd.partial"},
-      {.name = "name cut to fit", .finalName = long250, .nameMax = 255,
+      {.name = "name cut to fit",
+       .finalName = long250,
+       .nameMax = 255,
        .expected = "." + std::string(237, 'p') + ".0000abcd.partial"},
-      {.name = "a cut never splits a character", .finalName = umlauts, .nameMax = 255,
+      {.name = "a cut never splits a character",
+       .finalName = umlauts,
+       .nameMax = 255,
        .expected = "." + std::string(235, 'u') + "\xC3\xBC" + ".0000abcd.partial"},
-      {.name = "nor keeps half of one", .finalName = std::string(236, 'u') + "\xC3\xBC", .nameMax = 255,
+      {.name = "nor keeps half of one",
+       .finalName = std::string(236, 'u') + "\xC3\xBC",
+       .nameMax = 255,
        .expected = "." + std::string(236, 'u') + ".0000abcd.partial"},
   };
   for (const Row& row : rows) {
@@ -73,7 +79,8 @@ TEST_F(Replacing, TheFinalNameChangesOnlyWhenTheFileIsPlaced) {
   ASSERT_TRUE(file.Place().IsOk());
   EXPECT_EQ(ReadFile(Path("page.html")), "new text");
   EXPECT_EQ(FileNames(dir_.Path()), std::set<std::string>{"page.html"});
-  EXPECT_EQ(fs::status(Path("page.html")).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+  EXPECT_EQ(fs::status(Path("page.html")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write)
       << "the mode of the file it replaced";
 }
 
@@ -113,8 +120,8 @@ TEST_F(Replacing, StaleTemporariesGoButALiveWritersStays) {
   EXPECT_TRUE(fs::exists(Path(staleOther))) << "another page's";
   EXPECT_TRUE(fs::exists(Path(live.Name())));
   EXPECT_EQ(RemoveStaleTemporaries(folder_), 1);
-  EXPECT_EQ(FileNames(dir_.Path()), (std::set<std::string>{".page.html.notours", TemporaryNameFor("page.html", 3, 255),
-                                                            live.Name()}));
+  EXPECT_EQ(FileNames(dir_.Path()),
+            (std::set<std::string>{".page.html.notours", TemporaryNameFor("page.html", 3, 255), live.Name()}));
 }
 
 }  // namespace

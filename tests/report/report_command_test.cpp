@@ -252,9 +252,10 @@ TEST(ReportCommand, ASignalDuringThePagesWriteLeavesNothing) {
   const Workspace space(kKnownCells, "in");
   const fs::path page = space.Root() / "r.html";
   const std::vector<std::string> args{"report", space.Input().string(), "--out", page.string()};
-  const CliResult result =
-      CliProcess(args, 0, {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsync:signal=TERM:when=1"})
-          .WaitAtMost(std::chrono::seconds(120));
+  const CliResult result = CliProcess(
+                               args, 0,
+                               {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsync:signal=TERM:when=1"})
+                               .WaitAtMost(std::chrono::seconds(120));
   EXPECT_EQ(result.exitCode, 143);
   EXPECT_EQ(result.err, "Report cancel\n");
   EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{"in"});

@@ -14,10 +14,10 @@
 
 #include "control/save_space.h"
 #include "control/scroll_rules.h"
-#include "scan/scan_pass.h"
 #include "model/time_texts.h"
 #include "save/save_pass.h"
 #include "save_test_support.h"
+#include "scan/scan_pass.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ void WriteRecording(const fs::path& file, const Recording& recording) {
     for (int c = 1; c <= 32; ++c) channels[c] = recording.value(i, c);
     for (const std::string& type : recording.types) {
       for (int tube = 0; tube <= recording.tubes; ++tube) {
-        text += MonitorLine({std::to_string(i + 1), when.date, when.time, "1", "0", "0", std::to_string(tube), type,
-                             "0", "0"},
-                            channels) +
+        text += MonitorLine(
+                    {std::to_string(i + 1), when.date, when.time, "1", "0", "0", std::to_string(tube), type, "0", "0"},
+                    channels) +
                 "\r\n";
       }
     }
@@ -75,7 +75,8 @@ void ExpectWithinHalfAgain(const EstimateRow& row) {
   if (input.empty()) {
     input = dir.Path() / "in";
     fs::create_directory(input);
-    for (const char* name : {"Monitor1.txt", "Monitor2.txt", "MonitorLC.txt"}) WriteRecording(input / name, row.recording);
+    for (const char* name : {"Monitor1.txt", "Monitor2.txt", "MonitorLC.txt"})
+      WriteRecording(input / name, row.recording);
   }
   auto state = MakeSaveState(input, dir.Path() / "RunA");
   state->UpdateInt = row.binLength;
@@ -109,19 +110,25 @@ TEST(OutputEstimate, WithinHalfAgainOfWhatTheSaveWrites) {
   const EstimateRow rows[] = {
       {.name = "monitor files, small counts"},
       {.name = "monitor files, ten-digit counts", .recording = {.value = huge}},
-      {.name = "ten readings summed into each bin", .recording = {.readings = 1000}, .binLength = 600,
+      {.name = "ten readings summed into each bin",
+       .recording = {.readings = 1000},
+       .binLength = 600,
        .lastBin = 999 * 60},
-      {.name = "ten readings averaged into each bin", .recording = {.readings = 1000}, .sum = false,
-       .binLength = 600, .lastBin = 999 * 60},
-      {.name = "one-second bins, a reading a minute", .recording = {.readings = 30}, .binLength = 1,
+      {.name = "ten readings averaged into each bin",
+       .recording = {.readings = 1000},
+       .sum = false,
+       .binLength = 600,
+       .lastBin = 999 * 60},
+      {.name = "one-second bins, a reading a minute",
+       .recording = {.readings = 30},
+       .binLength = 1,
        .lastBin = 29 * 60},
       {.name = "the bin range twice the recording", .lastBin = 199 * 60},
       {.name = "three types, three lines a bin",
        .recording = {.types = {"Ct", "Mv", "Pn"}},
        .types = {"Ct", "Mv", "Pn"}},
       {.name = "a type the file does not hold", .types = {"Ct", "Xy"}},
-      {.name = "a file larger than its sample", .recording = {.readings = 6000, .value = huge},
-       .lastBin = 5999 * 60},
+      {.name = "a file larger than its sample", .recording = {.readings = 6000, .value = huge}, .lastBin = 5999 * 60},
       {.name = "channel files", .channelFiles = true},
       {.name = "channel files, ten-digit counts", .recording = {.value = huge}, .channelFiles = true},
       {.name = "tube files", .recording = {.tubes = 32}, .types = {"Ct tube"}},
