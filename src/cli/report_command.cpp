@@ -41,6 +41,11 @@ std::optional<ReportPlace> UsablePlace(const ReportOptions& options) {
   const ReportPlace place = PlaceReport(options.folder, options.out);
   switch (place.check) {
     case ReportPlaceCheck::kUsable:
+      // Refused before the work: a page that could not be written would waste the build.
+      if (const SaveStatus target = CheckPageTarget(place.page); !target.IsOk()) {
+        std::cerr << "zupfilescan-cli: " << target.ToString() << "\n";
+        return std::nullopt;
+      }
       return place;
     case ReportPlaceCheck::kInsideInput:
       std::cerr << "zupfilescan-cli: the report is not written into the input folder: " << place.page.string() << "\n";
@@ -80,27 +85,27 @@ int RunReport(const ReportOptions& options) {
 
   ActivityReport report;
   ReportEnd end = ReportEnd::kFailed;
-  int cancelledStatus = kExitInterrupted;
+  // Ctrl-C or SIGTERM cancels the passes as the window's Cancel button does, and the page's
+  // write until it takes its name; then nothing is written and no temporary stays.
+  const InterruptToFlag interrupt(state.ThreadKill);
   {
-    // Ctrl-C or SIGTERM cancels the passes as the window's Cancel button does; then nothing
-    // is written.
-    const InterruptToFlag interrupt(state.ThreadKill);
     state.Progress.Reset();
     const ProgressLine progress(state.Progress, "Report", "readings and bins", range);
     end = BuildActivityReport(state, MakeRequest(options), report);
-    cancelledStatus = interrupt.CancelledExitStatus();
-  }
-  if (end == ReportEnd::kCancelled) {
-    std::cerr << "Report cancel\n";
-    return cancelledStatus;
   }
   if (end == ReportEnd::kFailed) {
     std::cerr << "Report error\n";
     return kExitFailed;
   }
-  const SaveStatus written = WriteFileWhole(out, ActivityReportPage(report));
+  const SaveStatus written = end == ReportEnd::kCancelled
+                                 ? SaveStatus::Ok()
+                                 : WriteFileWhole(out, ActivityReportPage(report), &state.ThreadKill);
+  if (end == ReportEnd::kCancelled || (!written.IsOk() && interrupt.Interrupted())) {
+    std::cerr << "Report cancel\n";
+    return interrupt.CancelledExitStatus();
+  }
   if (!written.IsOk()) {
-    std::cerr << "zupfilescan-cli: " << written.What() << "\n";
+    std::cerr << "zupfilescan-cli: " << written.ToString() << "\n";
     return kExitFailed;
   }
   std::cout << "Report: " << out.string() << "\n";

@@ -174,21 +174,23 @@ std::optional<int> CheckNameLengths(const RunState& state, const fs::path& runFo
   return kExitUsage;
 }
 
-int SaveAndReport(RunState& state, bool runFolderCreated) {
-  state.ThreadKill.store(false);
-  SaveOutcome outcome;
-  int cancelledStatus = kExitInterrupted;
-  {
-    // Ctrl-C or SIGTERM cancels the pass as the window's Cancel button does.
-    const InterruptToFlag interrupt(state.ThreadKill);
+// Runs the pass with the run folder prepared (and locked) under the interrupt guard that
+// was set up before the folder was made, so that a signal at any moment after it ends the
+// save through its own ending, which removes a folder it left empty.
+int SaveAndReport(RunState& state, const PreparedRunFolder& prepared, const InterruptToFlag& interrupt) {
+  const std::string label = state.PreviewFlag ? "Preview" : "Save";
+  SaveOutcome outcome{SaveEnd::Cancel};
+  if (interrupt.Interrupted()) {
+    std::cerr << label << " cancel\n";  // before the pass began
+  } else {
     state.Progress.Reset();
-    const ProgressLine progress(state.Progress, state.PreviewFlag ? "Preview" : "Save", "bins", RangeOf(state));
+    const ProgressLine progress(state.Progress, label, "bins", RangeOf(state));
     outcome = SavePass(state);
-    cancelledStatus = interrupt.CancelledExitStatus();
   }
+  const int cancelledStatus = interrupt.CancelledExitStatus();
   PrintPendingLog(state, std::cout);
   PrintFailure(outcome.status, std::cerr);
-  RemoveRunFolderOfFailedSave(state.SaveFolder, runFolderCreated, outcome);
+  RemoveRunFolderOfFailedSave(state.SaveFolder, prepared.created, outcome);
   return ExitStatusOf(outcome, cancelledStatus);
 }
 
@@ -213,18 +215,26 @@ int RunSave(const SaveOptions& options) {
     if (const std::optional<int> failed = ScanForOffer(state, options, offer)) return *failed;
   }
   ApplySaveSettings(state, SettingsOf(options, state, offer));
-  bool runFolderCreated = false;
   if (runName) {
     state.RunName = *runName;
     state.SaveFolder = runFolder;
     // Checked before the folder is made, so a refused save leaves nothing behind.
     if (const std::optional<int> refused = CheckNameLengths(state, runFolder, *runName)) return *refused;
     if (const std::optional<int> refused = CheckFreeSpace(state)) return *refused;
-    const PreparedRunFolder prepared = PrepareRunFolder(runFolder, input, options.force);
-    if (const auto refused = RefusedRunFolder(prepared.check)) return *refused;
-    runFolderCreated = prepared.created;
   }
-  return SaveAndReport(state, runFolderCreated);
+  state.ThreadKill.store(false);
+  // Ctrl-C or SIGTERM cancels the pass as the window's Cancel button does; from before the
+  // run folder is made, so that no signal can leave it behind empty.
+  const InterruptToFlag interrupt(state.ThreadKill);
+  PreparedRunFolder prepared;
+  if (runName) {
+    prepared = PrepareRunFolder(runFolder, input, options.force);
+    if (const auto refused = RefusedRunFolder(prepared.check)) {
+      if (prepared.created) RemoveUnusedRunFolder(runFolder);
+      return *refused;
+    }
+  }
+  return SaveAndReport(state, prepared, interrupt);
 }
 
 }  // namespace

@@ -1,29 +1,19 @@
 #include "control/run_folder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string>
-#include <system_error>
+
+#include "platform/folder_handle.h"
+#include "platform/temporary_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-enum class Entry { kMissing, kFolder, kLink, kOther };
-
-Entry Lookup(const fs::path& path, struct stat& info) {
-  // What cannot be looked at counts as missing: creating it then fails.
-  if (lstat(path.c_str(), &info) != 0) return Entry::kMissing;
-  if (S_ISLNK(info.st_mode)) return Entry::kLink;
-  return S_ISDIR(info.st_mode) ? Entry::kFolder : Entry::kOther;
-}
-
 // The same folder under two names (a run name equal to the input folder's, or an input
 // folder reached through a link whose target is the run folder).
-bool SameItem(const struct stat& item, const fs::path& other) {
-  struct stat otherInfo {};
-  return stat(other.c_str(), &otherInfo) == 0 && item.st_dev == otherInfo.st_dev && item.st_ino == otherInfo.st_ino;
+bool SameItem(const Entry& item, const fs::path& other) {
+  const Entry otherEntry = LookAt(other, true);
+  return otherEntry.kind != EntryKind::kMissing && item.id == otherEntry.id;
 }
 
 }  // namespace
@@ -53,6 +43,8 @@ std::string_view RunFolderRefusalText(RunFolderCheck check) {
       return "RunName folder is a link";
     case RunFolderCheck::kCannotCreate:
       return "Unable to create folder";
+    case RunFolderCheck::kInUse:
+      return "RunName folder in use by another save";
     case RunFolderCheck::kUsable:
       break;
   }
@@ -60,33 +52,51 @@ std::string_view RunFolderRefusalText(RunFolderCheck check) {
 }
 
 RunFolderCheck CheckRunFolder(const fs::path& runFolder, const fs::path& inputFolder, bool useExisting) {
-  struct stat info {};
-  const Entry entry = Lookup(runFolder, info);
-  if (entry == Entry::kMissing) return RunFolderCheck::kUsable;
-  if (entry == Entry::kLink) return RunFolderCheck::kLink;
-  if (SameItem(info, inputFolder)) return RunFolderCheck::kInputFolder;
+  // What cannot be looked at counts as missing: creating it then fails.
+  const Entry entry = LookAt(runFolder);
+  if (entry.kind == EntryKind::kMissing) return RunFolderCheck::kUsable;
+  if (entry.kind == EntryKind::kLink) return RunFolderCheck::kLink;
+  if (SameItem(entry, inputFolder)) return RunFolderCheck::kInputFolder;
   if (!useExisting) return RunFolderCheck::kExists;
-  return S_ISDIR(info.st_mode) ? RunFolderCheck::kUsable : RunFolderCheck::kCannotCreate;
+  return entry.kind == EntryKind::kFolder ? RunFolderCheck::kUsable : RunFolderCheck::kCannotCreate;
 }
 
 PreparedRunFolder PrepareRunFolder(const fs::path& runFolder, const fs::path& inputFolder, bool useExisting) {
   PreparedRunFolder prepared;
   prepared.check = CheckRunFolder(runFolder, inputFolder, useExisting);
   if (prepared.check != RunFolderCheck::kUsable) return prepared;
-  // mkdir never follows a link of that name: one that appeared meanwhile makes it fail.
-  prepared.created = mkdir(runFolder.c_str(), 0777) == 0;
-  struct stat info {};
-  const Entry now = Lookup(runFolder, info);
-  if (now == Entry::kLink) {
+  // Never made through a link of that name: one that appeared meanwhile makes it fail.
+  const MadeFolder made = MakeFolder(runFolder);
+  prepared.created = made == MadeFolder::kMade;
+  // Made by someone else since the check (another save, most likely): it exists.
+  if (made == MadeFolder::kExists && !useExisting) {
+    prepared.check = CheckRunFolder(runFolder, inputFolder, false);
+    if (prepared.check == RunFolderCheck::kUsable) prepared.check = RunFolderCheck::kCannotCreate;
+    return prepared;
+  }
+  const Entry now = LookAt(runFolder);
+  if (now.kind == EntryKind::kLink) {
     prepared.check = RunFolderCheck::kLink;
-  } else if (now != Entry::kFolder) {
+  } else if (now.kind != EntryKind::kFolder) {
     prepared.check = RunFolderCheck::kCannotCreate;
-  } else if (SameItem(info, inputFolder)) {
+  } else if (SameItem(now, inputFolder)) {
     prepared.check = RunFolderCheck::kInputFolder;
   }
+  if (prepared.check != RunFolderCheck::kUsable) return prepared;
+  Status failure = Status::Ok();
+  switch (prepared.lock.Take(runFolder, failure)) {
+    case FolderLock::Outcome::kTaken:
+      break;
+    case FolderLock::Outcome::kBusy:
+      prepared.check = RunFolderCheck::kInUse;
+      return prepared;
+    case FolderLock::Outcome::kFailed:
+      prepared.check = RunFolderCheck::kCannotCreate;
+      return prepared;
+  }
+  FolderHandle folder;
+  if (folder.Open(runFolder).IsOk()) RemoveStaleTemporaries(folder);
   return prepared;
 }
 
-void RemoveUnusedRunFolder(const fs::path& runFolder) {
-  rmdir(runFolder.c_str());  // fails, and so keeps the folder, unless it is empty
-}
+void RemoveUnusedRunFolder(const fs::path& runFolder) { RemoveEmptyFolder(runFolder); }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/folder_lock.h"
+
 // Where a save writes, and whether it may write there. The window's Save button and the
 // batch program's save apply the same rules, so both put the run folder in the same place
 // and refuse the same folders.
@@ -23,10 +25,12 @@ enum class RunFolderCheck {
   kInputFolder,   // is the input folder itself (by name or through a link): never written
   kLink,          // is a symbolic link: never written through
   kCannotCreate,  // missing and could not be created, or something other than a folder
+  kInUse,         // another save (of this or another process) holds the folder
 };
 
 // The save status text of a refusal: "RunName files already exist", "RunName is the input
-// folder", "RunName folder is a link", "Unable to create folder"; empty for kUsable.
+// folder", "RunName folder is a link", "Unable to create folder", "RunName folder in use by
+// another save"; empty for kUsable.
 std::string_view RunFolderRefusalText(RunFolderCheck check);
 
 // Looks at the run folder without changing anything. A link or the input folder is
@@ -38,13 +42,18 @@ RunFolderCheck CheckRunFolder(const std::filesystem::path& runFolder, const std:
 struct PreparedRunFolder {
   RunFolderCheck check = RunFolderCheck::kCannotCreate;
   bool created = false;  // this call made the folder
+  // With kUsable: the save's exclusive claim on the folder, to be held until it has ended.
+  FolderLock lock;
 };
 
 // CheckRunFolder, then creates a missing folder and makes sure that what stands there now
-// is a real folder, not a link or a file: kUsable means the save may start writing.
+// is a real folder, not a link or a file, and takes its lock: kUsable means the save may
+// start writing. A folder that appears between the check and the creation exists (kExists
+// unless useExisting); one that another save holds is kInUse, refused at once. With the
+// lock taken, the temporaries that a killed save left in the folder are removed.
 PreparedRunFolder PrepareRunFolder(const std::filesystem::path& runFolder, const std::filesystem::path& inputFolder,
                                    bool useExisting);
 
-// Removes a run folder that PrepareRunFolder created for a save that was then refused,
-// when it is still empty. Anything else stays.
+// Removes a run folder that PrepareRunFolder created for a save that was then refused or
+// ended before it placed a file, when it is still empty. Anything else stays.
 void RemoveUnusedRunFolder(const std::filesystem::path& runFolder);

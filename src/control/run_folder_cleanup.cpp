@@ -5,6 +5,6 @@
 
 void RemoveRunFolderOfFailedSave(const std::filesystem::path& runFolder, bool createdBySave,
                                  const SaveOutcome& outcome) {
-  if (!createdBySave || outcome.end != SaveEnd::Error || outcome.outputCreated || runFolder.empty()) return;
+  if (!createdBySave || outcome.end == SaveEnd::Complete || outcome.outputCreated || runFolder.empty()) return;
   RemoveUnusedRunFolder(runFolder);
 }

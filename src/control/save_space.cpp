@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "control/monitor_pool.h"
 #include "control/run_state.h"
 #include "model/monitor_file.h"
 #include "save/output_estimate.h"
@@ -32,14 +33,22 @@ SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes)
   context.binCount = SaveBinCount(state.StartTime, state.StopTime, state.UpdateInt);
 
   const fs::path input = state.InputFolder.Get();
-  int monitors = 0;
+  std::vector<MonitorInput> inputs;
+  const auto take = [&](int monitor) {
+    if (const std::optional<fs::path> file = FindMonitorFile(input, monitor)) {
+      inputs.push_back({.monitor = monitor, .sample = SampleMonitorFile(*file)});
+    }
+  };
   const std::int64_t first = std::max<std::int64_t>(state.MonitorMin, 1);
   const std::int64_t last = std::min<std::int64_t>(state.MonitorMax, kMonitorCount);
-  for (std::int64_t monitor = first; monitor <= last; ++monitor) {
-    if (FindMonitorFile(input, static_cast<int>(monitor))) ++monitors;
-  }
-  const bool light = ModeRow(context.mode).takesLightController && FindMonitorFile(input, kLightControllerMonitor);
-  space.needed = EstimateOutputBytes(context, monitors, light);
+  for (std::int64_t monitor = first; monitor <= last; ++monitor) take(static_cast<int>(monitor));
+  if (ModeRow(context.mode).takesLightController) take(kLightControllerMonitor);
+  const EstimateSettings settings{.startTime = state.StartTime,
+                                  .updateInt = state.UpdateInt,
+                                  .extraSum = state.ExtraSum,
+                                  .typeInColumn8 = state.WriteCol8AsDataTypeFlag,
+                                  .workers = PassWorkerCount(state.WorkerCount, inputs.size())};
+  space.needed = EstimateOutputBytes(context, settings, inputs);
 
   std::error_code error;
   const bool exists = fs::exists(state.SaveFolder, error);

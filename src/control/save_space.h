@@ -28,8 +28,8 @@ using FreeSpaceQuery = std::function<std::optional<std::uint64_t>(const std::fil
 std::optional<std::uint64_t> FreeBytesOnDisk(const std::filesystem::path& folder);
 
 // Estimates what a save with the run state's settings writes (the monitors of the range
-// with an input file, the light controller unless tube files are written; see
-// EstimateOutputBytes) and asks freeBytes about SaveFolder, or about the folder that will
+// with an input file, the light controller unless tube files are written, each sampled;
+// see EstimateOutputBytes) and asks freeBytes about SaveFolder, or about the folder that will
 // hold it while it does not exist yet. Changes nothing in the run state.
 SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes = FreeBytesOnDisk);
 

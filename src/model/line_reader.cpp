@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "model/byte_tricks.h"
 
@@ -70,6 +71,8 @@ void LineReader::Close() {
   cancel_ = nullptr;
   begin_ = end_ = 0;
   eof_ = failed_ = cancelled_ = lineUnfinished_ = skipLeadingLf_ = skipRest_ = false;
+  head_.clear();
+  tail_.clear();
   readError_ = Status::Ok();
   bytesRead_ = 0;
 }
@@ -97,13 +100,17 @@ bool LineReader::ReadBlock() {
     }
     const ssize_t got = ::read(fd_, buffer_.data() + end_, kBlockBytes);
     if (got > 0) {
+      KeepSamples(buffer_.data() + end_, static_cast<std::size_t>(got));
       end_ += static_cast<std::size_t>(got);
       bytesRead_ += static_cast<std::uint64_t>(got);
       return true;
     }
     if (got == 0) {
       eof_ = true;
-      CheckNotShrunk();
+      if (Status unchanged = CheckUnchanged(); !unchanged.IsOk()) {
+        failed_ = true;
+        readError_ = std::move(unchanged);
+      }
       return false;
     }
     if (errno != EINTR) {
@@ -116,15 +123,45 @@ bool LineReader::ReadBlock() {
 
 // A file cut shorter while it is read (overwritten, truncated by a writer starting over)
 // has lost lines that this pass would otherwise silently miss. Only a size below the one
-// seen at open counts: a network file system may report a size that lags behind the data
-// already read from a growing file, and that is no loss.
-void LineReader::CheckNotShrunk() {
+// seen at open counts as shrinking: a network file system may report a size that lags
+// behind the data already read from a growing file, and that is no loss. A file rewritten
+// in place gives lines of two recordings; its modification time moved without growth, or
+// the bytes read differ from the file's now.
+Status LineReader::CheckUnchanged() {
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) return;
-  if (static_cast<std::int64_t>(info.st_size) < openSize_) {
-    failed_ = true;
-    readError_ = Status::Error("cannot read", path_, "the file shrank while it was read");
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return Status::Ok();
+  const auto size = static_cast<std::int64_t>(info.st_size);
+  if (size < openSize_) return Status::Error("cannot read", path_, "the file shrank while it was read");
+  if (size == openSize_ && ModifiedNs(info) == openModifiedNs_) return Status::Ok();
+  const Status changed = Status::Error("cannot read", path_, "the file changed while it was read");
+  if (size == openSize_) return changed;
+  if (!SameAsFile(head_.data(), head_.size(), 0) ||
+      !SameAsFile(tail_.data(), tail_.size(), bytesRead_ - tail_.size())) {
+    return changed;
   }
+  return Status::Ok();
+}
+
+void LineReader::KeepSamples(const char* bytes, std::size_t count) {
+  if (bytesRead_ == 0) head_.assign(bytes, std::min(count, kSampleBytes));
+  if (count >= kSampleBytes) {
+    tail_.assign(bytes + count - kSampleBytes, kSampleBytes);
+    return;
+  }
+  tail_.append(bytes, count);
+  if (tail_.size() > kSampleBytes) tail_.erase(0, tail_.size() - kSampleBytes);
+}
+
+bool LineReader::SameAsFile(const char* bytes, std::size_t count, std::uint64_t offset) const {
+  char now[kSampleBytes];
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t read = ::pread(fd_, now + got, count - got, static_cast<off_t>(offset + got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read <= 0) return false;
+    got += static_cast<std::size_t>(read);
+  }
+  return std::memcmp(now, bytes, count) == 0;
 }
 
 bool LineReader::StillBeingWritten() const {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,8 @@ class LineReader {
   // a line in one go, so a line end missing for longer than this has not merely not
   // arrived yet; 3 s also covers file systems that keep times in 2 s steps.
   static constexpr std::chrono::seconds kLiveWindow{3};
+  // The bytes at the start and at the end of what was read that CheckUnchanged compares.
+  static constexpr std::size_t kSampleBytes = 4096;
 
   LineReader() = default;
   ~LineReader();
@@ -45,7 +48,16 @@ class LineReader {
   // and an empty file none; the scan reads one line before it tests AtEnd, as its rules say.
   bool AtEnd();
 
-  // A read failed, or the file shrank while it was read (the pass must report it);
+  // Whether what this reader returned is still what the file holds: fine when the file is
+  // as it was at Open or has only grown at its end (an acquisition system appending lines).
+  // Fails "the file shrank while it was read" when it is shorter than at Open, and "the
+  // file changed while it was read" when it was written without growing, or when its first
+  // or last kSampleBytes read so far differ from what the file now holds there. A change
+  // in the middle of a file that also grew is not seen. Checked at the end of the file by
+  // itself; a caller that stops reading earlier asks before it trusts what it read.
+  Status CheckUnchanged();
+
+  // A read failed, or the file changed while it was read (the pass must report it);
   // ReadError() says which file and why.
   bool Failed() const { return failed_; }
   const Status& ReadError() const { return readError_; }
@@ -68,7 +80,8 @@ class LineReader {
   std::size_t FindLineEnd(std::size_t from);
   void ConsumeLineEnd(std::size_t at);
   bool CancelRequested() const;
-  void CheckNotShrunk();
+  void KeepSamples(const char* bytes, std::size_t count);
+  bool SameAsFile(const char* bytes, std::size_t count, std::uint64_t offset) const;
   bool StillBeingWritten() const;
 
   int fd_ = -1;
@@ -77,6 +90,8 @@ class LineReader {
   std::int64_t openSize_ = 0;
   std::int64_t openModifiedNs_ = 0;
   std::vector<char> buffer_;
+  std::string head_;       // the first bytes of the file as they were read
+  std::string tail_;       // the last bytes read, ending at offset bytesRead_
   std::size_t begin_ = 0;  // start of unread data in buffer_
   std::size_t end_ = 0;    // end of valid data in buffer_
   bool eof_ = false;

@@ -7,7 +7,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The absolute path with links resolved and no trailing separator.
-fs::path Resolved(const std::string& path) {
+fs::path Resolved(const fs::path& path) {
   std::error_code error;
   fs::path resolved = fs::weakly_canonical(fs::absolute(path), error);
   if (error) resolved = fs::absolute(path).lexically_normal();
@@ -20,8 +20,14 @@ fs::path Resolved(const std::string& path) {
 ReportPlace PlaceReport(const std::string& inputGiven, const std::string& pageGiven) {
   ReportPlace place;
   place.input = Resolved(inputGiven);
-  place.page = pageGiven.empty() ? place.input.parent_path() / (place.input.filename().string() + "-report.html")
-                                 : Resolved(pageGiven);
+  // Only the page's folder is resolved: a link named as the page is the page's own
+  // business (refused when it is written), never followed to its target.
+  if (pageGiven.empty()) {
+    place.page = place.input.parent_path() / (place.input.filename().string() + "-report.html");
+  } else {
+    const fs::path given = fs::absolute(pageGiven).lexically_normal();
+    place.page = given.has_filename() ? Resolved(given.parent_path()) / given.filename() : Resolved(given);
+  }
   std::error_code error;
   if (place.page.parent_path() == place.input) {
     place.check = ReportPlaceCheck::kInsideInput;

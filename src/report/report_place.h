@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <string>
 
-// Where a report's page goes. Both paths are made absolute with links resolved, so that
-// the folder's name and parent are its own and a page reached through a link cannot land
-// inside the input folder.
+// Where a report's page goes. Both paths are made absolute with links resolved (of the
+// page only its folder: a link named as the page is not followed), so that the folder's
+// name and parent are its own and a page reached through a link cannot land inside the
+// input folder.
 enum class ReportPlaceCheck {
   kUsable,
   kInsideInput,  // would sit in the input folder, where its name could meet a monitor file

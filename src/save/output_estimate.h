@@ -1,26 +1,45 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "save/input_sample.h"
 #include "save/save_context.h"
 
-// A generous estimate of the bytes a save writes, to refuse a save that cannot fit before
-// it writes anything: bins x files x a line length per mode. The line lengths lie well
-// above what recordings give (monitor lines of about 100 to 140 bytes), so a save that
-// passes the estimate rarely runs out of room; one that still does ends with "Save error".
-//
-// monitors counts the monitors from 1 to 120 that have an input file; lightController says
-// whether the light controller's file is saved too (never in Tube mode). Uses the context's
-// mode, types and binCount. Saturates at the largest value instead of overflowing.
-std::uint64_t EstimateOutputBytes(const SaveContext& context, int monitors, bool lightController);
+// An estimate of the bytes a save writes, to refuse a save that cannot fit before it writes
+// anything, and to let every save through that does. It follows the data at hand: each
+// monitor file's sample (InputSample) tells which bins get readings (its time span and
+// spacing against the bin range), how many readings a bin sums, and how wide the numbers of
+// its lines are; bins without readings are lines of zeros, whose length is known. A save
+// whose disk still fills ends with "Save error" and leaves every file whole.
 
-// The estimate of each mode, which the table of modes names: monitors from 1 to 120 as above.
-std::uint64_t EstimateMonitorFileBytes(const SaveContext& context, std::uint64_t monitors, bool lightController);
-std::uint64_t EstimateTubeFileBytes(const SaveContext& context, std::uint64_t monitors, bool lightController);
-std::uint64_t EstimateChannelFileBytes(const SaveContext& context, std::uint64_t monitors, bool lightController);
+// The settings that shape the output besides the context's mode, types and bin count.
+struct EstimateSettings {
+  std::int64_t startTime = 0;  // end of the first bin
+  std::int64_t updateInt = 60;
+  bool extraSum = true;
+  bool typeInColumn8 = true;
+  // Monitors whose files are written at the same time: tube files of tubes without lines
+  // take room until their monitor ends.
+  std::size_t workers = 1;
+};
 
-// Line lengths the estimate assumes, line end included.
-inline constexpr std::uint64_t kEstimatedMonitorLineBytes = 192;  // plus the type text in column 8
-inline constexpr std::uint64_t kEstimatedChannelLineBytes = 16;
-inline constexpr std::uint64_t kEstimatedLightLineBytes = 32;
-inline constexpr std::uint64_t kEstimatedChannelHeaderBytes = 128;
+// One monitor with an input file, 1..120 or the light controller.
+struct MonitorInput {
+  int monitor = 1;
+  InputSample sample;
+};
+
+// The bytes the whole save writes, with a margin of a tenth; saturates at the largest
+// value instead of overflowing.
+std::uint64_t EstimateOutputBytes(const SaveContext& context, const EstimateSettings& settings,
+                                  const std::vector<MonitorInput>& inputs);
+
+// The estimate of each mode, which the table of modes names; in bytes, unrounded.
+double EstimateMonitorFileBytes(const SaveContext& context, const EstimateSettings& settings,
+                                const std::vector<MonitorInput>& inputs);
+double EstimateTubeFileBytes(const SaveContext& context, const EstimateSettings& settings,
+                             const std::vector<MonitorInput>& inputs);
+double EstimateChannelFileBytes(const SaveContext& context, const EstimateSettings& settings,
+                                const std::vector<MonitorInput>& inputs);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "save/output_estimate.h"
 #include "save/output_writer.h"
 #include "save/save_context.h"
 
@@ -19,8 +20,9 @@ struct OutputModeRow {
   std::string_view numberedMark;  // a monitor's files are this mark and 01..32 after the base
                                   // name; empty: one file, the base name
   MakeOutputWriter makeWriter;    // the writer of one monitor's files
-  // A generous estimate of the bytes the mode writes (see EstimateOutputBytes).
-  std::uint64_t (*estimateBytes)(const SaveContext& context, std::uint64_t monitors, bool lightController);
+  // The estimate of the bytes the mode writes (see EstimateOutputBytes).
+  double (*estimateBytes)(const SaveContext& context, const EstimateSettings& settings,
+                          const std::vector<MonitorInput>& inputs);
 };
 
 // The row of a mode.

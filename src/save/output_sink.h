@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/folder_handle.h"
 #include "save/save_status.h"
 
 // Where the writers put their bytes. A writer appends text with Write and ends with
@@ -15,63 +17,72 @@ class OutputSink {
  public:
   virtual ~OutputSink() = default;
   virtual SaveStatus Write(std::string_view text) = 0;
-  // Flushes what is buffered and releases the file. Called once; after a failure of Write
-  // it still releases the file (and reports the failure again).
+  // Flushes what is buffered, forces the text to the disk and releases the file. Called
+  // once; after a failure of Write it still releases the file (and reports the failure
+  // again).
   virtual SaveStatus Close() = 0;
 };
 
-// A folder that receives output files by name.
+// A folder that receives output files by name. A file is whole or absent: Create starts
+// its new text apart from the name, and only Place, after its sink was closed, puts it
+// under the name (replacing what stood there); Discard drops the new text and leaves the
+// name as it was.
 class OutputFolder {
  public:
   virtual ~OutputFolder() = default;
-  // Creates the file anew (a file of the same name is replaced). On failure sink stays
-  // empty and the status says why.
+  // Starts a file anew. On failure sink stays empty and the status says why.
   virtual SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) = 0;
-  // Removes a file that this pass created.
+  // Puts a created file, its sink closed, under its name.
+  virtual SaveStatus Place(const std::string& name) = 0;
+  // Drops the new text of a created file that was not placed; nothing for other names.
+  virtual void Discard(const std::string& name) = 0;
+  // Removes the file that stands under the name (an earlier save's); a missing one is fine.
   virtual SaveStatus Remove(const std::string& name) = 0;
-  // Whether the folder already holds something that a file of the save could replace.
-  virtual bool HoldsFiles() { return false; }
+  // Forces the names placed and removed so far to the disk.
+  virtual SaveStatus Sync() { return SaveStatus::Ok(); }
+  // After the last file: the folder still stands where it was named (and its name is on
+  // the disk).
+  virtual SaveStatus CheckInPlace() { return SaveStatus::Ok(); }
 };
 
 // Files in a folder of the file system. Each file collects its text in a buffer of
-// kBufferBytes and writes it in whole blocks; every write and the close are checked.
+// kBufferBytes and writes it in whole blocks into a temporary beside its name (see
+// TemporaryFile); Close forces it to the disk, Place renames it over the name, Sync forces
+// the folder. Every write, sync and rename is checked.
 //
-// Nothing is ever written through a symbolic link, and no input file is ever opened for
-// writing: the folder is opened without following a link (a folder that is a link fails),
-// and a folder that is the input folder is refused. A file is created fresh in it: an
-// existing plain file of the name is emptied and rewritten; anything else of the name (a
-// link, a file that has further names, a pipe) is removed first, so the new text never
-// reaches anything outside the folder. A name that is one of the input files (the same
-// file, under any name) is refused without being opened.
+// Nothing is ever written through a symbolic link, and no input file is ever written: the
+// folder is opened without following a link (a folder that is a link fails), and a folder
+// that is the input folder is refused. A rename replaces whatever stands under the name (a
+// link, a file that has further names, a pipe), so the new text never reaches anything
+// outside the folder. A name that is one of the input files (the same file, under any
+// name) or a folder is refused before anything is written.
 class DiskFolder final : public OutputFolder {
  public:
   static constexpr std::size_t kBufferBytes = 128 << 10;
 
   // inputFolder: the folder whose files must never be written; empty for none.
   explicit DiskFolder(std::filesystem::path folder, std::filesystem::path inputFolder = {});
+  // Removes the temporaries of files that were never placed.
   ~DiskFolder() override;
   DiskFolder(const DiskFolder&) = delete;
   DiskFolder& operator=(const DiskFolder&) = delete;
 
   SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
+  SaveStatus Place(const std::string& name) override;
+  void Discard(const std::string& name) override;
   SaveStatus Remove(const std::string& name) override;
-  // A folder that is missing, or cannot be listed, holds nothing.
-  bool HoldsFiles() override;
+  SaveStatus Sync() override;
+  SaveStatus CheckInPlace() override;
 
  private:
-  struct FileId {
-    unsigned long long device;
-    unsigned long long inode;
-    bool operator==(const FileId&) const = default;
-  };
-
   // Opens the folder once, for all files of the pass, and learns the input files.
   SaveStatus OpenFolder();
-  bool IsInputFile(const FileId& id) const;
+  bool IsInputFile(const EntryId& id) const;
   SaveStatus Refused(const std::string& name, const char* why) const;
 
   std::filesystem::path folder_;
   std::filesystem::path inputFolder_;
-  int folderFd_ = -1;
-  std::vector<FileId> inputFiles_;
+  FolderHandle handle_;
+  std::vector<EntryId> inputFiles_;
+  std::map<std::string, std::string> temporaries_;  // name -> its temporary, until placed
 };

@@ -1,5 +1,6 @@
 #include "save/save_pass.h"
 
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -25,33 +26,15 @@
 
 namespace {
 
-// Notes whether the pass created any output file, so that the caller of a failed save can
-// tell a run folder that this save left empty.
-class CreationWatch final : public OutputFolder {
- public:
-  explicit CreationWatch(OutputFolder& folder) : folder_(folder) {}
-  SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override {
-    SaveStatus created = folder_.Create(name, sink);
-    if (created.IsOk()) anyCreated_ = true;
-    return created;
-  }
-  SaveStatus Remove(const std::string& name) override { return folder_.Remove(name); }
-  bool HoldsFiles() override { return folder_.HoldsFiles(); }
-  bool AnyCreated() const { return anyCreated_; }
-
- private:
-  OutputFolder& folder_;
-  bool anyCreated_ = false;
-};
-
 // What one monitor leaves for its turn in monitor order.
 struct MonitorResult {
   MonitorResult(int monitor, OutputFolder& folder, std::mutex& folderGuard)
       : report(monitor), files(folder, folderGuard) {}
 
   MonitorReport report;  // status, log line and bin count
-  TrackedFolder files;   // its output files, removed when it lies past the end
+  TrackedFolder files;   // its output files, placed at its turn, dropped when it lies past the end
   SaveStatus status = SaveStatus::Ok();
+  std::string summary;  // the R/E/S/X/I text that ends its log line once its files are placed
   bool opened = false;  // its input file was opened
 };
 
@@ -73,7 +56,7 @@ class MonitorSaver {
  private:
   SaveStatus OpenOutputs(int monitor, const std::string& baseName, OutputFolder& folder);
   SaveStatus CloseOutputs();
-  void WriteSummary(const SaveTally& tally, MonitorReport& report);
+  std::string Summary(const SaveTally& tally) const;
 
   RunState& state_;
   const SaveContext& context_;
@@ -95,13 +78,24 @@ class SavePassFrame {
   bool Taken(int monitor) const;
   SaveOutcome RunMonitors(const std::filesystem::path& inputFolder);
   bool StepMonitor(const std::filesystem::path& inputFolder, MonitorSaver& saver, MonitorResult& result);
-  void CommitMonitor(const MonitorResult& result, InHandDisplay& display);
+  void CommitMonitor(MonitorResult& result, InHandDisplay& display);
+  SaveOutcome EndOfPass(const OrderedRunEnd& end, std::vector<std::unique_ptr<MonitorResult>>& results);
 
+ public:
+  // Some monitor's files were placed under their names.
+  bool AnyPlaced() const { return anyPlaced_; }
+
+ private:
   RunState& state_;
   OutputFolder& folder_;
   std::mutex folderGuard_;  // the workers create and remove files in folder_ one at a time
   std::string label_;
   std::string runName_;  // the prefix of output names: none in a preview
+  // A monitor failed, or its files could not be placed: the monitors after it are dropped,
+  // as if the pass had ended with it.
+  std::atomic<bool> failed_{false};
+  std::size_t failedAt_ = 0;
+  bool anyPlaced_ = false;
   SaveContext context_;
   WriterSettings writerSettings_;
 };
@@ -155,7 +149,7 @@ void MonitorSaver::AbandonOutputs() {
   writer_.reset();
 }
 
-void MonitorSaver::WriteSummary(const SaveTally& tally, MonitorReport& report) {
+std::string MonitorSaver::Summary(const SaveTally& tally) const {
   std::string line = "R=";
   AppendDecimal(line, tally.readings);
   line += "    E=";
@@ -167,7 +161,7 @@ void MonitorSaver::WriteSummary(const SaveTally& tally, MonitorReport& report) {
   line += "    I=";
   AppendDecimal(line, tally.ignored);
   line += state_.CR;
-  report.WriteLog(line);
+  return line;
 }
 
 SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& inputFile, MonitorResult& result) {
@@ -199,6 +193,9 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
   SaveTally tally;
   SaveStatus binned = BinMonitorFile(reader_, context_, settings, *tables_, writer_.get(), state_, result.report,
                                      tally);
+  // What was read must still be what the file holds: a file rewritten meanwhile gave bins
+  // of two recordings.
+  if (binned.IsOk() && !reader_.Cancelled()) binned = reader_.CheckUnchanged();
   reader_.Close();
   if (!binned.IsOk()) {
     AbandonOutputs();
@@ -206,7 +203,7 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
   }
   SaveStatus closed = CloseOutputs();
   if (!closed.IsOk()) return closed;
-  if (!state_.ThreadKill.load()) WriteSummary(tally, result.report);
+  if (!state_.ThreadKill.load()) result.summary = Summary(tally);
   return SaveStatus::Ok();
 }
 
@@ -230,10 +227,24 @@ bool SavePassFrame::StepMonitor(const std::filesystem::path& inputFolder, Monito
   return end;
 }
 
-// On the pass thread, in monitor order.
-void SavePassFrame::CommitMonitor(const MonitorResult& result, InHandDisplay& display) {
+// On the pass thread, in monitor order: the monitor's files take their names (those of a
+// monitor that failed are dropped), then its log line is shown.
+void SavePassFrame::CommitMonitor(MonitorResult& result, InHandDisplay& display) {
+  if (failed_.load()) {
+    result.files.DiscardAll();  // past the monitor that ended the pass
+    return;
+  }
   // A preview empties RunName as it starts each monitor; its names never carried it.
   if (state_.PreviewFlag && result.opened) state_.RunName.clear();
+  if (result.status.IsOk()) {
+    result.status = result.files.PlaceAll();
+    anyPlaced_ = anyPlaced_ || result.files.AnyPlaced();
+  }
+  if (result.status.IsOk()) {
+    result.report.WriteLog(result.summary);
+  } else {
+    result.files.DiscardAll();
+  }
   display.Commit(result.report);
 }
 
@@ -242,47 +253,51 @@ SaveOutcome SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder)
   for (int monitor = 1; monitor <= kLightControllerMonitor; ++monitor) {
     if (Taken(monitor)) results.push_back(std::make_unique<MonitorResult>(monitor, folder_, folderGuard_));
   }
+  // Every file takes its name only at its monitor's turn, so workers may run ahead of the
+  // monitor in hand also in a folder of earlier files: what they did is dropped when the
+  // pass ends before their turn.
+  const std::size_t workers = PassWorkerCount(state_.WorkerCount, results.size());
   std::vector<std::unique_ptr<MonitorSaver>> savers;
-  // Several workers start monitors beyond the one in hand, and a cancel or a failure removes
-  // their files again. Into a folder of earlier files that would empty files one worker
-  // never reaches, so there the monitors are saved one at a time.
-  const bool replacesFiles = !state_.PreviewFlag && folder_.HoldsFiles();
-  const std::size_t workers = replacesFiles ? 1 : PassWorkerCount(state_.WorkerCount, results.size());
   for (std::size_t worker = 0; worker < workers; ++worker) {
     savers.push_back(std::make_unique<MonitorSaver>(state_, context_, writerSettings_, label_, runName_));
   }
   InHandDisplay display(state_.Pending, state_.Progress, PassSide::kSave);
-  SaveStatus undone = SaveStatus::Ok();
   OrderedJobs jobs;
   jobs.work = [&](std::size_t item, std::size_t worker) {
     return StepMonitor(inputFolder, *savers[worker], *results[item]);
   };
   jobs.watch = [&](std::size_t item) { display.Watch(results[item]->report); };
-  jobs.commit = [&](std::size_t item) { CommitMonitor(*results[item], display); };
-  // Monitors past the end leave no files, as if one worker had never reached them.
-  jobs.discard = [&](std::size_t item) {
-    SaveStatus removed = results[item]->files.RemoveAll();
-    if (undone.IsOk() && !removed.IsOk()) undone = std::move(removed);
+  jobs.commit = [&](std::size_t item) {
+    const bool failedBefore = failed_.load();
+    CommitMonitor(*results[item], display);
+    if (!failedBefore && !results[item]->status.IsOk()) {
+      failedAt_ = item;
+      failed_.store(true);
+    }
   };
-  jobs.stopRequested = [&] { return state_.ThreadKill.load(); };
+  // Monitors past the end leave no files, as if one worker had never reached them.
+  jobs.discard = [&](std::size_t item) { results[item]->files.DiscardAll(); };
+  jobs.stopRequested = [&] { return state_.ThreadKill.load() || failed_.load(); };
   const OrderedRunEnd end = RunInItemOrder(results.size(), workers, jobs);
-  // Only the monitors one worker would have reached count: the others' files are gone.
-  bool created = false;
-  for (std::size_t item = 0; item < end.committed; ++item) {
-    created = created || results[item]->files.AnyCreated();
+  return EndOfPass(end, results);
+}
+
+SaveOutcome SavePassFrame::EndOfPass(const OrderedRunEnd& end, std::vector<std::unique_ptr<MonitorResult>>& results) {
+  if (failed_.load()) {
+    return {SaveEnd::Error, std::move(results[failedAt_]->status), anyPlaced_};
   }
-  if (end.endedByItem && !results[end.committed - 1]->status.IsOk()) {
-    return {SaveEnd::Error, std::move(results[end.committed - 1]->status), created};
-  }
-  if (!undone.IsOk()) return {SaveEnd::Error, std::move(undone), created};
   if (end.endedByItem || state_.ThreadKill.load()) {
     state_.WriteSaveStatus(label_ + " cancel", true);
     state_.WriteLog(label_ + " cancel" + state_.CR);
-    return {SaveEnd::Cancel, Status::Ok(), created};
+    return {SaveEnd::Cancel, Status::Ok(), anyPlaced_};
+  }
+  // Complete only when the files stand where the log says they are.
+  if (SaveStatus inPlace = folder_.CheckInPlace(); !inPlace.IsOk()) {
+    return {SaveEnd::Error, std::move(inPlace), anyPlaced_};
   }
   state_.WriteSaveStatus(label_ + " complete", false);
   state_.WriteLog(label_ + " complete" + state_.CR);
-  return {SaveEnd::Complete, Status::Ok(), created};
+  return {SaveEnd::Complete, Status::Ok(), anyPlaced_};
 }
 
 SaveOutcome SavePassFrame::Run() {
@@ -314,13 +329,13 @@ SaveOutcome SavePassFrame::Run() {
 
 SaveOutcome RunSavePass(RunState& state, OutputFolder& folder) {
   SaveOutcome outcome;
-  CreationWatch watched(folder);
+  SavePassFrame frame(state, folder);
   try {
-    outcome = SavePassFrame(state, watched).Run();  // it tells which files remain its own
+    outcome = frame.Run();
   } catch (const std::exception& error) {
-    outcome = {SaveEnd::Error, Status::Error(error.what()), watched.AnyCreated()};
+    outcome = {SaveEnd::Error, Status::Error(error.what()), frame.AnyPlaced()};
   } catch (...) {
-    outcome = {SaveEnd::Error, Status::Error("unexpected failure"), watched.AnyCreated()};
+    outcome = {SaveEnd::Error, Status::Error("unexpected failure"), frame.AnyPlaced()};
   }
   if (outcome.end == SaveEnd::Error) {
     // Reported once, in the same words for a save and a preview.

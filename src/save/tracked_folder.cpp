@@ -8,30 +8,48 @@ SaveStatus TrackedFolder::Create(const std::string& name, std::unique_ptr<Output
     std::lock_guard lock(guard_);
     return folder_.Create(name, sink);
   }();
-  // Only what was created here: a name that failed may belong to something else.
-  if (created.IsOk()) anyCreated_ = true;
-  if (created.IsOk() && std::find(created_.begin(), created_.end(), name) == created_.end()) {
-    created_.push_back(name);
+  if (created.IsOk()) {
+    std::erase(removals_, name);
+    if (std::find(created_.begin(), created_.end(), name) == created_.end()) created_.push_back(name);
   }
   return created;
 }
 
-SaveStatus TrackedFolder::Remove(const std::string& name) {
-  SaveStatus removed = [&] {
-    std::lock_guard lock(guard_);
-    return folder_.Remove(name);
-  }();
-  if (removed.IsOk()) std::erase(created_, name);
-  return removed;
+SaveStatus TrackedFolder::Place(const std::string& /*name*/) { return SaveStatus::Ok(); }
+
+void TrackedFolder::Discard(const std::string& name) {
+  if (std::find(created_.begin(), created_.end(), name) == created_.end()) return;
+  std::lock_guard lock(guard_);
+  folder_.Discard(name);
+  std::erase(created_, name);
 }
 
-SaveStatus TrackedFolder::RemoveAll() {
-  SaveStatus result = SaveStatus::Ok();
+SaveStatus TrackedFolder::Remove(const std::string& name) {
+  Discard(name);
+  if (std::find(removals_.begin(), removals_.end(), name) == removals_.end()) removals_.push_back(name);
+  return SaveStatus::Ok();
+}
+
+SaveStatus TrackedFolder::PlaceAll() {
   std::lock_guard lock(guard_);
-  for (const std::string& name : created_) {
-    SaveStatus removed = folder_.Remove(name);
-    if (result.IsOk() && !removed.IsOk()) result = std::move(removed);
+  if (created_.empty() && removals_.empty()) return SaveStatus::Ok();  // a monitor without files
+  while (!created_.empty()) {
+    SaveStatus placed = folder_.Place(created_.front());
+    if (!placed.IsOk()) return placed;
+    anyPlaced_ = true;
+    created_.erase(created_.begin());
   }
+  for (const std::string& name : removals_) {
+    SaveStatus removed = folder_.Remove(name);
+    if (!removed.IsOk()) return removed;
+  }
+  removals_.clear();
+  return folder_.Sync();
+}
+
+void TrackedFolder::DiscardAll() {
+  std::lock_guard lock(guard_);
+  for (const std::string& name : created_) folder_.Discard(name);
   created_.clear();
-  return result;
+  removals_.clear();
 }

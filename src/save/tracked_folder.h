@@ -8,29 +8,37 @@
 #include "save/output_sink.h"
 #include "save/save_status.h"
 
-// Passes file creation and removal on to another folder and remembers the files created
-// through it and not removed since, so that the files of one monitor can be taken back
-// when its work turns out to lie past the end of a pass. Several of them may share one
-// folder from several threads: guard serialises their calls into it (a folder may open
-// itself on first use). The folder and the guard must outlive it.
+// The files of one monitor: passes file creation on to another folder and holds every
+// change to the folder's names back until the monitor's turn comes, so that a monitor
+// whose work turns out to lie past the end of a pass (or failed) changes no name at all.
+// Created files are placed, and removed names removed, only by PlaceAll; DiscardAll drops
+// them. Several of them may share one folder from several threads: guard serialises their
+// calls into it. The folder and the guard must outlive it.
 class TrackedFolder final : public OutputFolder {
  public:
   TrackedFolder(OutputFolder& folder, std::mutex& guard) : folder_(folder), guard_(guard) {}
 
   SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
+  // Placing is PlaceAll's work: a writer never places a file itself.
+  SaveStatus Place(const std::string& name) override;
+  void Discard(const std::string& name) override;
+  // The name is removed by PlaceAll.
   SaveStatus Remove(const std::string& name) override;
 
-  // Removes every file created through this folder and still there; tries them all and
-  // reports the first failure.
-  SaveStatus RemoveAll();
+  // Places every file created and not discarded, removes the names to remove, then syncs
+  // the folder (when anything changed). Stops at the first failure; what is still held
+  // back stays for DiscardAll.
+  SaveStatus PlaceAll();
+  // Drops every file created and not placed; the names keep what they held.
+  void DiscardAll();
 
-  const std::vector<std::string>& Created() const { return created_; }
-  // A file was created through this folder, even if it was removed since.
-  bool AnyCreated() const { return anyCreated_; }
+  // A file was placed through this folder.
+  bool AnyPlaced() const { return anyPlaced_; }
 
  private:
   OutputFolder& folder_;
   std::mutex& guard_;
   std::vector<std::string> created_;
-  bool anyCreated_ = false;
+  std::vector<std::string> removals_;
+  bool anyPlaced_ = false;
 };

@@ -42,9 +42,10 @@ SaveStatus TubeFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin) {
 SaveStatus TubeFileWriter::Close(const TubeSeen& seen) {
   SaveStatus result = CloseSinks(sinks_);
   if (!result.IsOk()) return result;
-  // A tube that never had a line of the chosen type gets no file.
+  // A tube that never had a line of the chosen type gets no file, nor keeps an earlier one.
   for (int tube = 1; tube <= kTubeCount; ++tube) {
     if (seen[tube]) continue;
+    folder_.Discard(names_[tube - 1]);
     SaveStatus removed = folder_.Remove(names_[tube - 1]);
     if (!removed.IsOk()) return removed;
   }

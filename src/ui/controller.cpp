@@ -43,6 +43,8 @@ void MainWindow::ThreadTimer_Action() {
   } else if (threadState == "WatchSave") {
     WatchSave();
   }
+  // A save request that was refused or replaced before it started keeps no claim.
+  if (state_.ThreadState != "GoSave" && state_.ThreadState != "WatchSave") runFolderLock_.Release();
   RepeatBumpArrow();
 }
 
@@ -113,6 +115,7 @@ void MainWindow::GoSave() {
     if (!space.Enough()) {
       state_.WriteSaveStatus(kNotEnoughSpaceText, true);
       if (runFolderCreated_) RemoveUnusedRunFolder(state_.SaveFolder);
+      runFolderLock_.Release();
       state_.ThreadState.clear();
       return;
     }
@@ -255,9 +258,9 @@ void MainWindow::SaveButton_Action() {
     RefuseRunName("RunName too long");
     return;
   }
-  const PreparedRunFolder prepared = PrepareRunFolder(state_.SaveFolder, inputFolder, state_.UseOldRunName);
+  PreparedRunFolder prepared = PrepareRunFolder(state_.SaveFolder, inputFolder, state_.UseOldRunName);
   const RunFolderCheck check = prepared.check;
-  if (check == RunFolderCheck::kInputFolder || check == RunFolderCheck::kLink) {
+  if (check == RunFolderCheck::kInputFolder || check == RunFolderCheck::kLink || check == RunFolderCheck::kInUse) {
     // Refused at every press: a second press does not make such a folder usable.
     state_.WriteSaveStatus(RunFolderRefusalText(check), true);
     return;
@@ -273,6 +276,7 @@ void MainWindow::SaveButton_Action() {
     return;
   }
   runFolderCreated_ = prepared.created;
+  runFolderLock_ = std::move(prepared.lock);
   state_.PreviewFlag = false;
   state_.ThreadState = "GoSave";
 }

@@ -10,6 +10,7 @@
 #include "control/run_state.h"
 #include "control/save_space.h"
 #include "control/scroll_rules.h"
+#include "platform/folder_lock.h"
 #include "ui/anchored_area.h"
 #include "ui/pass_thread.h"
 
@@ -166,6 +167,8 @@ class MainWindow : public QMainWindow {
 
   RunState state_;
   bool runFolderCreated_ = false;  // the last accepted Save press made the run folder
+  // The save's claim on its run folder, from the accepted Save press until the save ends.
+  FolderLock runFolderLock_;
   QString logText_;
   PassThread ScanThread;
   PassThread SaveThread;

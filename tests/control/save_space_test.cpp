@@ -139,9 +139,9 @@ TEST(SaveSpace, CountsTheMonitorsThatHaveAnInputFile) {
   };
   const std::uint64_t lightOnly = neededFor(3, 120);
   EXPECT_GT(lightOnly, 0u);
-  EXPECT_EQ(neededFor(1, 2), 3 * lightOnly);
-  EXPECT_EQ(neededFor(1, 120), 3 * lightOnly);
-  EXPECT_EQ(neededFor(2, 2), 2 * lightOnly);
+  EXPECT_GT(neededFor(2, 2), lightOnly);
+  EXPECT_GT(neededFor(1, 2), neededFor(2, 2));
+  EXPECT_EQ(neededFor(1, 120), neededFor(1, 2));
 
   state->OutputTypes = {"Ct tube"};  // no light controller in a tube save
   EXPECT_EQ(neededFor(3, 120), 0u);

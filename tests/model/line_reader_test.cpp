@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,53 @@ TEST_F(LineReaderTest, ALastLineWithoutEndIsUnfinishedOnlyWhileTheFileIsWritten)
     std::string_view line;
     while (reader.ReadLine(line)) unfinished.push_back(reader.LineUnfinished());
     EXPECT_EQ(unfinished, row.unfinished);
+  }
+}
+
+// A file that only grows at its end (an acquisition system appending lines) is fine; any
+// other change to what was read is seen, whether the reader read to the end or stopped.
+TEST_F(LineReaderTest, OnlyGrowthAtTheEndLeavesWhatWasReadTrusted) {
+  const std::string text = "1\t5 Mar 24\t09:00:00\r\n2\t5 Mar 24\t09:01:00\r\n";
+  struct Row {
+    const char* name;
+    std::function<void(const fs::path&)> change;
+    std::string reason;  // empty: unchanged
+  };
+  const Row rows[] = {
+      {.name = "untouched", .change = [](const fs::path&) {}, .reason = ""},
+      {.name = "lines appended", .change = [&](const fs::path& p) { zfstest::AppendFile(p, text); }, .reason = ""},
+      {.name = "rewritten in place, the same size",
+       .change = [](const fs::path& p) { zfstest::WriteFile(p, "7\t5 Mar 24\t09:00:00\r\n8\t5 Mar 24\t09:01:00\r\n"); },
+       .reason = "the file changed while it was read"},
+      {.name = "replaced by a longer recording",
+       .change = [&](const fs::path& p) { zfstest::WriteFile(p, "9" + text + text); },
+       .reason = "the file changed while it was read"},
+      {.name = "its last line rewritten as more lines come",
+       .change = [&](const fs::path& p) { zfstest::WriteFile(p, text.substr(0, text.size() - 3) + "9\r\n" + text); },
+       .reason = "the file changed while it was read"},
+      {.name = "cut shorter",
+       .change = [](const fs::path& p) { fs::resize_file(p, 5); },
+       .reason = "the file shrank while it was read"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (const bool toTheEnd : {false, true}) {
+      SCOPED_TRACE(toTheEnd ? "read to the end" : "stopped after one line");
+      Write(text);
+      zfstest::SetAtRest(path_);
+      LineReader reader;
+      ASSERT_TRUE(reader.Open(path_).IsOk());
+      std::string_view line;
+      ASSERT_TRUE(reader.ReadLine(line));
+      row.change(path_);
+      if (toTheEnd) {
+        while (reader.ReadLine(line)) {
+        }
+        EXPECT_EQ(reader.Failed(), !row.reason.empty());
+        EXPECT_EQ(reader.ReadError().Reason(), row.reason);
+      }
+      EXPECT_EQ(reader.CheckUnchanged().Reason(), row.reason);
+    }
   }
 }
 

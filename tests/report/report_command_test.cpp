@@ -9,7 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <set>
+
 #include "page_markup.h"
+#include "platform/temporary_file.h"
 #include "support/cli_process.h"
 #include "support/files.h"
 #include "support/gtest_checks.h"
@@ -141,6 +149,121 @@ TEST(ReportCommand, RefusesBadInputAndWritesNothing) {
     EXPECT_EQ(FileNames(space.Root()), (std::set<std::string>{"in", "taken"}));
   }
   EXPECT_EQ(ReadFile(space.Input() / "Monitor1.txt"), ReadFile(kKnownCells / "Monitor1.txt"));
+}
+
+// Only a missing name or a regular file becomes the page, never through a link; a page it
+// replaces keeps its mode; a name the file system cannot hold is refused before the work.
+struct OutRow {
+  const char* name;
+  std::function<fs::path(const fs::path& root)> target;  // sets up and names --out
+  int exitCode;
+  std::string err;  // standard error, "@" standing for the page's path
+  std::function<void(const fs::path& page)> check = [](const fs::path&) {};
+};
+
+TEST(ReportCommand, OutTargets) {
+  const auto perms = [](const fs::path& p) { return fs::symlink_status(p).permissions() & fs::perms::all; };
+  const OutRow rows[] = {
+      {.name = "a FIFO stays a FIFO",
+       .target =
+           [](const fs::path& root) {
+             EXPECT_EQ(mkfifo((root / "r.html").c_str(), 0600), 0);
+             return root / "r.html";
+           },
+       .exitCode = 1,
+       .err = "zupfilescan-cli: cannot replace @: it is a FIFO\n",
+       .check = [](const fs::path& page) { EXPECT_TRUE(fs::is_fifo(page)); }},
+      {.name = "a device stays a device",
+       .target = [](const fs::path&) { return fs::path("/dev/null"); },
+       .exitCode = 1,
+       .err = "zupfilescan-cli: cannot replace /dev/null: it is a device\n",
+       .check = [](const fs::path& page) { EXPECT_TRUE(fs::is_character_file(page)); }},
+      {.name = "a link is not written through",
+       .target =
+           [](const fs::path& root) {
+             zfstest::WriteFile(root / "elsewhere.txt", "kept");
+             fs::create_symlink(root / "elsewhere.txt", root / "r.html");
+             return root / "r.html";
+           },
+       .exitCode = 1,
+       .err = "zupfilescan-cli: cannot replace @: it is a link\n",
+       .check =
+           [](const fs::path& page) {
+             EXPECT_TRUE(fs::is_symlink(page));
+             EXPECT_EQ(ReadFile(page.parent_path() / "elsewhere.txt"), "kept");
+           }},
+      {.name = "a page of mode 600 keeps its mode",
+       .target =
+           [](const fs::path& root) {
+             zfstest::WriteFile(root / "r.html", "an older page");
+             fs::permissions(root / "r.html", fs::perms::owner_read | fs::perms::owner_write);
+             return root / "r.html";
+           },
+       .exitCode = 0,
+       .err = "",
+       .check =
+           [&](const fs::path& page) {
+             EXPECT_EQ(perms(page), fs::perms::owner_read | fs::perms::owner_write);
+             EXPECT_EQ(XmlProblem(ReadFile(page)), "");
+           }},
+      {.name = "a name of 250 bytes, longer than the temporary's room",
+       .target = [](const fs::path& root) { return root / (std::string(245, 'p') + ".html"); },
+       .exitCode = 0,
+       .err = ""},
+      {.name = "a name the file system cannot hold",
+       .target = [](const fs::path& root) { return root / (std::string(251, 'p') + ".html"); },
+       .exitCode = 1,
+       .err = "zupfilescan-cli: cannot create @: the name is longer than the 255 bytes the file system holds\n",
+       .check = [](const fs::path& page) { EXPECT_FALSE(fs::exists(page)); }},
+  };
+  for (const OutRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Workspace space(kKnownCells, "in");
+    const fs::path page = row.target(space.Root());
+    const std::set<std::string> before = FileNames(space.Root());
+    const CliResult result = RunCli({"report", space.Input().string(), "--out", page.string()});
+    EXPECT_EQ(result.exitCode, row.exitCode);
+    std::string err = row.err;
+    if (const std::size_t at = err.find('@'); at != std::string::npos) err.replace(at, 1, page.string());
+    EXPECT_EQ(result.err, err);
+    row.check(page);
+    std::set<std::string> after = FileNames(space.Root());
+    after.erase(page.filename().string());
+    std::set<std::string> expected = before;
+    expected.erase(page.filename().string());
+    EXPECT_EQ(after, expected) << "no temporaries, nothing else";
+  }
+}
+
+TEST(ReportCommand, TheDefaultPageOfALongFolderNameIsRefusedBeforeTheWork) {
+  const Workspace space(kKnownCells, std::string(250, 'f'));  // the page's name needs 262 bytes
+  const CliResult result = RunCli({"report", space.Input().string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("the name is longer than the 255 bytes the file system holds"), std::string::npos)
+      << result.err;
+  EXPECT_EQ(result.err.find("Report"), std::string::npos) << "refused before the build";
+  EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{std::string(250, 'f')});
+}
+
+// SIGTERM while the page goes to the disk: no page and no temporary stay. A temporary that
+// a killed report left beside the page is removed by the next one.
+TEST(ReportCommand, ASignalDuringThePagesWriteLeavesNothing) {
+  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  const Workspace space(kKnownCells, "in");
+  const fs::path page = space.Root() / "r.html";
+  const std::vector<std::string> args{"report", space.Input().string(), "--out", page.string()};
+  const CliResult result = CliProcess(
+                               args, 0,
+                               {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsync:signal=TERM:when=1"})
+                               .WaitAtMost(std::chrono::seconds(120));
+  EXPECT_EQ(result.exitCode, 143);
+  EXPECT_EQ(result.err, "Report cancel\n");
+  EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{"in"});
+
+  zfstest::WriteFile(space.Root() / TemporaryNameFor("r.html", 7, 255), "left by a killed report");
+  zfstest::WriteFile(space.Root() / TemporaryNameFor("other.html", 7, 255), "another page's");
+  EXPECT_EQ(RunCli(args).exitCode, 0);
+  EXPECT_EQ(FileNames(space.Root()), (std::set<std::string>{"in", "r.html", TemporaryNameFor("other.html", 7, 255)}));
 }
 
 TEST(ReportCommand, FolderWithoutMonitorFiles) {

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -62,6 +63,34 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
        .logEnd = "\nRunACtM001:  Save error\n",
        .end = SaveEnd::Error,
        .failure = ": the file shrank while it was read"},
+      {.name = "a file rewritten in place with another recording fails it",
+       .make =
+           [](const fs::path& file) {
+             WriteFile(file, ThreeReadings(false));
+             SetAtRest(file);
+           },
+       .afterBin =
+           [](const fs::path& file, std::int64_t bins) {
+             std::string other = ThreeReadings(false);
+             std::replace(other.begin(), other.end(), '4', '7');  // the same size, other counts
+             if (bins == 1) WriteFile(file, other);
+           },
+       .logEnd = "\nRunACtM001:  Save error\n",
+       .end = SaveEnd::Error,
+       .failure = ": the file changed while it was read"},
+      {.name = "a file replaced by a longer recording fails it",
+       .make =
+           [](const fs::path& file) {
+             WriteFile(file, ThreeReadings(false));
+             SetAtRest(file);
+           },
+       .afterBin =
+           [](const fs::path& file, std::int64_t bins) {
+             if (bins == 1) WriteFile(file, "9" + ThreeReadings(false) + ThreeReadings(false));
+           },
+       .logEnd = "\nRunACtM001:  Save error\n",
+       .end = SaveEnd::Error,
+       .failure = ": the file changed while it was read"},
       {.name = "a last line being written is ignored, its bin a skip",
        .make = [](const fs::path& file) { WriteFile(file, ThreeReadings(true)); },
        .logEnd = "\nRunACtM001:  R=2    E=0    S=1    X=0    I=1\nSave complete\n",

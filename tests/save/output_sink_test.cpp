@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -47,7 +48,9 @@ SaveStatus WriteFileThrough(OutputFolder& folder, const std::string& name, const
   if (!created.IsOk()) return created;
   SaveStatus written = sink->Write(text);
   SaveStatus closed = sink->Close();
-  return written.IsOk() ? std::move(closed) : std::move(written);
+  if (!written.IsOk()) return written;
+  if (!closed.IsOk()) return closed;
+  return folder.Place(name);
 }
 
 struct EntryRow {
@@ -191,8 +194,45 @@ TEST(DiskFolder, AWriteThatFailsMidwayIsReported) {
     if (failed.IsOk()) failed = sink->Close();
   }
   EXPECT_FALSE(failed.IsOk());
-  EXPECT_NE(failed.What().find("RunAM001.txt"), std::string::npos) << failed.What();
-  EXPECT_EQ(fs::file_size(place.Run() / "RunAM001.txt"), DiskFolder::kBufferBytes / 2);
+  EXPECT_EQ(failed.File(), place.Run() / "RunAM001.txt") << failed.ToString();
+  // The cut text never took the name, and the folder drops it.
+  folder.Discard("RunAM001.txt");
+  EXPECT_TRUE(fs::is_empty(place.Run()));
+}
+
+TEST(DiskFolder, AFileTakesItsNameOnlyWhenPlaced) {
+  Place place;
+  WriteFile(place.Run() / "RunAM001.txt", "earlier");
+  WriteFile(place.Run() / "RunAM002.txt", "earlier");
+  {
+    DiskFolder folder(place.Run(), place.In());
+    std::unique_ptr<OutputSink> first;
+    std::unique_ptr<OutputSink> second;
+    ASSERT_TRUE(folder.Create("RunAM001.txt", first).IsOk());
+    ASSERT_TRUE(folder.Create("RunAM002.txt", second).IsOk());
+    ASSERT_TRUE(first->Write("new").IsOk());
+    ASSERT_TRUE(second->Write("new").IsOk());
+    ASSERT_TRUE(first->Close().IsOk());
+    ASSERT_TRUE(second->Close().IsOk());
+    EXPECT_EQ(ReadFile(place.Run() / "RunAM001.txt"), "earlier");
+    ASSERT_TRUE(folder.Place("RunAM001.txt").IsOk());
+    ASSERT_TRUE(folder.Sync().IsOk());
+    EXPECT_TRUE(folder.CheckInPlace().IsOk());
+  }  // the second file was never placed: its text goes with the folder
+  EXPECT_EQ(zfstest::FilesOf(place.Run()),
+            (std::map<std::string, std::string>{{"RunAM001.txt", "new"}, {"RunAM002.txt", "earlier"}}));
+}
+
+TEST(DiskFolder, AFolderMovedDuringTheSaveIsNotInPlace) {
+  Place place;
+  DiskFolder folder(place.Run(), place.In());
+  std::unique_ptr<OutputSink> sink;
+  ASSERT_TRUE(folder.Create("RunAM001.txt", sink).IsOk());
+  fs::rename(place.Run(), place.dir.Path() / "Moved");
+  const SaveStatus status = folder.CheckInPlace();
+  EXPECT_FALSE(status.IsOk());
+  EXPECT_EQ(status.ToString(),
+            "cannot finish " + place.Run().string() + ": the run folder was moved or removed while the save ran");
 }
 
 }  // namespace

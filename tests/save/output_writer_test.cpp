@@ -74,7 +74,7 @@ TEST(OutputModes, WritersCreateTheFilesTheirRowNames) {
         }
       }
       std::set<std::string> created;
-      for (const auto& [name, text] : folder.files) created.insert(name);
+      for (const auto& [name, text] : folder.pending) created.insert(name);
       EXPECT_EQ(created, expected);
       const BinTable bin{};
       ASSERT_TRUE(writer->WriteBin(kNine + 60, bin).IsOk());
@@ -82,8 +82,10 @@ TEST(OutputModes, WritersCreateTheFilesTheirRowNames) {
       TubeSeen seen{};
       seen[0] = true;
       ASSERT_TRUE(writer->Close(seen).IsOk());
-      EXPECT_EQ(folder.files.empty(), mode == OutputMode::Tube);
-      for (const auto& [name, text] : folder.files) EXPECT_TRUE(text.ends_with("\r\n")) << name;
+      // Closed files wait for their monitor's turn to take their names.
+      EXPECT_TRUE(folder.files.empty());
+      EXPECT_EQ(folder.pending.empty(), mode == OutputMode::Tube);
+      for (const auto& [name, text] : folder.pending) EXPECT_TRUE(text.ends_with("\r\n")) << name;
     }
   }
 }
@@ -95,10 +97,11 @@ TEST(OutputModes, AbandonKeepsWhatWasWrittenAndRemovesNothing) {
   ASSERT_TRUE(writer->Open("RunCtM001", 1).IsOk());
   ASSERT_TRUE(writer->WriteBin(kNine + 60, BinTable{}).IsOk());
   writer->Abandon();
-  EXPECT_EQ(folder.files.size(), 32u);
+  EXPECT_EQ(folder.pending.size(), 32u);
+  EXPECT_TRUE(folder.files.empty());
   EXPECT_TRUE(folder.removed.empty());
   EXPECT_EQ(
-      folder.files["RunCtM001T05.txt"], "0\t5 Mar 24\t09:01:00\t0\t0\t0\t0\tCt" + [] {
+      folder.pending["RunCtM001T05.txt"], "0\t5 Mar 24\t09:01:00\t0\t0\t0\t0\tCt" + [] {
         std::string zeros;
         for (int c = 8; c < kColumnCount; ++c) zeros += "\t0";
         return zeros;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "control/run_state.h"
+#include "model/monitor_format.h"
 #include "save/save_pass.h"
 #include "save_test_support.h"
 #include "support/test_folders.h"
@@ -199,6 +200,27 @@ TEST(SavePass, MissingOrBlockedSaveFolderEndsWithSaveError) {
   }
 }
 
+// The log names the folder the files are in: one moved away (or removed) while the last
+// monitor is written makes the save an error, not "Save complete".
+TEST(SavePass, ARunFolderMovedDuringTheSaveIsASaveError) {
+  TempFolder dir;
+  const fs::path run = dir.Path() / "RunA";
+  fs::create_directory(run);
+  auto state = MakeSaveState(kBasic, run);
+  state->OutputTypes = {"Ct"};
+  state->StartTime = kNine + 60;
+  state->StopTime = kNine + 300;
+  state->Hooks.afterSaveBin = [&](int monitor, std::int64_t bins) {
+    if (monitor == kLightControllerMonitor && bins == 1) fs::rename(run, dir.Path() / "Elsewhere");
+  };
+  const SaveOutcome outcome = SavePass(*state);
+  EXPECT_EQ(outcome.end, SaveEnd::Error);
+  EXPECT_EQ(outcome.status.Reason(), "the run folder was moved or removed while the save ran");
+  const PendingSnapshot pending = state->Pending.Take();
+  EXPECT_TRUE(pending.WriteLogString.ends_with("X=1    I=0\nSave error\n")) << pending.WriteLogString;
+  EXPECT_EQ(pending.SaveStatusString, "Save error");
+}
+
 TEST(SavePass, WriteFailureInMemoryStopsAtOnce) {
   TempFolder dir;
   auto state = MakeSaveState(kBasic, dir.Path());
@@ -215,7 +237,9 @@ TEST(SavePass, WriteFailureInMemoryStopsAtOnce) {
   EXPECT_EQ(outcome.end, SaveEnd::Error);
   EXPECT_EQ(memory.files.count("RunACtLC.txt"), 0u);
   EXPECT_EQ(memory.files["RunACtM001.txt"], zfstest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt"));
-  EXPECT_EQ(std::count(memory.files["RunACtM002.txt"].begin(), memory.files["RunACtM002.txt"].end(), '\n'), 2);
+  // The monitor that failed leaves no file: its cut text never takes the name.
+  EXPECT_EQ(memory.files.count("RunACtM002.txt"), 0u);
+  EXPECT_TRUE(memory.pending.empty());
   const std::string log = state->Pending.Take().WriteLogString;
   EXPECT_EQ(log.substr(log.size() - 24), "RunACtM002:  Save error\n");
 }

@@ -31,13 +31,17 @@ struct CliResult {
 class CliProcess {
  public:
   // fileSizeLimit, when not 0, is the most bytes the child may write into one file, as on a
-  // disk that fills up: a write beyond it fails instead of ending the child.
-  explicit CliProcess(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0) {
+  // disk that fills up: a write beyond it fails instead of ending the child. wrapper, when
+  // given, is a program (looked up in PATH) and its arguments that run the batch program,
+  // such as strace injecting a fault.
+  explicit CliProcess(const std::vector<std::string>& args, rlim_t fileSizeLimit = 0,
+                      const std::vector<std::string>& wrapper = {}) {
     static int counter = 0;
     const std::string stem = "zfs-cli-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     outPath_ = std::filesystem::temp_directory_path() / (stem + ".out");
     errPath_ = std::filesystem::temp_directory_path() / (stem + ".err");
-    std::vector<std::string> all{ZFS_CLI_PATH};
+    std::vector<std::string> all = wrapper;
+    all.push_back(ZFS_CLI_PATH);
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : all) argv.push_back(arg.data());
@@ -55,7 +59,7 @@ class CliProcess {
       setrlimit(RLIMIT_FSIZE, &limited);
       savedSignal = signal(SIGXFSZ, SIG_IGN);  // the child keeps both
     }
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     if (fileSizeLimit != 0) {
       setrlimit(RLIMIT_FSIZE, &saved);
       signal(SIGXFSZ, savedSignal);

@@ -23,10 +23,20 @@ class MemorySink final : public OutputSink {
 }  // namespace
 
 SaveStatus MemoryFolder::Create(const std::string& name, std::unique_ptr<OutputSink>& sink) {
-  files[name].clear();
-  sink = std::make_unique<MemorySink>(*this, files[name]);
+  pending[name].clear();
+  sink = std::make_unique<MemorySink>(*this, pending[name]);
   return SaveStatus::Ok();
 }
+
+SaveStatus MemoryFolder::Place(const std::string& name) {
+  const auto found = pending.find(name);
+  if (found == pending.end()) return SaveStatus::Error("nothing to place as", name);
+  files[name] = std::move(found->second);
+  pending.erase(found);
+  return SaveStatus::Ok();
+}
+
+void MemoryFolder::Discard(const std::string& name) { pending.erase(name); }
 
 SaveStatus MemoryFolder::Remove(const std::string& name) {
   if (files.erase(name) == 0) ++removedUnknown;

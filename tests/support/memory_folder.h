@@ -13,16 +13,20 @@ namespace zfstest {
 // An output folder in memory; writes fail from the failAtWrite-th one on (0: never). The
 // count runs over the writes of all files, so a failure at a chosen write lands in one place
 // only with one worker. Files are made and removed one at a time, as the pass does;
-// workers may write their own files at once.
+// workers may write their own files at once. A created file is in pending until it is
+// placed into files, or dropped.
 class MemoryFolder final : public OutputFolder {
  public:
   std::map<std::string, std::string> files;
+  std::map<std::string, std::string> pending;
   std::vector<std::string> removed;
   int removedUnknown = 0;  // removals of names that were never created or already removed
   int failAtWrite = 0;
   std::atomic<int> writes = 0;
 
   SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
+  SaveStatus Place(const std::string& name) override;
+  void Discard(const std::string& name) override;
   SaveStatus Remove(const std::string& name) override;
 };
 

@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <atomic>
 
+#include "platform/folder_lock.h"
 #include "support/files.h"
 #include "support/monitor_lines.h"
 #include "support/temp_folder.h"
@@ -393,6 +394,32 @@ void ControllerTest::UnsafeRunFoldersAndAFullDiskAreRefusedInRed() {
     }
   }
   QVERIFY(QDir(fixture.Root() + "/elsewhere").isEmpty());
+
+  // Another save holds the folder: past the warning about an existing folder, refused at
+  // every press until it lets go; from the accepted press on, this save holds it.
+  QVERIFY(QDir().mkpath(fixture.Root() + "/BusyRun"));
+  Status failure = Status::Ok();
+  FolderLock otherSave;
+  QVERIFY(otherSave.Take((fixture.Root() + "/BusyRun").toStdString(), failure) == FolderLock::Outcome::kTaken);
+  field->setText("BusyRun");
+  Click(*window, "SaveButton");
+  window->ThreadTimer_Action();
+  QCOMPARE(status->text(), QString("RunName files already exist"));
+  for (int press = 1; press <= 2; ++press) {
+    Click(*window, "SaveButton");
+    window->ThreadTimer_Action();
+    QCOMPARE(status->text(), QString("RunName folder in use by another save"));
+    QCOMPARE(TextColor(status), QColor(Qt::red));
+    QVERIFY(!window->SaveThreadRunning());
+  }
+  otherSave.Release();
+  Click(*window, "SaveButton");
+  QCOMPARE(window->State().ThreadState, std::string("GoSave"));
+  QVERIFY(otherSave.Take((fixture.Root() + "/BusyRun").toStdString(), failure) == FolderLock::Outcome::kBusy);
+  QVERIFY(TickUntilIdle(*window));
+  QCOMPARE(status->text(), QString("Save complete"));
+  QVERIFY(otherSave.Take((fixture.Root() + "/BusyRun").toStdString(), failure) == FolderLock::Outcome::kTaken);
+  otherSave.Release();
 
   field->setText("FullRun");
   {

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "model/status.h"
+
+// What stands under a name, looked at without following a link at the name itself.
+enum class EntryKind { kMissing, kRegular, kFolder, kLink, kOther };
+
+struct EntryId {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool operator==(const EntryId&) const = default;
+};
+
+struct Entry {
+  EntryKind kind = EntryKind::kMissing;
+  EntryId id;
+  unsigned permissions = 0;      // the permission bits (07777)
+  unsigned long long links = 0;  // names the item has
+  const char* otherKind = "";    // kOther: "a FIFO", "a device", "a socket"
+};
+
+// "a link", "a folder", "a FIFO", ...: what an entry that is no regular file is, for reasons.
+std::string EntryKindText(const Entry& entry);
+
+// Looks at path; followLinks looks at what a link leads to instead.
+Entry LookAt(const std::filesystem::path& path, bool followLinks = false);
+
+// Makes a folder (never through a link of its name): kExists when something already
+// stands under the name.
+enum class MadeFolder { kMade, kExists, kFailed };
+MadeFolder MakeFolder(const std::filesystem::path& folder);
+
+// Forces the entries of the folder at path to the disk (the name of a folder made in it,
+// for one). A folder that cannot be opened is left as it is.
+Status SyncFolderAt(const std::filesystem::path& folder);
+
+// Removes a folder when it is empty; anything else stays.
+void RemoveEmptyFolder(const std::filesystem::path& folder);
+
+// A folder opened once, so that every name used through it lands in that very folder even
+// if its path is meanwhile replaced, and so that what was placed in it can be forced to
+// the disk. Entries are named relative to it and never looked up through a link.
+class FolderHandle {
+ public:
+  FolderHandle() = default;
+  ~FolderHandle() { Close(); }
+  FolderHandle(const FolderHandle&) = delete;
+  FolderHandle& operator=(const FolderHandle&) = delete;
+
+  // Opens folder; a link at its own name is refused ("refused to write into F: it is a
+  // link"), as is anything that is no folder.
+  Status Open(const std::filesystem::path& folder);
+  void Close();
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::filesystem::path& Path() const { return path_; }
+  EntryId Id() const { return id_; }
+  // The longest entry name the folder's file system keeps.
+  std::size_t NameMax() const { return nameMax_; }
+
+  Entry Look(const std::string& name) const;
+  // Renames from over to within the folder; whatever stood under to (a file, a link, a
+  // FIFO) is replaced, never followed. Failures name to.
+  Status Rename(const std::string& from, const std::string& to) const;
+  // Removes a name that is no folder; a name already missing is no failure.
+  Status Remove(const std::string& name) const;
+  // Forces the folder's entries (names made, renamed or removed) to the disk.
+  Status Sync() const;
+  // The folder still stands under the path it was opened by: not moved away, removed or
+  // replaced.
+  bool StillAt() const;
+
+  // For the other POSIX parts of the ground floor only.
+  int Descriptor() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+  std::filesystem::path path_;
+  EntryId id_;
+  std::size_t nameMax_ = 255;
+};

@@ -1,0 +1,95 @@
+#include "save/input_sample.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "model/line_rules.h"
+#include "model/monitor_line.h"
+#include "model/time_texts.h"
+
+namespace {
+
+std::string ReadBlock(std::ifstream& in, std::uint64_t from, std::size_t bytes) {
+  std::string block(bytes, '\0');
+  in.seekg(static_cast<std::streamoff>(from));
+  in.read(block.data(), static_cast<std::streamsize>(bytes));
+  block.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  in.clear();
+  return block;
+}
+
+// The lines of a block; cutStart drops the first (it may begin mid-line), cutEnd the last
+// unless it ends the file.
+void AddLines(std::string_view block, bool cutStart, bool cutEnd, InputSample& sample) {
+  DateMemo memo;
+  MonitorReading reading;
+  std::size_t begin = 0;
+  bool firstLine = true;
+  while (begin < block.size()) {
+    std::size_t end = block.find_first_of("\r\n", begin);
+    if (end == std::string_view::npos) {
+      if (cutEnd) break;
+      end = block.size();
+    }
+    const std::string_view line = block.substr(begin, end - begin);
+    begin = end + 1;
+    if (std::exchange(firstLine, false) && cutStart) continue;
+    if (line.empty()) continue;
+    ParseMonitorLine(line, 0, memo, reading);
+    if (!IsSaveLineValid(reading) || !IsShowableSeconds(reading.Seconds)) continue;
+    InputSample::Line kept;
+    kept.seconds = reading.Seconds;
+    const std::string_view type = reading.Fields[kTypeColumn];
+    kept.type = MakeTypeKey(type == "0" ? std::string_view("Ct") : type);
+    kept.tube = static_cast<int>(std::clamp<std::int64_t>(reading.Values[kTubeColumn], 0, 99));
+    kept.values = reading.Values;
+    sample.lines.push_back(kept);
+  }
+}
+
+// Seconds between readings in the lines of one block, from its first to its last reading.
+void Spacing(const std::vector<InputSample::Line>& lines, std::size_t from, std::size_t to, double& spacing,
+             std::int64_t& readings) {
+  readings = 0;
+  if (from >= to) return;
+  std::int64_t previous = lines[from].seconds - 1;
+  for (std::size_t i = from; i < to; ++i) {
+    if (lines[i].seconds != previous) ++readings;
+    previous = lines[i].seconds;
+  }
+  if (readings > 1) spacing = static_cast<double>(lines[to - 1].seconds - lines[from].seconds) / (readings - 1);
+}
+
+}  // namespace
+
+InputSample SampleMonitorFile(const std::filesystem::path& file) {
+  InputSample sample;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return sample;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return sample;
+  const auto bytes = static_cast<std::uint64_t>(size);
+  sample.whole = bytes <= 2 * InputSample::kSampleBytes;
+  AddLines(ReadBlock(in, 0, sample.whole ? bytes : InputSample::kSampleBytes), false, !sample.whole, sample);
+  const std::size_t headLines = sample.lines.size();
+  if (!sample.whole) {
+    AddLines(ReadBlock(in, bytes - InputSample::kSampleBytes, InputSample::kSampleBytes), true, false, sample);
+  }
+  if (sample.Empty()) return sample;
+  const auto [earliest, latest] = std::minmax_element(
+      sample.lines.begin(), sample.lines.end(),
+      [](const InputSample::Line& a, const InputSample::Line& b) { return a.seconds < b.seconds; });
+  sample.first = earliest->seconds;
+  sample.last = latest->seconds;
+  std::int64_t headReadings = 0;
+  std::int64_t tailReadings = 0;
+  double tailSpacing = 0;
+  Spacing(sample.lines, 0, headLines, sample.spacing, headReadings);
+  Spacing(sample.lines, headLines, sample.lines.size(), tailSpacing, tailReadings);
+  if (sample.spacing == 0) sample.spacing = tailSpacing;
+  return sample;
+}

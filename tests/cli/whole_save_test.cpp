@@ -1,0 +1,215 @@
+// What a save leaves behind when it is killed, when the disk fails it and when two saves
+// meet: every file under a final name is whole, from one save, and a failure is never
+// reported as complete. Kills and failures are injected at chosen system calls by strace.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/folder_lock.h"
+#include "platform/temporary_file.h"
+#include "support/cli_process.h"
+#include "support/files.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using zfstest::FileNames;
+using zfstest::FilesOf;
+using zfstest::ReadFile;
+using zfstest::Workspace;
+
+const fs::path kBasic = fs::path(ZFS_TEST_DATA_DIR) / "save-basic";
+const fs::path kExpected = kBasic / "expected-monitor-sum-60";
+const std::vector<std::string> kNames = {"RunACtLC.txt", "RunACtM001.txt", "RunACtM002.txt"};
+constexpr const char* kOld = "an earlier run's text\r\n";
+
+bool HaveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
+
+std::vector<std::string> SaveArgs(const Workspace& space, bool force) {
+  std::vector<std::string> args{"save",       space.Input().string(),
+                                "--run",      "RunA",
+                                "--monitors", "1-2",
+                                "--bin",      "60",
+                                "--first",    "5 Mar 24 09:00:01",
+                                "--last",     "5-mar-24 9:04:30",
+                                "--types",    "Ct",
+                                "--jobs",     "1"};
+  if (force) args.push_back("--force");
+  return args;
+}
+
+CliResult RunSave(const Workspace& space, bool force, const std::string& injection = {}) {
+  std::vector<std::string> wrapper;
+  if (!injection.empty()) wrapper = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=" + injection};
+  return CliProcess(SaveArgs(space, force), 0, wrapper).WaitAtMost(std::chrono::seconds(120));
+}
+
+// The run folder's files, temporaries apart, and how many temporaries there are.
+struct Left {
+  std::map<std::string, std::string> finals;
+  int temporaries = 0;
+};
+
+Left LeftIn(const fs::path& folder) {
+  Left left;
+  for (const auto& [name, text] : FilesOf(folder)) {
+    if (IsTemporaryName(name)) {
+      ++left.temporaries;
+    } else {
+      left.finals[name] = text;
+    }
+  }
+  return left;
+}
+
+enum class Was { kOld, kNew, kMissing };
+
+struct HostileRow {
+  const char* name;
+  bool earlier;           // the run folder holds an earlier run's files (saved with --force)
+  std::string injection;  // strace's inject= expression
+  int exitCode;
+  std::string errHas = {};            // part of standard error; empty: not checked
+  std::map<std::string, Was> finals;  // what each output name holds afterwards
+  bool temporaries;                   // a killed save leaves temporaries (the next save removes them)
+};
+
+TEST(WholeSave, HostileEndingsLeaveOnlyWholeFiles) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  const std::map<std::string, Was> allOld = {
+      {"RunACtLC.txt", Was::kOld}, {"RunACtM001.txt", Was::kOld}, {"RunACtM002.txt", Was::kOld}};
+  const HostileRow rows[] = {
+      {.name = "killed before its first file takes its name",
+       .earlier = false,
+       .injection = "renameat:signal=KILL:when=1",
+       .exitCode = 137,
+       .finals = {{"RunACtLC.txt", Was::kMissing},
+                  {"RunACtM001.txt", Was::kMissing},
+                  {"RunACtM002.txt", Was::kMissing}},
+       .temporaries = true},
+      {.name = "a forced re-save killed before its second file takes its name",
+       .earlier = true,
+       .injection = "renameat:signal=KILL:when=2",
+       .exitCode = 137,
+       .finals = {{"RunACtLC.txt", Was::kOld}, {"RunACtM001.txt", Was::kNew}, {"RunACtM002.txt", Was::kOld}},
+       .temporaries = true},
+      {.name = "a forced re-save killed while its first file goes to the disk",
+       .earlier = true,
+       .injection = "fsync:signal=KILL:when=1",
+       .exitCode = 137,
+       .finals = allOld,
+       .temporaries = true},
+      {.name = "a write-back error is a save error",
+       .earlier = true,
+       .injection = "fsync:error=EIO:when=1",
+       .exitCode = 1,
+       .errHas = "RunACtM001.txt: Input/output error",
+       .finals = allOld,
+       .temporaries = false},
+      {.name = "a full disk at the first file",
+       .earlier = true,
+       .injection = "write:error=ENOSPC:when=1",
+       .exitCode = 1,
+       .errHas = "cannot write ",
+       .finals = allOld,
+       .temporaries = false},
+      {.name = "a full disk on a fresh folder leaves no folder",
+       .earlier = false,
+       .injection = "write:error=ENOSPC:when=1",
+       .exitCode = 1,
+       .errHas = "No space left on device",
+       .finals = {},
+       .temporaries = false},
+  };
+  for (const HostileRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Workspace space(kBasic, "in");
+    const fs::path run = space.Root() / "RunA";
+    if (row.earlier) {
+      fs::create_directory(run);
+      for (const std::string& name : kNames) zfstest::WriteFile(run / name, kOld);
+    }
+    const CliResult hit = RunSave(space, row.earlier, row.injection);
+    EXPECT_EQ(hit.exitCode, row.exitCode) << hit.err;
+    EXPECT_EQ(hit.out.find("Save complete"), std::string::npos) << hit.out;
+    if (!row.errHas.empty()) {
+      EXPECT_NE(hit.err.find(row.errHas), std::string::npos) << hit.err;
+    }
+    if (row.finals.empty()) {
+      EXPECT_FALSE(fs::exists(run)) << "a folder this save made and left empty is removed";
+      continue;
+    }
+    const Left left = LeftIn(run);
+    EXPECT_EQ(left.temporaries > 0, row.temporaries);
+    for (const auto& [name, was] : row.finals) {
+      SCOPED_TRACE(name);
+      const auto found = left.finals.find(name);
+      switch (was) {
+        case Was::kMissing:
+          EXPECT_EQ(found, left.finals.end());
+          break;
+        case Was::kOld:
+          ASSERT_NE(found, left.finals.end());
+          EXPECT_EQ(found->second, kOld);
+          break;
+        case Was::kNew:
+          ASSERT_NE(found, left.finals.end());
+          EXPECT_EQ(found->second, ReadFile(kExpected / name));
+          break;
+      }
+    }
+    // The next save into the folder removes what the killed one left and writes it whole.
+    const CliResult again = RunSave(space, true);
+    EXPECT_EQ(again.exitCode, 0) << again.err;
+    const Left after = LeftIn(run);
+    EXPECT_EQ(after.temporaries, 0);
+    EXPECT_EQ(after.finals, FilesOf(kExpected));
+  }
+}
+
+TEST(WholeSave, ASignalJustAfterTheFolderIsMadeLeavesNoFolder) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  const Workspace space(kBasic, "in");
+  const CliResult result = RunSave(space, false, "mkdir:signal=INT:when=1");
+  EXPECT_EQ(result.exitCode, 130) << result.err;
+  EXPECT_EQ(result.err, "Save cancel\n");
+  EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{"in"});
+  EXPECT_EQ(RunSave(space, false).exitCode, 0) << "a retry needs no --force";
+}
+
+TEST(WholeSave, AFolderThatAppearsAsItIsMadeIsNotTakenOver) {
+  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  const Workspace space(kBasic, "in");
+  // As if another save made the folder between the check and this save's mkdir.
+  const CliResult result = RunSave(space, false, "mkdir:error=EEXIST:when=1");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{"in"});
+}
+
+TEST(WholeSave, ASecondSaveIntoAFolderInUseIsRefusedAtOnce) {
+  const Workspace space(kBasic, "in");
+  const fs::path run = space.Root() / "RunA";
+  fs::create_directory(run);
+  zfstest::WriteFile(run / "RunACtM001.txt", kOld);
+  Status failure = Status::Ok();
+  FolderLock otherSave;
+  ASSERT_EQ(otherSave.Take(run, failure), FolderLock::Outcome::kTaken);
+  const CliResult refused = RunSave(space, true);
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "RunName folder in use by another save\n");
+  EXPECT_EQ(FilesOf(run), (std::map<std::string, std::string>{{"RunACtM001.txt", kOld}}));
+  otherSave.Release();
+  EXPECT_EQ(RunSave(space, true).exitCode, 0);
+  EXPECT_EQ(FilesOf(run), FilesOf(kExpected));
+}
+
+}  // namespace
