@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "control/bin_lengths.h"
+#include "control/output_name_limit.h"
 #include "control/run_state.h"
 #include "control/scroll_rules.h"
 #include "fuzz_support.h"
@@ -130,8 +131,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.RunName = "RunF";
   state.SaveFolder = fuzz::ScratchFolder() / "RunF";
 
+  // Both front ends refuse a save whose names would carry a type that cannot stand in a
+  // file name; the pass refuses it as well, before it creates anything.
+  const bool unfitName =
+      UnfitNameTypeTag(state.OutputTypes, state.ProduceChannelFilesFlag, state.DataTypeInFileNameFlag).has_value();
   zfstest::MemoryFolder folder;
   const SaveOutcome outcome = RunSavePass(state, folder);
+  if (unfitName) {
+    FUZZ_CHECK(outcome.end == SaveEnd::Error && folder.files.empty());
+    return 0;
+  }
   FUZZ_CHECK(outcome.end == SaveEnd::Complete);
   FUZZ_CHECK(folder.removedUnknown == 0);
   const std::int64_t bins = SaveBinCount(state.StartTime, state.StopTime, binLength);

@@ -6,7 +6,7 @@
 #   clang, libclang-rt-14-dev: the sanitizer builds' runtimes and libFuzzer
 set -euo pipefail
 packages=(cmake ninja-build g++ ccache qt6-base-dev libgl-dev libgtest-dev libgmock-dev
-          libcli11-dev xvfb xauth fonts-dejavu-core file dpkg-dev
+          libcli11-dev xvfb xauth fonts-dejavu-core file dpkg-dev qt6-gtk-platformtheme
           librsvg2-bin desktop-file-utils clang libclang-rt-14-dev clang-format)
 missing=()
 for p in "${packages[@]}"; do

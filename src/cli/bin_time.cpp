@@ -24,11 +24,19 @@ std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t maxi
   return value;
 }
 
-bool IsMonth(std::string_view text) {
+// The month (1 to 12) of an abbreviation in any letter case; 0 for anything else.
+int MonthNumber(std::string_view text) {
   static constexpr std::array<std::string_view, 12> kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
                                                                "jul", "aug", "sep", "oct", "nov", "dec"};
-  return std::any_of(kMonths.begin(), kMonths.end(),
-                     [text](std::string_view month) { return AsciiEqualIgnoringCase(text, month); });
+  const auto found = std::find_if(kMonths.begin(), kMonths.end(),
+                                  [text](std::string_view month) { return AsciiEqualIgnoringCase(text, month); });
+  return found == kMonths.end() ? 0 : static_cast<int>(found - kMonths.begin()) + 1;
+}
+
+int DaysInMonth(std::int64_t year, int month) {
+  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+  return month == 2 && leap ? 29 : kDays[month - 1];
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -55,32 +63,40 @@ std::optional<std::int64_t> TimeOfDay(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::int64_t> ParseBinTime(std::string_view text) {
+BinTimeParse ParseBinTimeText(std::string_view text) {
   if (text.find_first_not_of("0123456789") == std::string_view::npos) {
-    return WholeNumber(text, kLatestSeconds);
+    return {WholeNumber(text, kLatestSeconds), false};
   }
   const std::size_t lastBlank = text.rfind(' ');
-  if (lastBlank == std::string_view::npos) return std::nullopt;
+  if (lastBlank == std::string_view::npos) return {};
   std::string date(text.substr(0, lastBlank));
   for (char& c : date) {
     if (c == '-') c = ' ';
   }
   const std::vector<std::string_view> parts = Split(date, ' ');
-  if (parts.size() != 3) return std::nullopt;
+  if (parts.size() != 3) return {};
   const auto day = WholeNumber(parts[0], 31);
+  const int month = MonthNumber(parts[1]);
   const auto year = WholeNumber(parts[2], 68);
-  if (!day || *day < 1 || parts[0].size() > 2 || !IsMonth(parts[1]) || parts[2].size() != 2 || !year) {
-    return std::nullopt;
+  if (!day || *day < 1 || parts[0].size() > 2 || month == 0 || parts[2].size() != 2 || !year) {
+    return {};
   }
   const auto timeOfDay = TimeOfDay(text.substr(lastBlank + 1));
-  if (!timeOfDay) return std::nullopt;
-  return Date2Seconds(date) + *timeOfDay;
+  if (!timeOfDay) return {};
+  // The date texts of the files carry a day past the month's end into the next month; a
+  // time the user types means the day written, so 31 Feb is refused, not read as 3 Mar.
+  if (*day > DaysInMonth(2000 + *year, month)) return {std::nullopt, true};
+  return {Date2Seconds(date) + *timeOfDay, false};
 }
+
+std::optional<std::int64_t> ParseBinTime(std::string_view text) { return ParseBinTimeText(text).seconds; }
 
 CLI::Validator BinTimeValidator() {
   return CLI::Validator(
       [](std::string& value) -> std::string {
-        if (ParseBinTime(value)) return {};
+        const BinTimeParse parsed = ParseBinTimeText(value);
+        if (parsed.seconds) return {};
+        if (parsed.noSuchDay) return "no such day: \"" + value + "\" names a day past the end of its month";
         return "expected a date and time such as \"12 Mar 15 08:30:00\" or a second count, not \"" + value + "\"";
       },
       "WHEN");

@@ -20,9 +20,10 @@ int main(int argc, char** argv) {
   app.footer(
       "Exit status: 0 complete, 1 pass error (or no monitor files, a run folder that exists without "
       "--force, a run folder that is the input folder or a link, or a save larger than the free space of "
-      "the disk), 2 bad usage (also a run name whose file names the file system cannot hold), 130 "
-      "cancelled by Ctrl-C, 143 cancelled by SIGTERM. A failed pass says on standard error which file "
-      "failed and why.");
+      "the disk), 2 bad usage (also a run name whose file names the file system cannot hold, a data type "
+      "for the file names that cannot stand in a file name, or a --first or --last day that its month "
+      "does not have), 130 cancelled by Ctrl-C, 143 cancelled by SIGTERM. A failed pass says on standard "
+      "error which file failed and why.");
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {

@@ -1,6 +1,9 @@
 #include "cli/pass_output.h"
 
+#include <string>
+
 #include "control/run_state.h"
+#include "model/monitor_file.h"
 
 PendingSnapshot PrintPendingLog(RunState& state, std::ostream& out) {
   PendingSnapshot taken = state.Pending.Take();
@@ -12,4 +15,11 @@ PendingSnapshot PrintPendingLog(RunState& state, std::ostream& out) {
 void PrintFailure(const Status& status, std::ostream& err) {
   if (status.IsOk()) return;
   err << "zupfilescan-cli: " << status.ToString() << "\n";
+}
+
+void PrintIgnoredTwins(const std::filesystem::path& folder, std::ostream& err) {
+  for (const std::string& twin : IgnoredTwinFiles(folder)) {
+    const std::string read = twin.substr(0, twin.size() - 4) + ".txt";
+    err << "zupfilescan-cli: " << twin << " is ignored: " << read << " is read instead\n";
+  }
 }

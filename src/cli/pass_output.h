@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <ostream>
 
 #include "control/pending_texts.h"
@@ -15,3 +16,7 @@ PendingSnapshot PrintPendingLog(RunState& state, std::ostream& out);
 // Says on err which file a failed pass could not handle and why, one line after the
 // program's name; nothing for a status that is fine.
 void PrintFailure(const Status& status, std::ostream& err);
+
+// Names on err, one line each, every ".csv" file of the folder that no pass reads because
+// the ".txt" file of the same monitor is read instead; the log itself does not mention them.
+void PrintIgnoredTwins(const std::filesystem::path& folder, std::ostream& err);

@@ -13,6 +13,7 @@
 #include "cli/command.h"
 #include "cli/interrupt.h"
 #include "cli/monitor_range.h"
+#include "cli/pass_output.h"
 #include "cli/progress_line.h"
 #include "cli/save_options.h"
 #include "control/bin_lengths.h"
@@ -79,6 +80,7 @@ int RunReport(const ReportOptions& options) {
     std::cerr << "No monitor files\n";
     return kExitFailed;
   }
+  PrintIgnoredTwins(input, std::cerr);
   const MonitorRange range = *given;
   state.MonitorMin = range.min;
   state.MonitorMax = range.max;

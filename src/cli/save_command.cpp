@@ -29,6 +29,7 @@
 #include "control/save_space.h"
 #include "control/scan_offer.h"
 #include "control/scroll_rules.h"
+#include "model/display_escape.h"
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"
 
@@ -174,6 +175,17 @@ std::optional<int> CheckNameLengths(const RunState& state, const fs::path& runFo
   return kExitUsage;
 }
 
+// A save refused when the data type its file names would carry cannot stand in a file
+// name; checked before the run folder is created.
+std::optional<int> CheckNameTypeTag(const RunState& state) {
+  const std::optional<std::string> unfit = UnfitNameTypeTag(state.OutputTypes, state.ProduceChannelFilesFlag,
+                                                            state.DataTypeInFileNameFlag);
+  if (!unfit) return std::nullopt;
+  std::cerr << "zupfilescan-cli: the data type \"" << EscapeForDisplay(*unfit)
+            << "\" cannot stand in a file name; leave it out with --no-type-in-name or choose others with --types\n";
+  return kExitUsage;
+}
+
 // Runs the pass with the run folder prepared (and locked) under the interrupt guard that
 // was set up before the folder was made, so that a signal at any moment after it ends the
 // save through its own ending, which removes a folder it left empty.
@@ -219,6 +231,7 @@ int RunSave(const SaveOptions& options) {
     state.RunName = *runName;
     state.SaveFolder = runFolder;
     // Checked before the folder is made, so a refused save leaves nothing behind.
+    if (const std::optional<int> refused = CheckNameTypeTag(state)) return *refused;
     if (const std::optional<int> refused = CheckNameLengths(state, runFolder, *runName)) return *refused;
     if (const std::optional<int> refused = CheckFreeSpace(state)) return *refused;
   }
@@ -234,6 +247,7 @@ int RunSave(const SaveOptions& options) {
       return *refused;
     }
   }
+  PrintIgnoredTwins(input, std::cerr);
   return SaveAndReport(state, prepared, interrupt);
 }
 

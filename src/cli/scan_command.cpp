@@ -17,6 +17,7 @@
 #include "control/run_state.h"
 #include "control/scan_offer.h"
 #include "control/scroll_rules.h"
+#include "model/display_escape.h"
 #include "model/time_texts.h"
 #include "scan/input_folder.h"
 #include "scan/scan_pass.h"
@@ -51,7 +52,7 @@ void ReportOffer(RunState& state, const PendingSnapshot& pending, std::ostream& 
   err << "Last bin: " << BinText(limits.last, binLength) << "\n";
   err << "Data types:";
   for (std::size_t i = 0; i < types.size(); ++i) {
-    err << (i == 0 ? " " : ", ") << types[i];
+    err << (i == 0 ? " " : ", ") << EscapeForDisplay(types[i]);  // texts from the files
   }
   err << (types.empty() ? " none\n" : "\n");
 }
@@ -77,6 +78,7 @@ int RunScan(const ScanOptions& options) {
   if (!found.anyMonitor) {
     return kExitFailed;
   }
+  PrintIgnoredTwins(folder, std::cerr);
   MonitorRange range{found.firstMonitor, found.lastMonitor};
   if (!options.monitors.empty()) range = *RangeGivenOrHeld(options.monitors, folder);
   state.InputFolder.Set(folder);

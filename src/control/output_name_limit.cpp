@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/monitor_format.h"
+#include "save/file_name_text.h"
 #include "save/output_modes.h"
 #include "save/save_context.h"
 
@@ -39,4 +40,11 @@ bool SaveNamesFit(const std::filesystem::path& folder, std::string_view runName,
                   bool channelFiles, bool typeInName) {
   const std::size_t longest = LongestSaveName(runName, types, channelFiles, typeInName);
   return longest <= static_cast<std::size_t>(NameMax(folder));
+}
+
+std::optional<std::string> UnfitNameTypeTag(std::vector<std::string> types, bool channelFiles, bool typeInName) {
+  if (!typeInName) return std::nullopt;
+  const SaveContext context = NormaliseOutputTypes(types, channelFiles);
+  if (FitsInFileName(context.typeTag)) return std::nullopt;
+  return context.typeTag;
 }

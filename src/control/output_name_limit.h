@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,3 +20,9 @@ std::size_t LongestSaveName(std::string_view runName, std::vector<std::string> t
 // half-way by a name the file system cannot hold.
 bool SaveNamesFit(const std::filesystem::path& folder, std::string_view runName, const std::vector<std::string>& types,
                   bool channelFiles, bool typeInName);
+
+// The type tag that every file name of such a save would carry, when it cannot stand in a
+// file name (see FitsInFileName: a NUL, a "/", a control byte ... taken from the files);
+// none when it can, or when typeInName leaves the type out of the names. Checked before
+// anything is created, so that no file name ever becomes a path or is cut short.
+std::optional<std::string> UnfitNameTypeTag(std::vector<std::string> types, bool channelFiles, bool typeInName);

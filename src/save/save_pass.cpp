@@ -13,11 +13,14 @@
 #include "control/monitor_pool.h"
 #include "control/monitor_report.h"
 #include "control/run_state.h"
+#include "model/display_escape.h"
 #include "model/line_reader.h"
 #include "model/monitor_file.h"
 #include "model/time_texts.h"
 #include "save/bin_loop.h"
 #include "save/decimal_text.h"
+#include "save/distinct_names_folder.h"
+#include "save/file_name_text.h"
 #include "save/output_modes.h"
 #include "save/output_sink.h"
 #include "save/output_writer.h"
@@ -180,7 +183,8 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
                                               monitor);
   std::string head = baseName;
   if (monitor != kLightControllerMonitor) head += ModeRow(context_.mode).numberedMark;
-  result.report.WriteLog(head + ":  ");
+  // The tag is text from the files: the log shows it escaped, in a preview too.
+  result.report.WriteLog(EscapeForDisplay(head) + ":  ");
 
   if (!state_.PreviewFlag) {
     SaveStatus opened = OpenOutputs(monitor, baseName, result.files);
@@ -307,6 +311,12 @@ SaveOutcome SavePassFrame::Run() {
   if (state_.UpdateInt < 1) {
     return {SaveEnd::Error, Status::Error("bin length below 1 second")};
   }
+  // Refused before anything is created: a type that is no plain name text would turn a
+  // file name into a path or cut it short, so that the monitors replace each other's files.
+  if (!state_.PreviewFlag && state_.DataTypeInFileNameFlag && !FitsInFileName(context_.typeTag)) {
+    return {SaveEnd::Error, Status::Error("data type \"" + EscapeForDisplay(context_.typeTag) + "\"", {},
+                                          "cannot stand in a file name")};
+  }
   context_.binCount = SaveBinCount(state_.StartTime, state_.StopTime, state_.UpdateInt);
   writerSettings_ = WriterSettings{.types = context_.types,
                                    .startTime = state_.StartTime,
@@ -329,7 +339,8 @@ SaveOutcome SavePassFrame::Run() {
 
 SaveOutcome RunSavePass(RunState& state, OutputFolder& folder) {
   SaveOutcome outcome;
-  SavePassFrame frame(state, folder);
+  DistinctNamesFolder distinct(folder);
+  SavePassFrame frame(state, distinct);
   try {
     outcome = frame.Run();
   } catch (const std::exception& error) {

@@ -80,6 +80,7 @@ void MainWindow::GoScan() {
     OutputTypePopup->clear();
   }
   state_.VerifyFlag = VerifyCheck->isChecked();
+  folderScanned_ = true;
   ScanThread.Start([this] { ScanThread_Run(); });
   state_.ThreadState = "WatchScan";
 }
@@ -88,7 +89,7 @@ void MainWindow::WatchScan() {
   if (ScanThread.IsRunning()) {
     return;
   }
-  SetScanControlsEnabled(true);
+  EnableScanControls();
   ScanButton->setText("Scan");
   ScanRdgCountLabel->setVisible(false);
   ScanRdgCountText->setVisible(false);
@@ -167,8 +168,6 @@ void MainWindow::WatchSave() {
   if (SaveThread.IsRunning()) {
     return;
   }
-  StartScroll->setEnabled(true);
-  StopScroll->setEnabled(true);
   IntervalPopup->setEnabled(true);
   ScanButton->setEnabled(true);
   MinPopup->setEnabled(true);
@@ -177,8 +176,7 @@ void MainWindow::WatchSave() {
   ExtraPopup->setEnabled(true);
   RunNameField->setEnabled(true);
   (state_.PreviewFlag ? PreviewButton : SaveButton)->setText(state_.PreviewFlag ? "Preview" : "Save");
-  PreviewButton->setEnabled(true);
-  SaveButton->setEnabled(true);
+  EnableSaveButtons();
   SaveBinCountLabel->setVisible(false);
   SaveBinCount->setVisible(false);
   state_.ThreadState.clear();
@@ -194,14 +192,21 @@ void MainWindow::ReadMonitorRange() {
   state_.MonitorMax = range.max;
 }
 
-void MainWindow::SetScanControlsEnabled(bool enabled) {
-  IntervalPopup->setEnabled(enabled);
-  SaveButton->setEnabled(enabled);
-  PreviewButton->setEnabled(enabled);
-  MinPopup->setEnabled(enabled);
-  MaxPopup->setEnabled(enabled);
-  StartScroll->setEnabled(enabled);
-  StopScroll->setEnabled(enabled);
+void MainWindow::EnableScanControls() {
+  IntervalPopup->setEnabled(true);
+  MinPopup->setEnabled(true);
+  MaxPopup->setEnabled(true);
+  EnableSaveButtons();
+}
+
+// Save, Preview and the bin range come back once the folder chosen last has been scanned:
+// a folder chosen while a pass ran keeps them disabled until its own scan, since the span
+// and the types on offer belong to another folder.
+void MainWindow::EnableSaveButtons() {
+  SaveButton->setEnabled(folderScanned_);
+  PreviewButton->setEnabled(folderScanned_);
+  StartScroll->setEnabled(folderScanned_);
+  StopScroll->setEnabled(folderScanned_);
 }
 
 void MainWindow::ScanThread_Run() { LogFailure(state_, ScanPass(state_).status); }
@@ -253,6 +258,11 @@ void MainWindow::SaveButton_Action() {
   const std::filesystem::path inputFolder = state_.InputFolder.Get();
   state_.RunName = *name;
   state_.SaveFolder = RunFolderBeside(inputFolder, *name);
+  if (UnfitNameTypeTag(MarkedOutputTypes(), ChannelCheckBox->isChecked(), DataTypeInFileNameCheckBox->isChecked())) {
+    // The type comes from the files; the user can leave it out of the names.
+    state_.WriteSaveStatus("Data type unfit for file names", true);
+    return;
+  }
   if (!SaveNamesFit(state_.SaveFolder.parent_path(), *name, MarkedOutputTypes(), ChannelCheckBox->isChecked(),
                     DataTypeInFileNameCheckBox->isChecked())) {
     RefuseRunName("RunName too long");

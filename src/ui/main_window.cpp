@@ -23,14 +23,21 @@
 
 std::function<QString(QWidget*, const QString&)> MainWindow::FolderDialog = [](QWidget* parent,
                                                                                const QString& startFolder) {
-  // The toolkit's dialog keeps its history in a settings file of the user's. The program
-  // keeps no settings, so the dialog's go to a scratch folder that is removed with it.
+  // The program keeps no settings and no recently used folders. A desktop's own dialog
+  // (GTK's on GNOME) records the chosen folder in the user's recent files and settings, so
+  // the toolkit's own dialog is used. The option alone is not enough: the toolkit builds
+  // the desktop's dialog before it reads the options, and that alone writes to the user's
+  // home folder; the application-wide setting keeps it from being built at all. The
+  // toolkit's dialog keeps its history in a settings file of the user's, which goes to a
+  // scratch folder that is removed with it.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   const QTemporaryDir scratch;
   if (scratch.isValid()) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, scratch.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, scratch.path());
   }
-  return QFileDialog::getExistingDirectory(parent, "Select Input Data Folder", startFolder);
+  return QFileDialog::getExistingDirectory(parent, "Select Input Data Folder", startFolder,
+                                           QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
 };
 
 FreeSpaceQuery MainWindow::FreeSpace = FreeBytesOnDisk;

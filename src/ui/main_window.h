@@ -47,8 +47,9 @@ class MainWindow : public QMainWindow {
   // Asks the application to quit with an exit status when Quit finds no pass running.
   static std::function<void(int status)> QuitApplication;
 
-  // The folder Save Log appends to first: the one that holds the application. Tests point
-  // it at a folder that cannot be written.
+  // The folder that holds the application. Save Log appends there only when it lies in
+  // the build folder (an installed program logs to the user's data folder). Tests point it
+  // elsewhere.
   static std::function<QString()> ApplicationFolder;
 
   explicit MainWindow(QWidget* parent = nullptr);
@@ -151,7 +152,8 @@ class MainWindow : public QMainWindow {
   void CopySaveSettings();
   void RepeatBumpArrow();
   void ReadMonitorRange();
-  void SetScanControlsEnabled(bool enabled);
+  void EnableScanControls();
+  void EnableSaveButtons();
   void ScanThread_Run();
   void SaveThread_Run();
   void RefuseRunName(const char* statusText);
@@ -169,6 +171,9 @@ class MainWindow : public QMainWindow {
   bool runFolderCreated_ = false;  // the last accepted Save press made the run folder
   // The save's claim on its run folder, from the accepted Save press until the save ends.
   FolderLock runFolderLock_;
+  // A scan has started since the input folder was last chosen. Until then Save and Preview
+  // stay disabled: the bin range and the types on offer belong to another folder.
+  bool folderScanned_ = false;
   QString logText_;
   PassThread ScanThread;
   PassThread SaveThread;

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "ui/anchored_area.h"
 #include "ui/arrow_rectangle.h"
@@ -255,7 +256,12 @@ QLabel* MainWindow::MakeLabel(const char* name, const QString& text, const QRect
   label->setObjectName(name);
   label->setAlignment(alignment | Qt::AlignVCenter);
   label->setTextInteractionFlags(Qt::NoTextInteraction);
-  area_->Place(label, place, anchors);
+  // A font larger than the layout assumes (a desktop theme's) must not clip the start of a
+  // right-aligned text: such a label grows to the left, its right edge stays.
+  QRect shown = place;
+  const int needed = label->sizeHint().width();
+  if ((alignment & Qt::AlignRight) && needed > shown.width()) shown.setLeft(std::max(0, shown.right() + 1 - needed));
+  area_->Place(label, shown, anchors);
   return label;
 }
 

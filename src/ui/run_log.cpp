@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -32,6 +33,16 @@ AppendEnd AppendToFile(const QString& path, const QByteArray& bytes) {
 QString UserDataFolder() {
   const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   return !folder.isEmpty() && QDir().mkpath(folder) ? folder : QString();
+}
+
+// Whether the program runs from the folder it was built in. Only there does Save Log keep
+// the log beside the program, where its developer looks; an installed program never writes
+// beside itself, whoever runs it (as root it could write into /usr/bin, where removing the
+// package would leave the log behind).
+bool InBuildFolder(const QString& applicationFolder) {
+  const QString build = QFileInfo(QStringLiteral(ZFS_BUILD_FOLDER)).canonicalFilePath();
+  const QString here = QFileInfo(applicationFolder).canonicalFilePath();
+  return !build.isEmpty() && !here.isEmpty() && (here == build || here.startsWith(build + "/"));
 }
 
 // A path under the home folder written from "~", so that it fits the one-line status.
@@ -108,10 +119,13 @@ void MainWindow::SaveLogButton_Action() {
   text.replace(QLatin1Char('\r'), crlf);
   text.prepend(crlf);
   const QByteArray bytes = text.toUtf8();
-  const AppendEnd beside = AppendToFile(QDir(ApplicationFolder()).filePath(kLogFileName), bytes);
+  const QString applicationFolder = ApplicationFolder();
+  const AppendEnd beside = InBuildFolder(applicationFolder)
+                               ? AppendToFile(QDir(applicationFolder).filePath(kLogFileName), bytes)
+                               : AppendEnd::kNotOpened;
   if (beside == AppendEnd::kDone) return;
   if (beside == AppendEnd::kNotOpened) {
-    // An installed program cannot write beside itself (/usr/bin): the log goes to the
+    // An installed program, or a build folder that cannot be written: the log goes to the
     // user's data folder instead, and the status line says where, since the user would
     // not look there.
     const QString folder = UserDataFolder();

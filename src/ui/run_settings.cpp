@@ -32,6 +32,11 @@ void MainWindow::InputButton_MouseDown() {
   if (chosen.isEmpty()) {
     return;
   }
+  // The new folder is not scanned yet: Save and Preview wait for its scan. A running save
+  // or preview keeps its button, the way to cancel it.
+  folderScanned_ = false;
+  SaveButton->setEnabled(SaveThread.IsRunning() && !state_.PreviewFlag);
+  PreviewButton->setEnabled(SaveThread.IsRunning() && state_.PreviewFlag);
   const InputFolderFindings found = DiscoverInputFolder(state_.InputFolder.Get(), state_.CR);
   state_.WriteLog(found.logText);
   if (!found.anyMonitor) {

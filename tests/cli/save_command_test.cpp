@@ -17,6 +17,7 @@
 #include "support/files.h"
 #include "support/golden_saves.h"
 #include "support/gtest_checks.h"
+#include "support/monitor_lines.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -29,6 +30,9 @@ using zfstest::ExpectSameFiles;
 using zfstest::FileNames;
 using zfstest::ReadFile;
 using zfstest::Workspace;
+
+// save-basic holds Monitor1.csv beside Monitor1.txt; a save names it before its pass.
+const std::string kBasicTwin = "zupfilescan-cli: Monitor1.csv is ignored: Monitor1.txt is read instead\n";
 
 std::string Header(const std::string& label, const std::string& mode, const std::string& first, const std::string& last,
                    int binLength, int bins, const std::string& folder) {
@@ -47,7 +51,7 @@ TEST(SaveCommand, SavesTheGivenBinsIntoTheRunFolderBesideTheInput) {
                             "RunACtM002:  R=2    E=0    S=4    X=1    I=0\n"
                             "RunACtLC:  R=3    E=0    S=3    X=1    I=0\n"
                             "Save complete\n");
-  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.err, kBasicTwin);
   ExpectSameFiles(kData / "save-basic" / "expected-monitor-sum-60", space.Root() / "RunA");
 }
 
@@ -76,7 +80,7 @@ TEST(SaveCommand, GoldenSavesWriteTheExpectedFiles) {
     const CliResult result = RunCli(zfstest::GoldenCliArguments(golden, space.Input()));
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, zfstest::GoldenLog(golden, space.Root() / golden.runName));
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err, golden.fixture == std::string("save-basic") ? kBasicTwin : "");
     ExpectSameFiles(kData / golden.fixture / golden.expected, space.Root() / golden.runName);
   }
 }
@@ -445,7 +449,8 @@ TEST(SaveCommand, AFailureBeforeAnyOutputRemovesTheRunFolderSoARetryNeedsNoForce
   const CliResult failed = RunCli(args);
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_TRUE(failed.out.ends_with("Ignored\nSave error\n")) << failed.out;
-  EXPECT_EQ(failed.err, "zupfilescan-cli: cannot open " + monitor1.string() + ": not a regular file but a FIFO\n");
+  EXPECT_EQ(failed.err,
+            kBasicTwin + "zupfilescan-cli: cannot open " + monitor1.string() + ": not a regular file but a FIFO\n");
   EXPECT_FALSE(fs::exists(space.Root() / "RunA"));
 
   fs::remove(monitor1);
@@ -464,6 +469,91 @@ TEST(SaveCommand, ARunNameTooLongForTheFileSystemIsRefusedBeforeAnythingIsCreate
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, "RunName too long\n");
   EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{"in"});
+}
+
+// A folder whose Monitor1.txt holds three readings of one data type.
+void WriteTypedFolder(const fs::path& folder, const std::string& type) {
+  fs::create_directories(folder);
+  std::string text;
+  for (int minute = 1; minute <= 3; ++minute) {
+    text += zfstest::MonitorLine({std::to_string(minute), "5 Mar 24", "09:0" + std::to_string(minute) + ":00", "1", "0",
+                                  "0", "0", type, "0", "0"},
+                                 {{1, 7}}) +
+            "\r\n";
+  }
+  zfstest::WriteFile(folder / "Monitor1.txt", text);
+}
+
+// The type the scan offers goes into every file name: one that cannot stand in a name is
+// refused before the run folder is made, with the type shown escaped.
+TEST(SaveCommand, ATypeThatCannotStandInAFileNameIsRefusedBeforeTheRunFolder) {
+  using namespace std::string_literals;
+  struct Row {
+    const char* name;
+    std::string type;
+    std::vector<std::string> options;
+    int exitCode;
+    std::string errPart;  // empty: standard error is empty
+  };
+  const std::string refusal = "\" cannot stand in a file name; leave it out with --no-type-in-name";
+  const Row rows[] = {
+      {.name = "NUL", .type = "Ct\0"s, .options = {}, .exitCode = 2, .errPart = "\"Ct\\x00" + refusal},
+      {.name = "slash", .type = "Ct/1", .options = {}, .exitCode = 2, .errPart = "\"Ct/1" + refusal},
+      {.name = "title sequence",
+       .type = "\x1b]0;x\x07",
+       .options = {},
+       .exitCode = 2,
+       .errPart = "\"\\x1b]0;x\\x07" + refusal},
+      {.name = "slash given with --types",
+       .type = "Ct",
+       .options = {"--types", "Ct/1"},
+       .exitCode = 2,
+       .errPart = "\"Ct/1" + refusal},
+      {.name = "slash left out of the names",
+       .type = "Ct/1",
+       .options = {"--no-type-in-name"},
+       .exitCode = 0,
+       .errPart = ""},
+      {.name = "plain", .type = "Ct", .options = {}, .exitCode = 0, .errPart = ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    zfstest::TempFolder root("typed");
+    WriteTypedFolder(root.Path() / "in", row.type);
+    std::vector<std::string> args = {"save", (root.Path() / "in").string(), "--run", "RunA"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    const CliResult result = RunCli(args);
+    EXPECT_EQ(result.exitCode, row.exitCode) << result.err;
+    EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
+    if (row.exitCode != 0) {
+      EXPECT_EQ(result.out, "");
+      EXPECT_NE(result.err.find(row.errPart), std::string::npos) << result.err;
+      EXPECT_EQ(FileNames(root.Path()), std::set<std::string>{"in"});
+      continue;
+    }
+    EXPECT_EQ(result.err, "");
+    const std::string tag = row.options.empty() ? row.type : "";
+    EXPECT_EQ(FileNames(root.Path() / "RunA"), (std::set<std::string>{"RunA" + tag + "M001.txt"}));
+  }
+}
+
+TEST(SaveCommand, ADayTheMonthDoesNotHaveIsRefusedWithItsText) {
+  Workspace space(kData / "save-basic", "in");
+  for (const char* when : {"31 Feb 23 09:00:00", "29 Feb 23 09:00", "31-Apr-23 00:00:00", "31 Jun 24 12:00"}) {
+    SCOPED_TRACE(when);
+    for (const char* option : {"--first", "--last"}) {
+      const CliResult result = RunCli({"save", space.Input().string(), "--preview", option, when});
+      EXPECT_EQ(result.exitCode, 2);
+      EXPECT_EQ(result.out, "");
+      EXPECT_NE(result.err.find(std::string("no such day: \"") + when + "\""), std::string::npos) << result.err;
+    }
+  }
+  // The last days the months do have, a leap day among them.
+  const CliResult result = RunCli({"save", space.Input().string(), "--preview", "--first", "29 Feb 24 09:00:00",
+                                   "--last", "31 Mar 24 09:00:00", "--bin", "3600", "--types", "Ct"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_NE(result.out.find("First Bin: 29 Feb 24  09:00:00\nLast Bin: 31 Mar 24  09:00:00\n"), std::string::npos)
+      << result.out;
 }
 
 TEST(SaveCommand, SigtermCancelsThePassWithinAnEndlessLineAndExitsWith143) {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "support/cli_process.h"
+#include "support/files.h"
+#include "support/monitor_lines.h"
 #include "support/temp_folder.h"
 #include "support/test_folders.h"
 
@@ -77,6 +79,33 @@ TEST(ScanCommand, FailuresExitWithOne) {
   // Which file and why, and no offer from a scan that did not complete.
   EXPECT_EQ(unreadable.err, "zupfilescan-cli: cannot open " + Fixture("scan-unreadable-file") +
                                 "/Monitor2.txt: not a regular file but a folder\n");
+}
+
+// Type texts come from the files: control bytes reach neither the terminal nor the log.
+TEST(ScanCommand, ShowsTypeTextsEscaped) {
+  zfstest::TempFolder root("types");
+  std::string text;
+  for (const char* type : {"Ct", "\x1b]0;owned\x07", "\x1b[2J"}) {
+    text += zfstest::MonitorLine({"1", "5 Mar 24", "09:01:00", "1", "0", "0", "0", type, "0", "0"}) + "\r\n";
+  }
+  zfstest::WriteFile(root.Path() / "Monitor1.txt", text);
+  const CliResult result = RunCli({"scan", root.Path().string()});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(result.err.ends_with("Data types: \\x1b[2J, \\x1b]0;owned\\x07, Ct\n")) << result.err;
+  EXPECT_EQ(result.err.find('\x1b'), std::string::npos);
+  EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
+}
+
+// The log lists the folder as its Part says; standard error names the files no pass reads.
+TEST(ScanCommand, NamesEachIgnoredCsvTwin) {
+  const CliResult result = RunCli({"scan", Fixture("scan-folder-runs")});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_TRUE(
+      result.err.starts_with("zupfilescan-cli: Monitor7.csv is ignored: Monitor7.txt is read instead\n"
+                             "zupfilescan-cli: MonitorLC.csv is ignored: MonitorLC.txt is read instead\n"
+                             "Bin length: "))
+      << result.err;
+  EXPECT_EQ(result.out.find("csv"), std::string::npos);
 }
 
 TEST(ScanCommand, BadUsageExitsWithTwoAndTheUsage) {

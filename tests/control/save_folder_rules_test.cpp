@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,43 @@ TEST(SaveNamesFit, RefusesANameTheFileSystemCannotHold) {
   EXPECT_TRUE(SaveNamesFit(folder, std::string(fitting, 'R'), {"Ct"}, false, true));
   EXPECT_FALSE(SaveNamesFit(folder, std::string(fitting + 1, 'R'), {"Ct"}, false, true));
   EXPECT_TRUE(SaveNamesFit(folder, std::string(fitting + 1, 'R'), {"Ct"}, false, false));
+}
+
+// Only the tag the names carry counts: the first and last type of a monitor save, the one
+// type of a tube or channel save, nothing when the type is left out of the names.
+TEST(UnfitNameTypeTag, NamesTheTagOfTheNamesWhenItCannotStandInOne) {
+  struct Row {
+    const char* name;
+    std::vector<std::string> types;
+    bool channelFiles;
+    bool typeInName;
+    std::optional<std::string> unfit;
+  };
+  const Row rows[] = {
+      {.name = "plain types", .types = {"Ct", "Pn"}, .channelFiles = false, .typeInName = true, .unfit = {}},
+      {.name = "no type chosen is Ct", .types = {}, .channelFiles = false, .typeInName = true, .unfit = {}},
+      {.name = "slash in the last type",
+       .types = {"Ct", "P/n"},
+       .channelFiles = false,
+       .typeInName = true,
+       .unfit = "CtP/n"},
+      {.name = "slash in a middle type stays out of the names",
+       .types = {"Ct", "A/B", "Pn"},
+       .channelFiles = false,
+       .typeInName = true,
+       .unfit = {}},
+      {.name = "left out of the names", .types = {"Ct/1"}, .channelFiles = false, .typeInName = false, .unfit = {}},
+      {.name = "tube type", .types = {"C\\t tube"}, .channelFiles = false, .typeInName = true, .unfit = "C\\t"},
+      {.name = "channel files take the first type only",
+       .types = {"Ct\x1b", "Pn"},
+       .channelFiles = true,
+       .typeInName = true,
+       .unfit = "Ct\x1b"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(UnfitNameTypeTag(row.types, row.channelFiles, row.typeInName), row.unfit);
+  }
 }
 
 TEST(RemoveRunFolderOfFailedSave, RemovesOnlyAnEmptyFolderThisSaveCreated) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,15 @@ TEST_F(MonitorFileTest, PrefersTxtOverCsv) {
   EXPECT_EQ(FindMonitorFile(folder_, 3), std::nullopt);
   Touch("MonitorLC.txt");
   EXPECT_EQ(FindMonitorFile(folder_, 121), folder_ / "MonitorLC.txt");
+}
+
+TEST_F(MonitorFileTest, IgnoredTwinsAreTheCsvFilesBesideATxtOfTheSameMonitor) {
+  for (const char* name : {"Monitor7.txt", "Monitor7.csv", "Monitor12.csv", "Monitor120.txt", "Monitor120.csv",
+                           "MonitorLC.txt", "MonitorLC.csv", "Monitor07.csv"}) {
+    Touch(name);
+  }
+  EXPECT_EQ(IgnoredTwinFiles(folder_), (std::vector<std::string>{"Monitor7.csv", "Monitor120.csv", "MonitorLC.csv"}));
+  EXPECT_TRUE(IgnoredTwinFiles(folder_ / "absent").empty());
 }
 
 TEST_F(MonitorFileTest, AMissingFolderFindsNothing) { EXPECT_EQ(FindMonitorFile(folder_ / "absent", 1), std::nullopt); }

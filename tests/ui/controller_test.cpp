@@ -133,6 +133,8 @@ class ControllerTest : public QObject {
   void ClosingDuringAPassCancelsIt();
   void FailuresLogWhichFileAndWhy();
   void RunNameTooLongForTheFileSystem();
+  void SaveWaitsForAScanOfANewlyChosenFolder();
+  void TypeTextsUnfitForNamesAreRefusedAndShownEscaped();
 };
 
 void ControllerTest::RequestsWithoutFolderAreRefused() {
@@ -513,7 +515,9 @@ void ControllerTest::ScanIsRefusedWhileASaveRuns() {
   QVERIFY(TickUntilIdle(*window));
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save complete"));
   ExpectButton(*window, "ScanButton", "Scan");
-  ExpectButton(*window, "SaveButton", "Save");
+  // The folder chosen during the save is not scanned yet: Save waits for its scan.
+  ExpectButton(*window, "SaveButton", nullptr);
+  QCOMPARE(Find<QPushButton>(*window, "SaveButton")->text(), QString("Save"));
 }
 
 void ControllerTest::SaveIsRefusedWhileAScanRuns() {
@@ -651,6 +655,97 @@ void ControllerTest::RunNameTooLongForTheFileSystem() {
   QCOMPARE(TextColor(Find<QLineEdit>(*window, "RunNameField"), QPalette::Text), QColor(Qt::red));
   QVERIFY(window->State().ThreadState != "GoSave");
   QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"input"});
+}
+
+namespace {
+
+// Save, Preview and the bin range, which wait for a scan of the folder chosen last.
+void ExpectSaveControls(MainWindow& window, bool enabled) {
+  for (const char* name : {"SaveButton", "PreviewButton", "StartScroll", "StopScroll"}) {
+    QVERIFY2(Find<QWidget>(window, name)->isEnabled() == enabled, name);
+  }
+}
+
+// A folder input/ in a scratch folder whose Monitor1.txt holds two readings of one type.
+QString TypedFolder(const zfstest::TempFolder& scratch, const std::string& type) {
+  const QString root = QString::fromStdString(scratch.Path().string());
+  QDir().mkpath(root + "/input");
+  std::string text;
+  for (const char* time : {"00:01:00", "00:02:00"}) {
+    text += zfstest::MonitorLine({"1", "12 Mar 15", time, "1", "0", "0", "0", type, "0", "0"},
+                                 zfstest::EveryChannel(1)) +
+            "\r\n";
+  }
+  zfstest::WriteFile(scratch.Path() / "input" / "Monitor1.txt", text);
+  return root + "/input";
+}
+
+}  // namespace
+
+// Scanning one folder and then choosing another must not let Save write the new folder
+// with the old folder's span: Save, Preview and the bin range wait for the new scan, also
+// when the folder was chosen while a scan ran.
+void ControllerTest::SaveWaitsForAScanOfANewlyChosenFolder() {
+  FixtureCopy first("ui-small");
+  FixtureCopy second("ui-one-type");
+  auto window = MakeWindow();
+  QVERIFY(ScanFolder(*window, first.InputFolder()));
+  ExpectSaveControls(*window, true);
+
+  ChooseFolder(*window, second.InputFolder());
+  ExpectSaveControls(*window, false);
+  ExpectButton(*window, "ScanButton", "Scan");
+  Click(*window, "SaveButton");
+  Click(*window, "PreviewButton");
+  QVERIFY(TickUntilIdle(*window));
+  QVERIFY(!window->SaveThreadRunning());
+  QVERIFY(!QDir(second.Root() + "/MyRun").exists());
+
+  Click(*window, "ScanButton");
+  QVERIFY(TickUntilIdle(*window));
+  ExpectSaveControls(*window, true);
+
+  PassGate gate;
+  window->State().Hooks.afterScanLine = gate.Hook(window->State());
+  Click(*window, "ScanButton");
+  window->ThreadTimer_Action();
+  QVERIFY(window->ScanThreadRunning());
+  ChooseFolder(*window, first.InputFolder());
+  gate.open = true;
+  QVERIFY(TickUntilIdle(*window));
+  ExpectSaveControls(*window, false);
+  window->State().Hooks.afterScanLine = nullptr;
+  Click(*window, "ScanButton");
+  QVERIFY(TickUntilIdle(*window));
+  ExpectSaveControls(*window, true);
+}
+
+// A type text from the files that cannot stand in a file name: Save is refused before the
+// run folder is made, a preview shows the names escaped, and left out of the names the
+// type saves.
+void ControllerTest::TypeTextsUnfitForNamesAreRefusedAndShownEscaped() {
+  const zfstest::TempFolder scratch("unfit-type");
+  const QString input = TypedFolder(scratch, "Ct\x1b[2J");
+  const QString root = QString::fromStdString(scratch.Path().string());
+  auto window = MakeWindow();
+  QVERIFY(ScanFolder(*window, input));
+  Click(*window, "SaveButton");
+  window->PublishPendingTexts();
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Data type unfit for file names"));
+  QCOMPARE(TextColor(Find<QLabel>(*window, "SaveStatus")), QColor(Qt::red));
+  QVERIFY(window->State().ThreadState != "GoSave");
+  QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"input"});
+
+  Click(*window, "PreviewButton");
+  QVERIFY(TickUntilIdle(*window));
+  QVERIFY2(window->LogText().contains("\rCt\\x1b[2JM001:  R=2    E=0"), qPrintable(window->LogText().right(300)));
+  QVERIFY(!window->LogText().contains(QChar(0x1b)));
+
+  Find<QCheckBox>(*window, "DataTypeInFileNameCheckBox")->setChecked(false);
+  Click(*window, "SaveButton");
+  QVERIFY(TickUntilIdle(*window));
+  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save complete"));
+  QCOMPARE(QDir(root + "/MyRun").entryList(QDir::Files), (QStringList{"MyRunM001.txt"}));
 }
 
 QTEST_MAIN(ControllerTest)

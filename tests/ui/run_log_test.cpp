@@ -39,6 +39,25 @@ class UnwritableApplicationFolder {
   std::function<QString()> previous_;
 };
 
+// While it lives, the application runs from a folder outside the build folder, as an
+// installed program does: one that can be written (as /usr/bin can by root).
+class InstalledApplicationFolder {
+ public:
+  InstalledApplicationFolder() : previous_(MainWindow::ApplicationFolder) {
+    const QString folder = Folder();
+    MainWindow::ApplicationFolder = [folder] { return folder; };
+  }
+  ~InstalledApplicationFolder() { MainWindow::ApplicationFolder = previous_; }
+  InstalledApplicationFolder(const InstalledApplicationFolder&) = delete;
+  InstalledApplicationFolder& operator=(const InstalledApplicationFolder&) = delete;
+
+  QString Folder() const { return QString::fromStdString(scratch_.Path().string()); }
+
+ private:
+  zfstest::TempFolder scratch_{"installed-bin"};
+  std::function<QString()> previous_;
+};
+
 QColor TextColor(QLabel* label) { return label->palette().color(QPalette::WindowText); }
 
 QByteArray ReadAll(const QString& path) { return QByteArray::fromStdString(zfstest::ReadFile(path.toStdString())); }
@@ -65,6 +84,7 @@ class RunLogTest : public QObject {
   void SaveLogAppendsTheLogWithCrLf();
   void SaveLogGoesToTheDataFolderWhenTheApplicationFolderCannotBeWritten();
   void SaveLogFailureShowsARedStatus();
+  void SaveLogOfAnInstalledProgramNeverWritesBesideIt();
 };
 
 void RunLogTest::StatusLinesShowTheLatestTextAndColour() {
@@ -204,6 +224,19 @@ void RunLogTest::SaveLogFailureShowsARedStatus() {
   QCOMPARE(TextColor(status), QColor(Qt::red));
   QCOMPARE(window->LogText(), logBefore);
   QVERIFY(!QFile::exists(LogFilePath()));
+}
+
+void RunLogTest::SaveLogOfAnInstalledProgramNeverWritesBesideIt() {
+  const InstalledApplicationFolder installed;
+  auto window = MakeWindow();
+  QByteArray log = window->LogText().toUtf8();
+  log.replace("\r", "\r\n");
+  Click(*window, "SaveLogButton");
+  QCOMPARE(ReadAll(DataLogFilePath()), "\r\n" + log);
+  QCOMPARE(QDir(installed.Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+  auto* status = Find<QLabel>(*window, "SaveStatus");
+  QCOMPARE(status->text(), "Log in " + HomeRelative(DataFolder()));
+  QCOMPARE(TextColor(status), QColor(Qt::black));
 }
 
 QTEST_MAIN(RunLogTest)

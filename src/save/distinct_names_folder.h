@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "save/output_sink.h"
+
+// Passes file creation and removal on to another folder, and refuses what would make one
+// output file take the place of another: a name that is not one plain file name (empty,
+// "." or "..", or holding "/" or NUL, which the system would read as a path or cut short),
+// and a second creation of a name this folder has created before, even one removed since.
+// A save wraps its folder in one of these for the whole pass, so no save ever replaces its
+// own file silently. Safe to call from several threads; the folder must outlive it.
+class DistinctNamesFolder final : public OutputFolder {
+ public:
+  explicit DistinctNamesFolder(OutputFolder& folder) : folder_(folder) {}
+
+  SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
+  SaveStatus Place(const std::string& name) override { return folder_.Place(name); }
+  void Discard(const std::string& name) override { folder_.Discard(name); }
+  SaveStatus Remove(const std::string& name) override { return folder_.Remove(name); }
+  SaveStatus Sync() override { return folder_.Sync(); }
+  SaveStatus CheckInPlace() override { return folder_.CheckInPlace(); }
+
+ private:
+  OutputFolder& folder_;
+  std::mutex guard_;
+  std::set<std::string> created_;  // every name passed on to Create
+};
