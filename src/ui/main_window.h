@@ -152,7 +152,7 @@ class MainWindow : public QMainWindow {
   void RepeatBumpArrow();
   void ReadMonitorRange();
   void EnableScanControls();
-  void EnableSaveButtons();
+  void EnableSaveControls();
   void ScanThread_Run();
   void SaveThread_Run();
   void RefuseRunName(const char* statusText);
@@ -168,8 +168,9 @@ class MainWindow : public QMainWindow {
 
   RunState state_;
   bool runFolderCreated_ = false;  // the last accepted Save press made the run folder
-  // A scan has started since the input folder was last chosen. Until then Save and Preview
-  // stay disabled: the bin range and the types on offer belong to another folder.
+  // A scan has started since the input folder was last chosen. Until then Save, Preview
+  // and the bin range stay disabled: the span and the types on offer belong to another
+  // folder.
   bool folderScanned_ = false;
   QString logText_;
   PassThread ScanThread;
