@@ -176,7 +176,7 @@ void MainWindow::WatchSave() {
   ExtraPopup->setEnabled(true);
   RunNameField->setEnabled(true);
   (state_.PreviewFlag ? PreviewButton : SaveButton)->setText(state_.PreviewFlag ? "Preview" : "Save");
-  EnableSaveButtons();
+  EnableSaveControls();
   SaveBinCountLabel->setVisible(false);
   SaveBinCount->setVisible(false);
   state_.ThreadState.clear();
@@ -196,13 +196,13 @@ void MainWindow::EnableScanControls() {
   IntervalPopup->setEnabled(true);
   MinPopup->setEnabled(true);
   MaxPopup->setEnabled(true);
-  EnableSaveButtons();
+  EnableSaveControls();
 }
 
 // Save, Preview and the bin range come back once the folder chosen last has been scanned:
 // a folder chosen while a pass ran keeps them disabled until its own scan, since the span
 // and the types on offer belong to another folder.
-void MainWindow::EnableSaveButtons() {
+void MainWindow::EnableSaveControls() {
   SaveButton->setEnabled(folderScanned_);
   PreviewButton->setEnabled(folderScanned_);
   StartScroll->setEnabled(folderScanned_);

@@ -153,7 +153,7 @@ class MainWindow : public QMainWindow {
   void RepeatBumpArrow();
   void ReadMonitorRange();
   void EnableScanControls();
-  void EnableSaveButtons();
+  void EnableSaveControls();
   void ScanThread_Run();
   void SaveThread_Run();
   void RefuseRunName(const char* statusText);
@@ -171,8 +171,9 @@ class MainWindow : public QMainWindow {
   bool runFolderCreated_ = false;  // the last accepted Save press made the run folder
   // The save's claim on its run folder, from the accepted Save press until the save ends.
   FolderLock runFolderLock_;
-  // A scan has started since the input folder was last chosen. Until then Save and Preview
-  // stay disabled: the bin range and the types on offer belong to another folder.
+  // A scan has started since the input folder was last chosen. Until then Save, Preview
+  // and the bin range stay disabled: the span and the types on offer belong to another
+  // folder.
   bool folderScanned_ = false;
   QString logText_;
   PassThread ScanThread;
