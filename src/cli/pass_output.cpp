@@ -1,6 +1,6 @@
 #include "cli/pass_output.h"
 
-#include "control/run_state.h"
+#include "run/run_state.h"
 
 PendingSnapshot PrintPendingLog(RunState& state, std::ostream& out) {
   PendingSnapshot taken = state.Pending.Take();

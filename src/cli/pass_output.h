@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "control/pending_texts.h"
 #include "model/status.h"
+#include "run/pending_texts.h"
 
 struct RunState;
 

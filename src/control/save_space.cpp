@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "control/run_state.h"
 #include "model/monitor_file.h"
+#include "run/run_state.h"
 #include "save/output_estimate.h"
 #include "save/output_modes.h"
 #include "save/save_context.h"

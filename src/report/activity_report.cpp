@@ -4,14 +4,14 @@
 #include <map>
 #include <unordered_set>
 
-#include "control/bin_lengths.h"
-#include "control/monitor_report.h"
-#include "control/run_state.h"
 #include "model/ascii_case.h"
 #include "model/data_type.h"
 #include "model/line_reader.h"
 #include "model/monitor_file.h"
 #include "model/time_texts.h"
+#include "run/bin_lengths.h"
+#include "run/monitor_report.h"
+#include "run/run_state.h"
 #include "save/bin_loop.h"
 #include "save/save_context.h"
 #include "scan/scan_type_list.h"

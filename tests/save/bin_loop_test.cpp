@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "control/monitor_report.h"
 #include "model/line_reader.h"
+#include "run/monitor_report.h"
 #include "save/bin_loop.h"
 #include "save/save_context.h"
 #include "save_test_support.h"

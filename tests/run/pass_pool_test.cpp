@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "cancel_at_monitor.h"
-#include "control/run_state.h"
+#include "run/run_state.h"
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"
 #include "support/files.h"
