@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "model/saturating.h"
+#include "model/checked_math.h"
 #include "model/time_texts.h"
 #include "run/scroll_limits.h"
 

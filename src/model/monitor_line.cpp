@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "model/byte_tricks.h"
+#include "model/checked_math.h"
 #include "model/data_type.h"
 #include "model/line_split.h"
 #include "model/number_field_parse.h"
-#include "model/saturating.h"
 #include "model/time_texts.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model/saturating.h"
+#include "model/checked_math.h"
 
 ScrollLimits ComputeScrollLimits(std::int64_t earliest, std::int64_t latest, std::int64_t binLength) {
   const double length = static_cast<double>(binLength);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "model/checked_math.h"
 #include "model/monitor_file.h"
-#include "model/saturating.h"
 #include "run/monitor_report.h"
 #include "run/run_state.h"
 #include "save/output_modes.h"

@@ -1,26 +1,19 @@
 #include "save/output_estimate.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "model/checked_math.h"
 #include "model/monitor_format.h"
 #include "save/output_modes.h"
 
 namespace {
 
-constexpr std::uint64_t kMost = std::numeric_limits<std::uint64_t>::max();
 constexpr std::uint64_t kFilesPerMonitor = kTubeCount;  // tube files, or as many channel files
 static_assert(kTubeCount == kChannelCount);
 
-std::uint64_t Times(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t product = 0;
-  return __builtin_mul_overflow(a, b, &product) ? kMost : product;
-}
-
-std::uint64_t Plus(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t sum = 0;
-  return __builtin_add_overflow(a, b, &sum) ? kMost : sum;
-}
+// Estimates saturate at the largest value instead of overflowing.
+std::uint64_t Times(std::uint64_t a, std::uint64_t b) { return SaturatingUnsignedMultiply(a, b); }
+std::uint64_t Plus(std::uint64_t a, std::uint64_t b) { return SaturatingUnsignedAdd(a, b); }
 
 std::uint64_t Bins(const SaveContext& context) {
   return static_cast<std::uint64_t>(std::max<std::int64_t>(context.binCount, 1));

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "model/ascii_case.h"
+#include "model/checked_math.h"
 #include "model/monitor_format.h"
-#include "model/saturating.h"
 #include "save/output_modes.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <string_view>
 
+#include "model/checked_math.h"
 #include "model/line_reader.h"
 #include "model/line_rules.h"
 #include "model/monitor_line.h"
-#include "model/saturating.h"
 #include "run/bin_lengths.h"
 #include "run/monitor_report.h"
 #include "run/run_state.h"
