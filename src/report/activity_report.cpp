@@ -84,7 +84,7 @@ ReportEnd ScanFiles(RunState& state, const std::filesystem::path& folder, Activi
       continue;
     }
     for (const std::string& type : activity.types) {
-      if (allKeys.insert(ScanTypeKeyOfText(type)).second) allTypes.push_back(type);
+      if (allKeys.insert(TypeListKeyOfText(type)).second) allTypes.push_back(type);
     }
     if (activity.totals.readings > 0) {
       report.anyReading = true;
@@ -147,7 +147,7 @@ std::string MonitorWideType(std::string_view type) {
 
 std::string DefaultReportType(const std::vector<std::string>& scannedTypes) {
   for (const std::string& type : scannedTypes) {
-    if (MakeTypeKey(type) == MakeTypeKey("Ct")) return "Ct";
+    if (TypeKeyOfText(type) == TypeKeyOfText("Ct")) return "Ct";
   }
   return scannedTypes.empty() ? std::string("Ct") : MonitorWideType(scannedTypes.front());
 }

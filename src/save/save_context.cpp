@@ -46,7 +46,7 @@ SaveContext NormaliseOutputTypes(std::vector<std::string>& outputTypes, bool cha
   }
   for (std::string& type : outputTypes) {
     type = Trimmed(type);
-    context.keys.push_back(MakeTypeKey(type));
+    context.keys.push_back(TypeKeyOfText(type));
   }
   context.types = outputTypes;
   return context;

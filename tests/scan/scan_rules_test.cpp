@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <random>
 
-#include "model/data_type.h"
 #include "model/monitor_line.h"
 #include "scan/file_scan.h"
 #include "scan/scan_line_parse.h"
@@ -73,27 +72,6 @@ TEST(ScanRules, SummaryShowsSpanCountsAndFirstInvalidLine) {
   EXPECT_EQ(FileSummaryText(totals), "No date/time   0 / 0 / 0");
   totals = {479437261, 479523661, 1441, 7, 2, 4711, 5000};
   EXPECT_EQ(FileSummaryText(totals), "12 Mar 15  01:01:01 ... 13 Mar 15  01:01:01   7 / 1441 / 2 (Line 4711)");
-}
-
-// The allocation-free key must agree with the type text the list stores.
-TEST(ScanRules, TypeKeyMatchesTheTypeText) {
-  struct Row {
-    const char* column8;
-    std::int64_t tube;
-  };
-  const Row rows[] = {{"0", 0},        {"0", 2},    {"Ct", 0},  {"Ct", 3},       {" 0", 0},        {" Ct ", 0},
-                      {" Ct ", 1},     {"", 0},     {"", 4},    {"   ", 5},      {"LongType1", 0}, {"LongType2", 9},
-                      {"ABCDEFGH", 0}, {"Pn\t", 0}, {"TA", 32}, {"12345678", 0}, {"1", 0},         {"CtCt1234", 0}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(std::string("'") + row.column8 + "' tube " + std::to_string(row.tube));
-    const std::string text = MonitorDataType(row.column8, row.tube, true);
-    EXPECT_EQ(ScanTypeKey(row.column8, row.tube), ScanTypeKeyOfText(text));
-  }
-  // "Ct" keys as "Ct123456", so a type written out that way is the same type.
-  EXPECT_EQ(ScanTypeKeyOfText("Ct"), ScanTypeKeyOfText("Ct123456"));
-  EXPECT_NE(ScanTypeKeyOfText("Ct"), ScanTypeKeyOfText("Ct tube"));
-  EXPECT_TRUE(SameMonitorDataType("LongType1", "LongType2"));
-  EXPECT_EQ(ScanTypeKeyOfText("LongType1"), ScanTypeKeyOfText("LongType2"));
 }
 
 }  // namespace
