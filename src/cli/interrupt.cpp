@@ -40,6 +40,4 @@ InterruptToFlag::~InterruptToFlag() {
   gFlag = nullptr;
 }
 
-bool InterruptToFlag::Interrupted() const { return gSignal != 0; }
-
 int InterruptToFlag::CancelledExitStatus() const { return gSignal == SIGTERM ? kExitTerminated : kExitInterrupted; }

@@ -13,8 +13,6 @@ class InterruptToFlag {
   InterruptToFlag(const InterruptToFlag&) = delete;
   InterruptToFlag& operator=(const InterruptToFlag&) = delete;
 
-  // Whether a signal arrived while the guard lived.
-  bool Interrupted() const;
   // The exit status of a pass that a signal cancelled: 143 after SIGTERM, else 130, as a
   // shell reports a program that the signal ended.
   int CancelledExitStatus() const;
