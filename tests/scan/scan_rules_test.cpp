@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <random>
 
 #include "model/monitor_line.h"
 #include "scan/file_scan.h"
 #include "scan/scan_line_parse.h"
 #include "scan/scan_type_list.h"
 #include "support/monitor_lines.h"
+#include "support/random.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST(ScanRules, UnverifiedParseAgreesWithTheFullParse) {
   };
   // Lines of random length made of separators, digits and date bytes, most near 41 separators.
   std::vector<std::string> all(std::begin(lines), std::end(lines));
-  std::mt19937 random(7);
+  zfstest::Random random(7);
   const std::string alphabet = "\t\t\t,,,0123456789 :Mar-";
   for (int i = 0; i < 3000; ++i) {
     std::string line = Line42("12 Mar 15", "10:00:00", "1", i % 2 ? '\t' : ',');
