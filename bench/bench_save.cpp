@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "control/monitor_pool.h"
-#include "control/run_state.h"
-#include "control/scroll_rules.h"
 #include "line_count.h"
 #include "model/monitor_file.h"
+#include "run/monitor_pool.h"
+#include "run/run_state.h"
+#include "run/scroll_limits.h"
 #include "save/output_sink.h"
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"

@@ -18,10 +18,10 @@
 #include <iostream>
 #include <vector>
 
-#include "control/monitor_pool.h"
-#include "control/run_state.h"
 #include "line_count.h"
 #include "model/monitor_file.h"
+#include "run/monitor_pool.h"
+#include "run/run_state.h"
 #include "scan/scan_pass.h"
 
 namespace {

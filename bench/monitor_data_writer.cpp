@@ -7,27 +7,14 @@
 
 #include "model/monitor_format.h"
 #include "model/time_texts.h"
+#include "support/random.h"
 
 namespace {
 
 constexpr std::size_t kFlushBytes = 1 << 20;
 
-// splitmix64: small, fast and the same on every platform, so a seed always gives the
-// same files.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  int Below(int limit) { return static_cast<int>(Next() % static_cast<std::uint64_t>(limit)); }
-
- private:
-  std::uint64_t state_;
-};
+// The same seed always gives the same files.
+using zfstest::Random;
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }

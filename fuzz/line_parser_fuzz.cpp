@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fuzz_support.h"
+#include "model/data_type.h"
 #include "model/line_rules.h"
 #include "model/monitor_line.h"
 #include "model/number_field.h"
@@ -58,8 +59,11 @@ void CheckLine(std::string_view text, std::int64_t lineNumber, DateMemo& fullMem
         FUZZ_CHECK(full.Values[column] == FieldValue(field));
       }
     }
-    (void)full.DataType(true);
-    (void)full.DataType(false);
+    // The scan keys a line's type without building its text; both ways give one key.
+    const std::string_view column8 = full.Fields[kTypeColumn];
+    FUZZ_CHECK(TypeListKeyOfLine(column8, full.TubeNumber) ==
+               TypeListKeyOfText(MonitorDataType(column8, full.TubeNumber, true)));
+    FUZZ_CHECK(TypeKeyOfLine(column8) == TypeKeyOfText(MonitorDataType(column8, full.TubeNumber, false)));
   }
   (void)IsSaveLineValid(full);
 

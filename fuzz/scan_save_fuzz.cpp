@@ -10,13 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "control/bin_lengths.h"
-#include "control/output_name_limit.h"
-#include "control/run_state.h"
-#include "control/scroll_rules.h"
 #include "fuzz_support.h"
 #include "model/line_rules.h"
 #include "model/time_texts.h"
+#include "run/bin_lengths.h"
+#include "run/run_state.h"
+#include "run/scroll_limits.h"
 #include "save/output_sink.h"
 #include "save/save_context.h"
 #include "save/save_pass.h"

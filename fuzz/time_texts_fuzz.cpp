@@ -9,11 +9,12 @@
 #include <string_view>
 
 #include "cli/bin_time.h"
-#include "control/bin_lengths.h"
 #include "control/scroll_rules.h"
 #include "fuzz_support.h"
 #include "model/monitor_line.h"
 #include "model/time_texts.h"
+#include "run/bin_lengths.h"
+#include "run/scroll_limits.h"
 #include "save/bin_clock.h"
 #include "save/save_context.h"
 #include "scan/file_scan.h"

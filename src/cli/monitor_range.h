@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/monitor_range.h"
+#include "run/monitor_range.h"
 
 namespace CLI {
 class Validator;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "control/run_state.h"
 #include "model/monitor_file.h"
+#include "run/run_state.h"
 
 PendingSnapshot PrintPendingLog(RunState& state, std::ostream& out) {
   PendingSnapshot taken = state.Pending.Take();

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <ostream>
 
-#include "control/pending_texts.h"
 #include "model/status.h"
+#include "run/pending_texts.h"
 
 struct RunState;
 

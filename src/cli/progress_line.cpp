@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "cli/progress_text.h"
-#include "control/pass_progress.h"
+#include "run/pass_progress.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "cli/pass_output.h"
 #include "cli/progress_line.h"
 #include "cli/save_options.h"
-#include "control/bin_lengths.h"
-#include "control/run_state.h"
 #include "report/activity_report.h"
 #include "report/page_file.h"
 #include "report/report_page.h"
 #include "report/report_place.h"
+#include "run/bin_lengths.h"
+#include "run/run_state.h"
 
 namespace {
 

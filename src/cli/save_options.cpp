@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "control/bin_lengths.h"
+#include "run/bin_lengths.h"
 
 std::vector<std::string> SplitTypes(const std::string& list) {
   std::vector<std::string> types;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "control/run_state.h"
-#include "control/scroll_rules.h"
+#include "run/run_state.h"
+#include "run/scroll_limits.h"
 
 std::int64_t SavedLastBin(std::int64_t firstBin, std::int64_t lastBin) { return std::max(firstBin, lastBin); }
 

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "control/monitor_pool.h"
-#include "control/run_state.h"
+#include "model/checked_math.h"
+#include "run/monitor_pool.h"
 #include "model/monitor_file.h"
+#include "run/run_state.h"
 #include "save/output_estimate.h"
 #include "save/output_modes.h"
 #include "save/save_context.h"
@@ -18,11 +19,8 @@ std::optional<std::uint64_t> FreeBytesOnDisk(const fs::path& folder) {
   struct statvfs info {};
   if (statvfs(folder.c_str(), &info) != 0) return std::nullopt;
   const std::uint64_t blockBytes = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
-  std::uint64_t bytes = 0;
-  if (__builtin_mul_overflow(static_cast<std::uint64_t>(info.f_bavail), blockBytes, &bytes)) {
-    return std::nullopt;  // more room than any save can ask for
-  }
-  return bytes;
+  // Beyond 64 bits is more room than any save can ask for.
+  return SaturatingUnsignedMultiply(static_cast<std::uint64_t>(info.f_bavail), blockBytes);
 }
 
 SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "control/bin_lengths.h"
-#include "control/run_state.h"
+#include "run/bin_lengths.h"
+#include "run/run_state.h"
 
 std::int64_t ProposedBinLength(const PendingSnapshot& pending, std::int64_t current) {
   if (!pending.IntervalPopupUpdateFlag) return current;

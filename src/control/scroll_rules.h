@@ -4,21 +4,8 @@
 #include <string>
 #include <string_view>
 
-// Scroll positions are bin numbers: position p is the bin that ends at second count
-// p x bin length.
-
-struct ScrollLimits {
-  std::int64_t first = 0;  // ceiling(earliest / bin length)
-  std::int64_t last = 0;   // ceiling(latest / bin length)
-};
-
-// The range that both scroll bars span after a scan, computed in double precision as the
-// window does. binLength must be at least 1.
-ScrollLimits ComputeScrollLimits(std::int64_t earliest, std::int64_t latest, std::int64_t binLength);
-
-// The second count at which the bin of a position ends: position x bin length, held within
-// 64 bits.
-std::int64_t BinEndSeconds(std::int64_t position, std::int64_t binLength);
+// The label and the arrow steps of the scroll bars, whose positions are bin numbers
+// (run/scroll_limits.h).
 
 // The two-line label of a position: "Date: " + date + lineEnd + "Time: " + time + lineEnd,
 // with nothing after "Date: " and "Time: " for position 0.

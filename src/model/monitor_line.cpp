@@ -4,10 +4,9 @@
 #include <cstring>
 
 #include "model/byte_tricks.h"
-#include "model/data_type.h"
+#include "model/checked_math.h"
 #include "model/line_split.h"
 #include "model/number_field_parse.h"
-#include "model/saturating.h"
 #include "model/time_texts.h"
 
 namespace {
@@ -146,10 +145,6 @@ std::int64_t DateMemo::Convert(std::string_view dateText) {
   return seconds;
 }
 
-std::string MonitorReading::DataType(bool withTubeSuffix) const {
-  return MonitorDataType(Fields[kTypeColumn], TubeNumber, withTubeSuffix);
-}
-
 std::int64_t TimeTextSeconds(std::string_view timeText) {
   // The recorders write "hh:mm:ss": read that form directly, anything else part by part.
   const auto digit = [&](std::size_t i) { return static_cast<unsigned char>(timeText[i]) - unsigned{'0'}; };
@@ -165,13 +160,6 @@ std::int64_t TimeTextSeconds(std::string_view timeText) {
     timeText.remove_prefix(cut + 1);
   }
   return SaturatingAdd(SaturatingAdd(SaturatingMultiply(parts[0], 3600), SaturatingMultiply(parts[1], 60)), parts[2]);
-}
-
-bool SplitMonitorLine(std::string_view line, std::array<std::string_view, kColumnCount>& fields) {
-  MonitorReading scratch;
-  if (!SplitAndReadEither<true>(line, scratch)) return false;
-  fields = scratch.Fields;
-  return true;
 }
 
 void ParseMonitorLineFields(std::string_view line, std::int64_t lineNumber, MonitorReading& out) {

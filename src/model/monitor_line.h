@@ -32,9 +32,6 @@ struct MonitorReading {
   std::array<std::int64_t, kColumnCount> Values{};  // columns 2, 3 and 8 are 0
   std::array<bool, kColumnCount> NumericOk{};
   std::uint64_t NumericMask = 0;  // bit i set when NumericOk[i]: the line rules test it at once
-
-  // Column 8 as a data type (see MonitorDataType), without or with the tube suffix.
-  std::string DataType(bool withTubeSuffix = false) const;
 };
 
 // Splits a line (without its line end) at tabs, or at commas when tabs do not give exactly
@@ -58,7 +55,3 @@ std::int64_t TimeTextSeconds(std::string_view timeText);
 // The second count of a date text and a time text: the date through the memo (converted
 // only when the text changes), plus the time text's seconds; saturates at the 64-bit limits.
 std::int64_t LineSeconds(DateMemo& memo, std::string_view dateText, std::string_view timeText);
-
-// Splits a line into its 42 fields by the tab-then-comma rule. Returns false when neither
-// separator gives exactly 42 fields (the line is malformed).
-bool SplitMonitorLine(std::string_view line, std::array<std::string_view, kColumnCount>& fields);

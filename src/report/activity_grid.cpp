@@ -2,14 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// Counts are summed as the save's bin loop sums them: wrapping, never overflowing.
-std::int64_t WrappingAdd(std::int64_t a, std::int64_t b) {
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-
-}  // namespace
+#include "model/checked_math.h"
 
 ActivityGrid::ActivityGrid(int columns)
     : columns_(columns),
@@ -29,6 +22,7 @@ std::int64_t ActivityGrid::MaxCount() const {
 
 void ActivityGrid::AddBin(int column, std::int64_t readings, std::int64_t errors, const TableRow& row) {
   if (readings <= 0 || column < 0 || column >= columns_) return;
+  // Counts are summed as the save's bin loop sums them: wrapping, never overflowing.
   readings_[column] = WrappingAdd(readings_[column], readings);
   errorReadings_[column] = WrappingAdd(errorReadings_[column], errors);
   ++bins_[column];

@@ -4,14 +4,14 @@
 #include <map>
 #include <unordered_set>
 
-#include "control/bin_lengths.h"
-#include "control/monitor_report.h"
-#include "control/run_state.h"
 #include "model/ascii_case.h"
 #include "model/data_type.h"
 #include "model/line_reader.h"
 #include "model/monitor_file.h"
 #include "model/time_texts.h"
+#include "run/bin_lengths.h"
+#include "run/monitor_report.h"
+#include "run/run_state.h"
 #include "save/bin_loop.h"
 #include "save/save_context.h"
 #include "scan/scan_type_list.h"
@@ -84,7 +84,7 @@ ReportEnd ScanFiles(RunState& state, const std::filesystem::path& folder, Activi
       continue;
     }
     for (const std::string& type : activity.types) {
-      if (allKeys.insert(ScanTypeKeyOfText(type)).second) allTypes.push_back(type);
+      if (allKeys.insert(TypeListKeyOfText(type)).second) allTypes.push_back(type);
     }
     if (activity.totals.readings > 0) {
       report.anyReading = true;
@@ -147,7 +147,7 @@ std::string MonitorWideType(std::string_view type) {
 
 std::string DefaultReportType(const std::vector<std::string>& scannedTypes) {
   for (const std::string& type : scannedTypes) {
-    if (MakeTypeKey(type) == MakeTypeKey("Ct")) return "Ct";
+    if (TypeKeyOfText(type) == TypeKeyOfText("Ct")) return "Ct";
   }
   return scannedTypes.empty() ? std::string("Ct") : MonitorWideType(scannedTypes.front());
 }

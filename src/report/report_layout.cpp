@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "control/bin_lengths.h"
-#include "control/scroll_rules.h"
+#include "run/bin_lengths.h"
+#include "run/scroll_limits.h"
 #include "save/save_context.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "save/bin_clock.h"
 
-#include "model/saturating.h"
+#include "model/checked_math.h"
 #include "model/time_texts.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "control/monitor_report.h"
-#include "control/run_state.h"
+#include "model/checked_math.h"
 #include "model/monitor_file.h"
-#include "model/saturating.h"
+#include "run/monitor_report.h"
+#include "run/run_state.h"
 #include "save/output_modes.h"
 #include "save/reading_assembler.h"
 

@@ -44,6 +44,8 @@ struct SaveTally {
   std::int64_t extras = 0;    // readings added into a bin that already held one
   std::int64_t ignored = 0;   // invalid lines read
   std::int64_t bins = 0;      // completed bins
+
+  bool operator==(const SaveTally&) const = default;
 };
 
 struct BinTables {

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Column 8 as the save pass reads it: "0" stands for "Ct"; no tube suffix.
-TypeKey LineTypeKey(std::string_view column8) { return MakeTypeKey(column8 == "0" ? std::string_view("Ct") : column8); }
-
 // The bytes of a text of at most 8 bytes as one number, first byte lowest.
 std::uint64_t SpellingWord(std::string_view text) {
   std::uint64_t word = 0;
@@ -32,7 +29,7 @@ int ReadingAssembler::TypePlace(std::string_view column8) {
       if (known.size == column8.size() && known.word == word) return known.place;
     }
   }
-  const TypeKey key = LineTypeKey(column8);
+  const TypeKey key = TypeKeyOfLine(column8);
   const auto found = std::find(context_.keys.begin(), context_.keys.end(), key);
   const int place = found == context_.keys.end() ? -1 : static_cast<int>(found - context_.keys.begin());
   if (memorable) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "model/ascii_case.h"
+#include "model/checked_math.h"
 #include "model/monitor_format.h"
-#include "model/saturating.h"
 #include "save/output_modes.h"
 
 namespace {
@@ -46,7 +46,7 @@ SaveContext NormaliseOutputTypes(std::vector<std::string>& outputTypes, bool cha
   }
   for (std::string& type : outputTypes) {
     type = Trimmed(type);
-    context.keys.push_back(MakeTypeKey(type));
+    context.keys.push_back(TypeKeyOfText(type));
   }
   context.types = outputTypes;
   return context;

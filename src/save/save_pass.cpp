@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "control/monitor_pool.h"
-#include "control/monitor_report.h"
-#include "control/run_state.h"
 #include "model/display_escape.h"
 #include "model/line_reader.h"
 #include "model/monitor_file.h"
 #include "model/time_texts.h"
+#include "run/monitor_pool.h"
+#include "run/monitor_report.h"
+#include "run/run_state.h"
 #include "save/bin_loop.h"
 #include "save/decimal_text.h"
 #include "save/distinct_names_folder.h"

@@ -4,13 +4,13 @@
 #include <atomic>
 #include <string_view>
 
-#include "control/bin_lengths.h"
-#include "control/monitor_report.h"
-#include "control/run_state.h"
+#include "model/checked_math.h"
 #include "model/line_reader.h"
 #include "model/line_rules.h"
 #include "model/monitor_line.h"
-#include "model/saturating.h"
+#include "run/bin_lengths.h"
+#include "run/monitor_report.h"
+#include "run/run_state.h"
 #include "scan/scan_line_parse.h"
 #include "scan/scan_type_list.h"
 

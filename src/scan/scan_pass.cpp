@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "control/monitor_pool.h"
-#include "control/monitor_report.h"
-#include "control/run_state.h"
 #include "model/monitor_file.h"
 #include "model/time_texts.h"
+#include "run/monitor_pool.h"
+#include "run/monitor_report.h"
+#include "run/run_state.h"
 #include "scan/file_scan.h"
 #include "scan/scan_type_list.h"
 

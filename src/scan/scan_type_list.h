@@ -6,14 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-// The comparison key of a data type text: its first 8 bytes followed by "12345678", cut to
-// 8 bytes ("Ct" keys as "Ct123456"). Two types with equal keys are one type.
-std::uint64_t ScanTypeKeyOfText(std::string_view typeText);
-
-// The key of a line's data type with the tube suffix, computed from column 8 and the tube
-// number without building the type text. Equals ScanTypeKeyOfText(MonitorDataType(column8,
-// tubeNumber, true)).
-std::uint64_t ScanTypeKey(std::string_view column8, std::int64_t tubeNumber);
+#include "model/data_type.h"
 
 // The data types met by the scan, each once, in order of first appearance. Types are
 // appended to the list given (the run state's OutputTypes), which must outlive this object.
@@ -34,11 +27,11 @@ class ScanTypeList {
 
  private:
   // Records the key; false when it was recorded before.
-  bool AddKey(std::uint64_t key);
+  bool AddKey(TypeListKey key);
 
   std::vector<std::string>& types_;
   static constexpr std::size_t kLinearKeys = 32;
 
-  std::vector<std::uint64_t> keys_;             // the first kLinearKeys keys
-  std::unordered_set<std::uint64_t> moreKeys_;  // every key, once there are more
+  std::vector<TypeListKey> keys_;             // the first kLinearKeys keys
+  std::unordered_set<TypeListKey> moreKeys_;  // every key, once there are more
 };

@@ -4,10 +4,11 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
-#include "control/bin_lengths.h"
 #include "control/interval_choice.h"
 #include "control/scan_offer.h"
 #include "control/scroll_rules.h"
+#include "run/bin_lengths.h"
+#include "run/scroll_limits.h"
 #include "ui/arrow_rectangle.h"
 #include "ui/display_text.h"
 #include "ui/main_window.h"

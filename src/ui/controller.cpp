@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "control/monitor_range.h"
 #include "control/output_name_limit.h"
 #include "control/run_folder.h"
 #include "control/run_folder_cleanup.h"
@@ -14,7 +13,7 @@
 #include "control/save_settings.h"
 #include "control/save_space.h"
 #include "control/scan_offer.h"
-#include "control/scroll_rules.h"
+#include "run/monitor_range.h"
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"
 #include "ui/display_text.h"

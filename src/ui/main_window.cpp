@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,16 +56,6 @@ MainWindow::~MainWindow() {
   state_.ThreadKill = true;
   ScanThread.Wait();
   SaveThread.Wait();
-}
-
-bool MainWindow::FontAvailable(const QString& name) {
-  const QStringList families = QFontDatabase::families();
-  for (const QString& family : families) {
-    if (family.compare(name, Qt::CaseInsensitive) == 0) {
-      return true;
-    }
-  }
-  return false;
 }
 
 void MainWindow::RunOpeningHandlers() {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "control/output_type_marks.h"
-#include "control/run_state.h"
 #include "control/save_space.h"
-#include "control/scroll_rules.h"
 #include "platform/folder_lock.h"
+#include "run/run_state.h"
+#include "run/scroll_limits.h"
 #include "ui/anchored_area.h"
 #include "ui/pass_thread.h"
 
@@ -61,9 +61,6 @@ class MainWindow : public QMainWindow {
   const QString& LogText() const { return logText_; }
   bool ScanThreadRunning() const { return ScanThread.IsRunning(); }
   bool SaveThreadRunning() const { return SaveThread.IsRunning(); }
-
-  // True when a font of that name is installed, letter case ignored.
-  static bool FontAvailable(const QString& name);
 
  public slots:
   // The controller tick: publish pending texts, one state step, the arrow repeat.

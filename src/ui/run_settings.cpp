@@ -13,6 +13,7 @@
 #include "model/time_texts.h"
 #include "scan/input_folder.h"
 #include "ui/display_text.h"
+#include "ui/fonts.h"
 #include "ui/main_window.h"
 #include "ui/scroll_bar64.h"
 

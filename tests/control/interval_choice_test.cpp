@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/bin_lengths.h"
+#include "run/bin_lengths.h"
 
 TEST(IntervalChoice, EveryRowGivesItsLength) {
   for (int row = 0; row < kIntervalRowCount; ++row) {

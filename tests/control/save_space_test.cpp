@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../save/save_test_support.h"
-#include "control/run_state.h"
+#include "run/run_state.h"
 #include "save/save_pass.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "control/bin_lengths.h"
-#include "control/run_state.h"
 #include "control/save_settings.h"
 #include "control/scan_offer.h"
+#include "run/bin_lengths.h"
+#include "run/run_state.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "model/line_split.h"
+#include "support/random.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(ByteTricks, DigitMaskMarksExactlyTheDigits) {
 
 #if defined(ZFS_VECTOR_BYTE_TRICKS)
 TEST(ByteTricks, PortableAndVectorMasksAgreeOnRandomBlocks) {
-  std::mt19937_64 random(7);
+  zfstest::Random random(7);
   Block block{};
   for (int round = 0; round < 200000; ++round) {
     for (char& c : block) c = static_cast<char>(random() % 4 == 0 ? ",\t\r\n"[random() % 4] : random());
@@ -118,7 +118,7 @@ TEST(ByteTricks, CountBitsAndLowestBitOverWordsOfEveryShape) {
     words.push_back(~0ULL << bit);
     words.push_back(~(1ULL << bit));
   }
-  std::mt19937_64 random(3);
+  zfstest::Random random(3);
   for (int i = 0; i < 10000; ++i) words.push_back(random() & random());
   for (const std::uint64_t word : words) {
     SCOPED_TRACE(word);
@@ -176,7 +176,7 @@ TEST(ByteTricks, EightDigitsReadsEveryDigitInEveryPlace) {
       ASSERT_EQ(value(digits), expected) << digits;
     }
   }
-  std::mt19937_64 random(5);
+  zfstest::Random random(5);
   for (int i = 0; i < 10000; ++i) {
     const std::uint64_t number = random() % 100000000;
     std::string digits = std::to_string(number);
@@ -253,7 +253,7 @@ TEST(ByteTricks, PlainDigitFieldsFromAgreesWithSplittingTheRest) {
     }
     return fieldHasDigit;
   };
-  std::mt19937_64 random(11);
+  zfstest::Random random(11);
   const std::string alphabet = "0123456789\t\t\t\t\t/:,";
   int plain = 0;
   for (int round = 0; round < 40000; ++round) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct TypeRow {
@@ -31,39 +33,67 @@ TEST(MonitorDataType, ReadsColumn8) {
   }
 }
 
-struct SameRow {
-  const char* name;
-  const char* a;
-  const char* b;
-  bool same;
-  bool sameKey;
-};
-
-TEST(SameMonitorDataType, ComparesTheFirstEightCharacters) {
-  const SameRow rows[] = {
-      {.name = "equal", .a = "Ct", .b = "Ct", .same = true, .sameKey = true},
-      {.name = "different", .a = "Ct", .b = "Pn", .same = false, .sameKey = false},
-      {.name = "letter case counts", .a = "Ct", .b = "CT", .same = false, .sameKey = false},
-      {.name = "agree in 8 characters", .a = "Ct tube1", .b = "Ct tube2", .same = false, .sameKey = false},
-      {.name = "agree in first 8 of longer texts", .a = "ABCDEFGHx", .b = "ABCDEFGHy", .same = true, .sameKey = true},
-      {.name = "filler makes Ct equal Ct123456", .a = "Ct", .b = "Ct123456", .same = true, .sameKey = false},
-      {.name = "prefix is not equal", .a = "Ct", .b = "Ct tube", .same = false, .sameKey = false},
-      {.name = "empty and filler", .a = "", .b = "12345678", .same = true, .sameKey = false},
+// The scan's list key compares the first 8 bytes after a filler; the save's key compares
+// the trimmed text's first 8 bytes.
+TEST(TypeKeys, TellTypesApartEachByItsOwnRule) {
+  const struct {
+    const char* name;
+    const char* a;
+    const char* b;
+    bool sameListKey;
+    bool sameKey;
+  } rows[] = {
+      {.name = "equal", .a = "Ct", .b = "Ct", .sameListKey = true, .sameKey = true},
+      {.name = "different", .a = "Ct", .b = "Pn", .sameListKey = false, .sameKey = false},
+      {.name = "letter case counts", .a = "Ct", .b = "CT", .sameListKey = false, .sameKey = false},
+      {.name = "agree in 8 characters", .a = "Ct tube1", .b = "Ct tube2", .sameListKey = false, .sameKey = false},
+      {.name = "agree in first 8 of longer texts",
+       .a = "ABCDEFGHx",
+       .b = "ABCDEFGHy",
+       .sameListKey = true,
+       .sameKey = true},
+      {.name = "filler makes Ct equal Ct123456", .a = "Ct", .b = "Ct123456", .sameListKey = true, .sameKey = false},
+      {.name = "prefix is not equal", .a = "Ct", .b = "Ct tube", .sameListKey = false, .sameKey = false},
+      {.name = "empty and filler", .a = "", .b = "12345678", .sameListKey = true, .sameKey = false},
+      {.name = "blanks count in the list key only", .a = " Ct", .b = "Ct", .sameListKey = false, .sameKey = true},
   };
-  for (const SameRow& row : rows) {
+  for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(SameMonitorDataType(row.a, row.b), row.same);
-    EXPECT_EQ(SameMonitorDataType(row.b, row.a), row.same);
-    EXPECT_EQ(MakeTypeKey(row.a) == MakeTypeKey(row.b), row.sameKey);
+    EXPECT_EQ(TypeListKeyOfText(row.a) == TypeListKeyOfText(row.b), row.sameListKey);
+    EXPECT_EQ(TypeKeyOfText(row.a) == TypeKeyOfText(row.b), row.sameKey);
   }
 }
 
-TEST(MakeTypeKey, TrimsAndCutsToEightBytes) {
-  EXPECT_EQ(MakeTypeKey("  Ct\t"), MakeTypeKey("Ct"));
-  EXPECT_EQ(MakeTypeKey("Ct tube"), MakeTypeKey(" Ct tube "));
-  EXPECT_NE(MakeTypeKey("Ct"), MakeTypeKey("Ct tube"));
-  EXPECT_NE(MakeTypeKey(""), MakeTypeKey("Ct"));
-  EXPECT_EQ(MakeTypeKey(""), TypeKey{0});
+TEST(TypeKeys, TheSavesKeyTrimsAndCutsToEightBytes) {
+  EXPECT_EQ(TypeKeyOfText("  Ct\t"), TypeKeyOfText("Ct"));
+  EXPECT_EQ(TypeKeyOfText("Ct tube"), TypeKeyOfText(" Ct tube "));
+  EXPECT_NE(TypeKeyOfText("Ct"), TypeKeyOfText("Ct tube"));
+  EXPECT_NE(TypeKeyOfText(""), TypeKeyOfText("Ct"));
+  EXPECT_EQ(TypeKeyOfText(""), TypeKey{0});
+  // A line's key reads "0" as "Ct" and adds no tube suffix.
+  EXPECT_EQ(TypeKeyOfLine("0"), TypeKeyOfText("Ct"));
+  EXPECT_EQ(TypeKeyOfLine(" Pn\t"), TypeKeyOfText("Pn"));
+  EXPECT_NE(TypeKeyOfLine(" 0"), TypeKeyOfText("Ct"));
+}
+
+// The scan's allocation-free key of a line must agree with the type text its list stores.
+TEST(TypeKeys, TheScansLineKeyMatchesTheTypeText) {
+  struct Row {
+    const char* column8;
+    std::int64_t tube;
+  };
+  const Row rows[] = {{"0", 0},        {"0", 2},    {"Ct", 0},  {"Ct", 3},       {" 0", 0},        {" Ct ", 0},
+                      {" Ct ", 1},     {"", 0},     {"", 4},    {"   ", 5},      {"LongType1", 0}, {"LongType2", 9},
+                      {"ABCDEFGH", 0}, {"Pn\t", 0}, {"TA", 32}, {"12345678", 0}, {"1", 0},         {"CtCt1234", 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string("'") + row.column8 + "' tube " + std::to_string(row.tube));
+    const std::string text = MonitorDataType(row.column8, row.tube, true);
+    EXPECT_EQ(TypeListKeyOfLine(row.column8, row.tube), TypeListKeyOfText(text));
+  }
+  // "Ct" keys as "Ct123456", so a type written out that way is the same type.
+  EXPECT_EQ(TypeListKeyOfText("Ct"), TypeListKeyOfText("Ct123456"));
+  EXPECT_NE(TypeListKeyOfText("Ct"), TypeListKeyOfText("Ct tube"));
+  EXPECT_EQ(TypeListKeyOfText("LongType1"), TypeListKeyOfText("LongType2"));
 }
 
 TEST(TrimBlanks, RemovesSpacesAndTabsOnly) {

@@ -25,8 +25,6 @@ TEST(ParseMonitorLine, FillsEveryFieldOfAWellFormedLine) {
   EXPECT_EQ(line.Seconds, k12Mar15 + 8 * 3600 + 30 * 60);
   EXPECT_EQ(line.Status, 2);
   EXPECT_EQ(line.TubeNumber, 3);
-  EXPECT_EQ(line.DataType(), "Ct");
-  EXPECT_EQ(line.DataType(true), "Ct tube");
   EXPECT_EQ(line.Fields[0], "77");
   EXPECT_EQ(line.Values[0], 77);
   EXPECT_EQ(line.Values[10], 7);
@@ -74,8 +72,6 @@ TEST(ParseMonitorLine, SplitsAtTabsElseAtCommas) {
     const MonitorReading line = ParseMonitorLine(row.text, 1, memo);
     EXPECT_EQ(line.Malformed, row.malformed);
     EXPECT_EQ(line.Fields[1], row.column2);
-    std::array<std::string_view, kColumnCount> fields;
-    EXPECT_EQ(SplitMonitorLine(row.text, fields), !row.malformed);
   }
 }
 
@@ -171,7 +167,7 @@ TEST(ParseMonitorLine, BinaryBytesAndHugeNumbersAreData) {
   EXPECT_EQ(line.Values[10], INT64_MAX);
   EXPECT_TRUE(line.NumericOk[10]);
   EXPECT_EQ(line.Seconds, INT64_MAX);
-  EXPECT_EQ(line.DataType(), std::string(1, '\0'));
+  EXPECT_EQ(line.Fields[7], std::string_view("\0", 1));
   line = ParseMonitorLine(std::string(1000, '\0'), 2, memo);
   EXPECT_TRUE(line.Malformed);
 }

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "../save/save_test_support.h"
-#include "control/run_state.h"
 #include "model/monitor_line.h"
 #include "model/time_texts.h"
 #include "report/activity_report.h"
+#include "run/run_state.h"
 #include "save/save_pass.h"
 #include "support/monitor_lines.h"
 

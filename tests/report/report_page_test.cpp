@@ -12,11 +12,11 @@
 
 #include <unistd.h>
 
-#include "control/run_state.h"
 #include "page_markup.h"
 #include "report/activity_report.h"
 #include "report/colour_scale.h"
 #include "report/report_page.h"
+#include "run/run_state.h"
 #include "support/files.h"
 #include "support/monitor_lines.h"
 #include "support/temp_folder.h"

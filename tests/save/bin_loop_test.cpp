@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "control/monitor_report.h"
 #include "model/line_reader.h"
+#include "run/monitor_report.h"
 #include "save/bin_loop.h"
 #include "save/save_context.h"
 #include "save_test_support.h"
+
+// A tally as a failed check shows it. In the global namespace, where the check looks for it.
+static void PrintTo(const SaveTally& tally, std::ostream* out) {
+  *out << "{readings " << tally.readings << ", errors " << tally.errors << ", skips " << tally.skips << ", extras "
+       << tally.extras << ", ignored " << tally.ignored << ", bins " << tally.bins << "}";
+}
 
 namespace {
 
@@ -239,12 +246,7 @@ TEST(BinMonitorFile, EdgeCasesAtSixtySeconds) {
     LoopRun run;
     BinLines(row.lines, row.setup, state, run);
     ASSERT_TRUE(run.status.IsOk());
-    EXPECT_EQ(run.tally.readings, row.tally.readings);
-    EXPECT_EQ(run.tally.errors, row.tally.errors);
-    EXPECT_EQ(run.tally.skips, row.tally.skips);
-    EXPECT_EQ(run.tally.extras, row.tally.extras);
-    EXPECT_EQ(run.tally.ignored, row.tally.ignored);
-    EXPECT_EQ(run.tally.bins, row.tally.bins);
+    EXPECT_EQ(run.tally, row.tally);
     ASSERT_EQ(run.writer.bins.size(), 3u);
     for (int bin = 0; bin < 3; ++bin) EXPECT_EQ(run.writer.bins[bin].end, row.setup.start + 60 * bin);
     for (const Check& check : row.checks) {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "control/run_state.h"
+#include "run/run_state.h"
 #include "save/save_pass.h"
 #include "save_test_support.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/run_state.h"
+#include "run/run_state.h"
 #include "model/display_escape.h"
 #include "save/distinct_names_folder.h"
 #include "save/file_name_text.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "control/bin_lengths.h"
-#include "control/run_state.h"
-#include "control/scroll_rules.h"
+#include "run/bin_lengths.h"
+#include "run/run_state.h"
+#include "run/scroll_limits.h"
 #include "save/save_pass.h"
 #include "save_test_support.h"
 #include "scan/scan_pass.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "control/run_state.h"
+#include "run/run_state.h"
 #include "save/save_pass.h"
 #include "save_test_support.h"
 

@@ -40,7 +40,7 @@ TEST(NormaliseOutputTypes, ChoosesModeTagAndList) {
     EXPECT_EQ(types, row.types);
     EXPECT_EQ(context.types, row.types);
     ASSERT_EQ(context.keys.size(), row.types.size());
-    for (std::size_t i = 0; i < row.types.size(); ++i) EXPECT_EQ(context.keys[i], MakeTypeKey(row.types[i]));
+    for (std::size_t i = 0; i < row.types.size(); ++i) EXPECT_EQ(context.keys[i], TypeKeyOfText(row.types[i]));
   }
 }
 

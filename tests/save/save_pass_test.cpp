@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "control/run_state.h"
 #include "model/monitor_format.h"
+#include "run/run_state.h"
 #include "save/save_pass.h"
 #include "save_test_support.h"
 #include "support/test_folders.h"

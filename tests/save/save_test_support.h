@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "control/run_state.h"
+#include "run/run_state.h"
 #include "support/files.h"
 #include "support/golden_saves.h"
 #include "support/gtest_checks.h"

@@ -1,9 +1,9 @@
 // Cancellation and settings that change while the pass runs, stepped in through the line hook.
 #include <gtest/gtest.h>
 
-#include "../control/cancel_at_monitor.h"
-#include "control/pending_texts.h"
+#include "../run/cancel_at_monitor.h"
 #include "model/monitor_file.h"
+#include "run/pending_texts.h"
 #include "scan_test_support.h"
 
 namespace {

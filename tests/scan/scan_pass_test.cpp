@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "control/bin_lengths.h"
-#include "control/pending_texts.h"
+#include "run/bin_lengths.h"
+#include "run/pending_texts.h"
 #include "scan_test_support.h"
 
 namespace {

@@ -2,14 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <random>
 
-#include "model/data_type.h"
 #include "model/monitor_line.h"
 #include "scan/file_scan.h"
 #include "scan/scan_line_parse.h"
 #include "scan/scan_type_list.h"
 #include "support/monitor_lines.h"
+#include "support/random.h"
 
 namespace {
 
@@ -75,27 +74,6 @@ TEST(ScanRules, SummaryShowsSpanCountsAndFirstInvalidLine) {
   EXPECT_EQ(FileSummaryText(totals), "12 Mar 15  01:01:01 ... 13 Mar 15  01:01:01   7 / 1441 / 2 (Line 4711)");
 }
 
-// The allocation-free key must agree with the type text the list stores.
-TEST(ScanRules, TypeKeyMatchesTheTypeText) {
-  struct Row {
-    const char* column8;
-    std::int64_t tube;
-  };
-  const Row rows[] = {{"0", 0},        {"0", 2},    {"Ct", 0},  {"Ct", 3},       {" 0", 0},        {" Ct ", 0},
-                      {" Ct ", 1},     {"", 0},     {"", 4},    {"   ", 5},      {"LongType1", 0}, {"LongType2", 9},
-                      {"ABCDEFGH", 0}, {"Pn\t", 0}, {"TA", 32}, {"12345678", 0}, {"1", 0},         {"CtCt1234", 0}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(std::string("'") + row.column8 + "' tube " + std::to_string(row.tube));
-    const std::string text = MonitorDataType(row.column8, row.tube, true);
-    EXPECT_EQ(ScanTypeKey(row.column8, row.tube), ScanTypeKeyOfText(text));
-  }
-  // "Ct" keys as "Ct123456", so a type written out that way is the same type.
-  EXPECT_EQ(ScanTypeKeyOfText("Ct"), ScanTypeKeyOfText("Ct123456"));
-  EXPECT_NE(ScanTypeKeyOfText("Ct"), ScanTypeKeyOfText("Ct tube"));
-  EXPECT_TRUE(SameMonitorDataType("LongType1", "LongType2"));
-  EXPECT_EQ(ScanTypeKeyOfText("LongType1"), ScanTypeKeyOfText("LongType2"));
-}
-
 }  // namespace
 
 namespace {
@@ -125,7 +103,7 @@ TEST(ScanRules, UnverifiedParseAgreesWithTheFullParse) {
   };
   // Lines of random length made of separators, digits and date bytes, most near 41 separators.
   std::vector<std::string> all(std::begin(lines), std::end(lines));
-  std::mt19937 random(7);
+  zfstest::Random random(7);
   const std::string alphabet = "\t\t\t,,,0123456789 :Mar-";
   for (int i = 0; i < 3000; ++i) {
     std::string line = Line42("12 Mar 15", "10:00:00", "1", i % 2 ? '\t' : ',');

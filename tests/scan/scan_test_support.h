@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control/run_state.h"
+#include "run/run_state.h"
 #include "scan/scan_pass.h"
 #include "support/test_folders.h"
 

@@ -2,7 +2,7 @@
 // labels, 64-bit positions, the arrow rectangles and their press-and-hold repeat.
 #include <limits>
 
-#include "control/bin_lengths.h"
+#include "run/bin_lengths.h"
 #include "window_test_support.h"
 
 using namespace window_test;

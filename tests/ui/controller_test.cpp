@@ -17,15 +17,39 @@ using namespace window_test;
 
 namespace {
 
-// Holds a pass at its first line or bin until opened, or until the pass is asked to
-// cancel, so a test can look at the window while the pass runs.
-struct PassGate {
-  std::atomic<bool> open{false};
-  std::atomic<bool> reached{false};
+// A window over a copy of ui-small whose pass waits at its first line or bin until the gate
+// opens, or until the pass is asked to cancel, so a test can look at the window while the
+// pass runs.
+class HeldPass {
+ public:
+  // Chooses the folder and starts a scan that waits. True when its thread runs.
+  bool StartScan() {
+    window->State().Hooks.afterScanLine = Hook();
+    ChooseFolder(*window, fixture.InputFolder());
+    Click(*window, "ScanButton");
+    window->ThreadTimer_Action();
+    return window->ScanThreadRunning();
+  }
 
-  std::function<void(int, std::int64_t)> Hook(RunState& state) {
-    return [this, &state](int, std::int64_t) {
-      reached = true;
+  // Scans the folder through, then presses button (Save or Preview) and starts a save that
+  // waits. True when its thread runs.
+  bool StartSave(const char* button = "SaveButton") {
+    window->State().Hooks.afterScanLine = nullptr;
+    if (!ScanFolder(*window, fixture.InputFolder())) return false;
+    window->State().Hooks.afterSaveBin = Hook();
+    Click(*window, button);
+    window->ThreadTimer_Action();
+    return window->SaveThreadRunning();
+  }
+
+  FixtureCopy fixture{"ui-small"};
+  std::atomic<bool> open{false};  // the gate: the held pass goes on once it is set
+  // Last, so that it goes first: its pass has ended before the gate and the folder go.
+  std::unique_ptr<MainWindow> window = MakeWindow();
+
+ private:
+  std::function<void(int, std::int64_t)> Hook() {
+    return [this, &state = window->State()](int, std::int64_t) {
       while (!open && !state.ThreadKill) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
@@ -196,14 +220,9 @@ void ControllerTest::InputFolderStepPresetsTheRange() {
 }
 
 void ControllerTest::ScanRunsAndHandsOverItsResults() {
-  FixtureCopy fixture("ui-small");
-  auto window = MakeWindow();
-  PassGate gate;
-  window->State().Hooks.afterScanLine = gate.Hook(window->State());
-  ChooseFolder(*window, fixture.InputFolder());
-  Click(*window, "ScanButton");
-  window->ThreadTimer_Action();
-  QVERIFY(window->ScanThreadRunning());
+  HeldPass held;
+  QVERIFY(held.StartScan());
+  auto& window = held.window;
   QCOMPARE(window->State().ThreadState, std::string("WatchScan"));
   ExpectControls(*window, kDuringScan);
   QCOMPARE(Find<QLabel>(*window, "ScanRdgCountText")->text(), QString("0"));
@@ -211,7 +230,7 @@ void ControllerTest::ScanRunsAndHandsOverItsResults() {
   QCOMPARE(window->State().MonitorMin, 1);
   QCOMPARE(window->State().MonitorMax, 2);
 
-  gate.open = true;
+  held.open = true;
   QVERIFY(TickUntilIdle(*window));
   ExpectControls(*window, kIdleAfterPass);
   QCOMPARE(window->State().ThreadState, std::string());
@@ -262,34 +281,29 @@ void ControllerTest::MaxBelowMinScansOneMonitor() {
 }
 
 void ControllerTest::SaveAndPreviewStatesAndCaptions() {
-  FixtureCopy fixture("ui-small");
-  auto window = MakeWindow();
-  PassGate gate;
-  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
-  window->State().Hooks.afterSaveBin = gate.Hook(window->State());
-
-  Click(*window, "PreviewButton");
-  window->ThreadTimer_Action();
-  QVERIFY(window->SaveThreadRunning());
+  HeldPass held;
+  QVERIFY(held.StartSave("PreviewButton"));
+  auto& window = held.window;
+  const QString root = held.fixture.Root();
   ExpectControls(*window, kDuringPreview);
   QCOMPARE(Find<QLabel>(*window, "SaveBinCount")->text(), QString("0"));
   QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString());
-  gate.open = true;
+  held.open = true;
   QVERIFY(TickUntilIdle(*window));
   ExpectControls(*window, kIdleAfterPass);
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Preview complete"));
-  QVERIFY(!QDir(fixture.Root() + "/MyRun").exists());
+  QVERIFY(!QDir(root + "/MyRun").exists());
 
-  gate.open = false;
+  held.open = false;
   Click(*window, "SaveButton");
-  QVERIFY(QDir(fixture.Root() + "/MyRun").exists());  // made by the button, before the pass
+  QVERIFY(QDir(root + "/MyRun").exists());  // made by the button, before the pass
   window->ThreadTimer_Action();
   ExpectControls(*window, kDuringSave);
-  gate.open = true;
+  held.open = true;
   QVERIFY(TickUntilIdle(*window));
   ExpectControls(*window, kIdleAfterPass);
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save complete"));
-  QVERIFY(!QDir(fixture.Root() + "/MyRun").entryList(QDir::Files).isEmpty());
+  QVERIFY(!QDir(root + "/MyRun").entryList(QDir::Files).isEmpty());
 }
 
 void ControllerTest::RunNameChecks() {
@@ -484,19 +498,14 @@ void ControllerTest::LaterRequestReplacesAnEarlierOne() {
 }
 
 void ControllerTest::ScanIsRefusedWhileASaveRuns() {
-  FixtureCopy fixture("ui-small");
-  auto window = MakeWindow();
-  PassGate gate;
-  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
-  window->State().Hooks.afterSaveBin = gate.Hook(window->State());
-  Click(*window, "SaveButton");
-  window->ThreadTimer_Action();
-  QVERIFY(window->SaveThreadRunning());
+  HeldPass held;
+  QVERIFY(held.StartSave());
+  auto& window = held.window;
   // Choosing the folder again enables Scan while the save runs; a scan request is refused.
   // The bin range of the running save stays as it started.
   const std::int64_t startTime = window->State().StartTime;
   const std::int64_t stopTime = window->State().StopTime;
-  ChooseFolder(*window, fixture.InputFolder());
+  ChooseFolder(*window, held.fixture.InputFolder());
   QCOMPARE(window->State().StartTime, startTime);
   QCOMPARE(window->State().StopTime, stopTime);
   QVERIFY(Find<QPushButton>(*window, "ScanButton")->isEnabled());
@@ -511,7 +520,7 @@ void ControllerTest::ScanIsRefusedWhileASaveRuns() {
   ExpectButton(*window, "ScanButton", nullptr);
   ExpectButton(*window, "SaveButton", "Cancel");
   // The save goes on and its end restores the controls.
-  gate.open = true;
+  held.open = true;
   QVERIFY(TickUntilIdle(*window));
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save complete"));
   ExpectButton(*window, "ScanButton", "Scan");
@@ -521,13 +530,9 @@ void ControllerTest::ScanIsRefusedWhileASaveRuns() {
 }
 
 void ControllerTest::SaveIsRefusedWhileAScanRuns() {
-  FixtureCopy fixture("ui-small");
-  auto window = MakeWindow();
-  PassGate gate;
-  window->State().Hooks.afterScanLine = gate.Hook(window->State());
-  ChooseFolder(*window, fixture.InputFolder());
-  Click(*window, "ScanButton");
-  window->ThreadTimer_Action();
+  HeldPass held;
+  QVERIFY(held.StartScan());
+  auto& window = held.window;
   // The buttons are disabled during a scan; a request that reaches the tick anyway
   // is refused and the scan is watched on.
   window->PreviewButton_Action();
@@ -536,7 +541,7 @@ void ControllerTest::SaveIsRefusedWhileAScanRuns() {
   QVERIFY(!window->SaveThreadRunning());
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Scan running"));
   QCOMPARE(window->State().ThreadState, std::string("WatchScan"));
-  gate.open = true;
+  held.open = true;
   QVERIFY(TickUntilIdle(*window));
   ExpectControls(*window, kIdleAfterPass);
   QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Scan complete"));
@@ -545,29 +550,18 @@ void ControllerTest::SaveIsRefusedWhileAScanRuns() {
 // A folder chosen while a pass runs must not take away the way to cancel it: the Scan
 // button stays the scan's Cancel, and a Scan press beside a save keeps the save's Cancel.
 void ControllerTest::CancelsSurviveAFolderChosenMidPass() {
-  FixtureCopy fixture("ui-small");
+  HeldPass held;
   FixtureCopy empty("ui-no-monitors");
-  auto window = MakeWindow();
-  PassGate scanGate;
-  window->State().Hooks.afterScanLine = scanGate.Hook(window->State());
-  ChooseFolder(*window, fixture.InputFolder());
-  Click(*window, "ScanButton");
-  window->ThreadTimer_Action();
-  QVERIFY(window->ScanThreadRunning());
+  QVERIFY(held.StartScan());
+  auto& window = held.window;
   ChooseFolder(*window, empty.InputFolder());
   ExpectButton(*window, "ScanButton", "Cancel");
   Click(*window, "ScanButton");
   QVERIFY(TickUntilIdle(*window));
   QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Scan cancel"));
-  window->State().Hooks.afterScanLine = nullptr;
 
-  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
-  PassGate saveGate;
-  window->State().Hooks.afterSaveBin = saveGate.Hook(window->State());
-  Click(*window, "SaveButton");
-  window->ThreadTimer_Action();
-  QVERIFY(window->SaveThreadRunning());
-  ChooseFolder(*window, fixture.InputFolder());
+  QVERIFY(held.StartSave());
+  ChooseFolder(*window, held.fixture.InputFolder());
   QVERIFY(!window->State().ThreadKill);
   Click(*window, "SaveButton");  // Cancel, not yet seen by the held pass
   Click(*window, "ScanButton");
@@ -577,15 +571,10 @@ void ControllerTest::CancelsSurviveAFolderChosenMidPass() {
 }
 
 void ControllerTest::QuitCancelsARunningPassFirst() {
-  FixtureCopy fixture("ui-small");
-  auto window = MakeWindow();
+  HeldPass held;
   const QuitCatcher quit;
-  PassGate gate;
-  window->State().Hooks.afterScanLine = gate.Hook(window->State());
-  ChooseFolder(*window, fixture.InputFolder());
-  Click(*window, "ScanButton");
-  window->ThreadTimer_Action();
-  QVERIFY(window->ScanThreadRunning());
+  QVERIFY(held.StartScan());
+  auto& window = held.window;
   Click(*window, "QuitButton");
   QVERIFY(!quit.status);
   QVERIFY(window->State().ThreadKill);
@@ -599,14 +588,9 @@ void ControllerTest::QuitCancelsARunningPassFirst() {
 }
 
 void ControllerTest::ClosingDuringAPassCancelsIt() {
-  FixtureCopy fixture("ui-small");
-  auto window = MakeWindow();
-  PassGate gate;
-  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
-  window->State().Hooks.afterSaveBin = gate.Hook(window->State());
-  Click(*window, "SaveButton");
-  window->ThreadTimer_Action();
-  QVERIFY(window->SaveThreadRunning());
+  HeldPass held;
+  QVERIFY(held.StartSave());
+  auto& window = held.window;
   QVERIFY(window->close());
   QVERIFY(!window->SaveThreadRunning());
   window->PublishPendingTexts();

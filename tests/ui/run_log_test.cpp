@@ -25,18 +25,17 @@ QString HomeRelative(const QString& path) { return "~" + path.mid(QDir::homePath
 // regular file (a read-only folder would not stop a test run as root).
 class UnwritableApplicationFolder {
  public:
-  UnwritableApplicationFolder() : previous_(MainWindow::ApplicationFolder) {
-    zfstest::WriteFile(scratch_.Path() / "not-a-folder", "");
-    const QString folder = QString::fromStdString((scratch_.Path() / "not-a-folder" / "bin").string());
-    MainWindow::ApplicationFolder = [folder] { return folder; };
-  }
-  ~UnwritableApplicationFolder() { MainWindow::ApplicationFolder = previous_; }
-  UnwritableApplicationFolder(const UnwritableApplicationFolder&) = delete;
-  UnwritableApplicationFolder& operator=(const UnwritableApplicationFolder&) = delete;
+  UnwritableApplicationFolder()
+      : override_(MainWindow::ApplicationFolder, [folder = Folder(scratch_)] { return folder; }) {}
 
  private:
-  zfstest::TempFolder scratch_{"application-folder"};
-  std::function<QString()> previous_;
+  static QString Folder(const zfstest::TempFolder& scratch) {
+    zfstest::WriteFile(scratch.Path() / "not-a-folder", "");
+    return QString::fromStdString((scratch.Path() / "not-a-folder" / "bin").string());
+  }
+
+  zfstest::TempFolder scratch_{"application-folder"};  // made before the override below
+  ScopedOverride<decltype(MainWindow::ApplicationFolder)> override_;
 };
 
 // While it lives, the application runs from a folder outside the build folder, as an

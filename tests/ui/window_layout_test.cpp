@@ -12,7 +12,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 
-#include "control/bin_lengths.h"
+#include "run/bin_lengths.h"
+#include "ui/fonts.h"
 #include "window_test_support.h"
 
 using namespace window_test;
@@ -191,12 +192,12 @@ void WindowLayoutTest::FontsAreSmallExceptTheLog() {
   // Installed fonts are found whatever the letter case of the name asked for.
   const QString installed = QFontDatabase::families().value(0);
   QVERIFY(!installed.isEmpty());
-  QVERIFY(MainWindow::FontAvailable(installed.toLower()));
-  QVERIFY(MainWindow::FontAvailable(installed.toUpper()));
-  QVERIFY(!MainWindow::FontAvailable("No Such Font Family 7"));
+  QVERIFY(FontAvailable(installed.toLower()));
+  QVERIFY(FontAvailable(installed.toUpper()));
+  QVERIFY(!FontAvailable("No Such Font Family 7"));
   // Arial at 10 points where it is installed; otherwise the small font of the others.
   const QFont runNameFont = Find<QLineEdit>(*window, "RunNameField")->font();
-  if (MainWindow::FontAvailable("Arial")) {
+  if (FontAvailable("Arial")) {
     QCOMPARE(runNameFont.family(), QString("Arial"));
     QCOMPARE(runNameFont.pointSize(), 10);
   } else {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "support/temp_folder.h"
 #include "support/test_folders.h"
@@ -56,56 +57,62 @@ inline QString StoredText(QLabel* label) {
   return text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
 }
 
+// While it lives, one of the window's replaceable functions (MainWindow::FolderDialog,
+// FreeSpace, QuitApplication, ApplicationFolder) is the one given; the one before is back
+// when it goes, also when a failed check ends the test step early.
+template <typename Seam>
+class ScopedOverride {
+ public:
+  ScopedOverride(Seam& seam, Seam replacement) : seam_(seam), previous_(std::move(seam)) {
+    seam_ = std::move(replacement);
+  }
+  ~ScopedOverride() { seam_ = std::move(previous_); }
+  ScopedOverride(const ScopedOverride&) = delete;
+  ScopedOverride& operator=(const ScopedOverride&) = delete;
+
+ private:
+  Seam& seam_;
+  Seam previous_;
+};
+
 // While it lives, the folder dialog answers with folder (empty: the user cancels) instead
-// of opening, and counts the questions; the real dialog is back when it goes.
+// of opening, and counts the questions.
 class FolderDialogAnswer {
  public:
-  explicit FolderDialogAnswer(const QString& folder) : previous_(MainWindow::FolderDialog) {
-    MainWindow::FolderDialog = [this, folder](QWidget*, const QString& start) {
-      ++asked;
-      startFolder = start;
-      return folder;
-    };
-  }
-  ~FolderDialogAnswer() { MainWindow::FolderDialog = previous_; }
-  FolderDialogAnswer(const FolderDialogAnswer&) = delete;
-  FolderDialogAnswer& operator=(const FolderDialogAnswer&) = delete;
+  explicit FolderDialogAnswer(const QString& folder)
+      : override_(MainWindow::FolderDialog, [this, folder](QWidget*, const QString& start) {
+          ++asked;
+          startFolder = start;
+          return folder;
+        }) {}
 
   int asked = 0;
   QString startFolder;  // where the dialog would have opened, at the last question
 
  private:
-  std::function<QString(QWidget*, const QString&)> previous_;
+  ScopedOverride<decltype(MainWindow::FolderDialog)> override_;
 };
 
 // While it lives, a quit records its exit status instead of ending the application.
 class QuitCatcher {
  public:
-  QuitCatcher() : previous_(MainWindow::QuitApplication) {
-    MainWindow::QuitApplication = [this](int exitStatus) { status = exitStatus; };
-  }
-  ~QuitCatcher() { MainWindow::QuitApplication = previous_; }
-  QuitCatcher(const QuitCatcher&) = delete;
-  QuitCatcher& operator=(const QuitCatcher&) = delete;
+  QuitCatcher() : override_(MainWindow::QuitApplication, [this](int exitStatus) { status = exitStatus; }) {}
 
   std::optional<int> status;
 
  private:
-  std::function<void(int)> previous_;
+  ScopedOverride<decltype(MainWindow::QuitApplication)> override_;
 };
 
 // While it lives, the window finds the given free bytes on every disk, as on a full one.
 class FreeSpaceAnswer {
  public:
-  explicit FreeSpaceAnswer(std::uint64_t bytes) : previous_(MainWindow::FreeSpace) {
-    MainWindow::FreeSpace = [bytes](const std::filesystem::path&) { return std::optional<std::uint64_t>(bytes); };
-  }
-  ~FreeSpaceAnswer() { MainWindow::FreeSpace = previous_; }
-  FreeSpaceAnswer(const FreeSpaceAnswer&) = delete;
-  FreeSpaceAnswer& operator=(const FreeSpaceAnswer&) = delete;
+  explicit FreeSpaceAnswer(std::uint64_t bytes)
+      : override_(MainWindow::FreeSpace,
+                  [bytes](const std::filesystem::path&) { return std::optional<std::uint64_t>(bytes); }) {}
 
  private:
-  FreeSpaceQuery previous_;
+  ScopedOverride<FreeSpaceQuery> override_;
 };
 
 // A scratch folder holding a copy of a fixture folder as <scratch>/input, so that run

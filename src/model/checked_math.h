@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <limits>
 
-// Checked arithmetic on second counts, positions and bin counts: a result beyond 64 bits
-// stops at the nearest limit instead of overflowing. Corrupt input can carry any count here;
-// the callers' range checks then reject the limit like any other count out of range.
+// Checked arithmetic on second counts, positions, bin counts, channel sums and byte counts:
+// every sum or product that corrupt input or settings can push beyond 64 bits goes through
+// here, so none overflows unnoticed. Saturating forms stop at the nearest limit; the callers'
+// range checks then reject the limit like any other count out of range.
 
 inline constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 inline constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
+inline constexpr std::uint64_t kUint64Max = std::numeric_limits<std::uint64_t>::max();
 
 inline std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
   std::int64_t sum = 0;
@@ -27,6 +29,23 @@ inline std::int64_t SaturatingMultiply(std::int64_t a, std::int64_t b) {
   std::int64_t product = 0;
   if (!__builtin_mul_overflow(a, b, &product)) return product;
   return (a < 0) != (b < 0) ? kInt64Min : kInt64Max;
+}
+
+// Unsigned sizes (bytes, file counts) stop at the largest value.
+inline std::uint64_t SaturatingUnsignedAdd(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t sum = 0;
+  return __builtin_add_overflow(a, b, &sum) ? kUint64Max : sum;
+}
+
+inline std::uint64_t SaturatingUnsignedMultiply(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t product = 0;
+  return __builtin_mul_overflow(a, b, &product) ? kUint64Max : product;
+}
+
+// The sum wrapped around as 64-bit two's complement, as the save sums channel counts: a
+// corrupt count makes a wrong sum, never undefined behaviour.
+inline std::int64_t WrappingAdd(std::int64_t a, std::int64_t b) {
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
 }
 
 // The whole part of a double, held within the 64-bit range (converting a double beyond it

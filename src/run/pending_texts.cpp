@@ -1,4 +1,4 @@
-#include "control/pending_texts.h"
+#include "run/pending_texts.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "control/monitor_report.h"
+#include "run/monitor_report.h"
 
 #include <utility>
 
-#include "control/pass_progress.h"
-#include "control/pending_texts.h"
+#include "run/pass_progress.h"
+#include "run/pending_texts.h"
 
 void MonitorReport::SetCount(std::int64_t count) {
   count_.store(count, std::memory_order_relaxed);

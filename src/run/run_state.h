@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "control/pass_progress.h"
-#include "control/pending_texts.h"
+#include "run/pass_progress.h"
+#include "run/pending_texts.h"
 
 // The input folder, replaced whole under a lock: a pass that looks a file up sees either
 // the old folder or the new one, never a mix. An empty path means no folder.

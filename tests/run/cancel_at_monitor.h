@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "control/run_state.h"
+#include "run/run_state.h"
 
 // Cancels a pass at a chosen step (a line of a scan, a bin of a save) of a chosen monitor
 // once every monitor before it in the pass has ended, so that the cancel lands where one

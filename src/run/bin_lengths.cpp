@@ -1,4 +1,4 @@
-#include "control/bin_lengths.h"
+#include "run/bin_lengths.h"
 
 #include <algorithm>
 #include <cstdlib>

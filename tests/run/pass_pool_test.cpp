@@ -11,15 +11,26 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "cancel_at_monitor.h"
-#include "control/run_state.h"
+#include "run/run_state.h"
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
+
+// The pending texts as a failed check shows them. In the global namespace, where the check
+// looks for it.
+static void PrintTo(const PendingSnapshot& pending, std::ostream* out) {
+  *out << "{scan status \"" << pending.ScanStatusString << "\" colour " << pending.ScanStatusColor << ", save status \""
+       << pending.SaveStatusString << "\" colour " << pending.SaveStatusColor << ", scan readings \""
+       << pending.ScanReadingCountString << "\", save bins \"" << pending.SaveBinCountText << "\", interval row "
+       << pending.IntervalPopupListIndex << (pending.IntervalPopupUpdateFlag ? " proposed" : "") << ", log:\n"
+       << pending.WriteLogString << "}";
+}
 
 namespace {
 
@@ -89,15 +100,7 @@ struct Outcome {
 };
 
 void ExpectSame(const Outcome& one, const Outcome& many) {
-  EXPECT_EQ(one.pending.WriteLogString, many.pending.WriteLogString);
-  EXPECT_EQ(one.pending.ScanStatusString, many.pending.ScanStatusString);
-  EXPECT_EQ(one.pending.ScanStatusColor, many.pending.ScanStatusColor);
-  EXPECT_EQ(one.pending.SaveStatusString, many.pending.SaveStatusString);
-  EXPECT_EQ(one.pending.SaveStatusColor, many.pending.SaveStatusColor);
-  EXPECT_EQ(one.pending.ScanReadingCountString, many.pending.ScanReadingCountString);
-  EXPECT_EQ(one.pending.SaveBinCountText, many.pending.SaveBinCountText);
-  EXPECT_EQ(one.pending.IntervalPopupUpdateFlag, many.pending.IntervalPopupUpdateFlag);
-  EXPECT_EQ(one.pending.IntervalPopupListIndex, many.pending.IntervalPopupListIndex);
+  EXPECT_EQ(one.pending, many.pending);
   EXPECT_EQ(one.outputTypes, many.outputTypes);
   EXPECT_EQ(one.earliestAll, many.earliestAll);
   EXPECT_EQ(one.latestAll, many.latestAll);

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "control/monitor_pool.h"
+#include "run/monitor_pool.h"
 
 namespace {
 

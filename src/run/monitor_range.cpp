@@ -1,4 +1,4 @@
-#include "control/monitor_range.h"
+#include "run/monitor_range.h"
 
 MonitorRange ResolveMonitorRange(MonitorRange range) {
   if (range.max < range.min) {

@@ -22,6 +22,8 @@ struct PendingSnapshot {
   std::int64_t IntervalPopupListIndex = 0;
   bool IntervalPopupUpdateFlag = false;
   std::string WriteLogString;
+
+  bool operator==(const PendingSnapshot&) const = default;
 };
 
 // The pending display texts that passes and handlers write from any thread and the tick

@@ -1,4 +1,4 @@
-#include "control/monitor_pool.h"
+#include "run/monitor_pool.h"
 
 #include <algorithm>
 #include <condition_variable>
