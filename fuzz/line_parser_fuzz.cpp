@@ -45,9 +45,8 @@ void CheckLine(std::string_view text, std::int64_t lineNumber, DateMemo& fullMem
     // flags of the columns the scan does not check.
     FUZZ_CHECK(checks.Malformed == full.Malformed &&
                (checks.NumericMask & kScanCheckedColumns) == (full.NumericMask & kScanCheckedColumns) &&
-               checks.Seconds == full.Seconds && checks.Status == full.Status &&
-               checks.TubeNumber == full.TubeNumber && checks.DateText == full.DateText &&
-               checks.TimeText == full.TimeText);
+               checks.Seconds == full.Seconds && checks.Status == full.Status && checks.TubeNumber == full.TubeNumber &&
+               checks.DateText == full.DateText && checks.TimeText == full.TimeText);
     for (int column = 0; column <= kTypeColumn; ++column) {
       FUZZ_CHECK(checks.Fields[column] == full.Fields[column]);
       FUZZ_CHECK(column == kIndexColumn || checks.Values[column] == full.Values[column]);

@@ -47,9 +47,11 @@ MonitorReading ParseMonitorLine(std::string_view line, std::int64_t lineNumber, 
 void ParseMonitorLineFields(std::string_view line, std::int64_t lineNumber, MonitorReading& out);
 // The columns the scan checks with verification (bit i for index i): 4 to 7 and 9 to 42.
 // The index (column 1) and the date, time and type texts are never checked.
-inline constexpr std::uint64_t kScanCheckedColumns =
-    ((std::uint64_t{1} << kColumnCount) - 1) & ~(std::uint64_t{1} << kIndexColumn | std::uint64_t{1} << kDateColumn |
-                                                 std::uint64_t{1} << kTimeColumn | std::uint64_t{1} << kTypeColumn);
+inline constexpr std::uint64_t kScanCheckedColumns = ((std::uint64_t{1} << kColumnCount) - 1) &
+                                                     ~(std::uint64_t{1} << kIndexColumn |
+                                                       std::uint64_t{1} << kDateColumn |
+                                                       std::uint64_t{1} << kTimeColumn |
+                                                       std::uint64_t{1} << kTypeColumn);
 
 // ParseMonitorLine for a reader that only checks kScanCheckedColumns, as the scan with
 // verification does: the Fields and Values of columns 9 to 42 are left as they are; the

@@ -9,9 +9,9 @@
 #include "model/data_type.h"
 #include "model/line_reader.h"
 #include "model/monitor_line.h"
-#include "save/save_line_parse.h"
 #include "save/bin_tables.h"
 #include "save/save_context.h"
+#include "save/save_line_parse.h"
 #include "save/save_status.h"
 
 // The next reading of a monitor file, staged into the reading stage.
