@@ -126,9 +126,11 @@ int main(int argc, char** argv) {
   std::printf("files %zu, %.1f MB, %llu lines (memchr), %llu lines (reader)\n", files.size(), counted.bytes / 1e6,
               static_cast<unsigned long long>(counted.lines), static_cast<unsigned long long>(parsed.lines));
   std::printf("memchr line count      %9.1f MB/s\n", countRate);
-  std::printf("LineReader only        %9.1f MB/s  (%5.1f%% of memchr)\n", splitRate, 100 * splitRate / countRate);
-  std::printf("read + parse + rules   %9.1f MB/s  (%5.1f%% of memchr, target 6%%)\n", parseRate,
-              100 * parseRate / countRate);
+  // The ratio is time over memchr's time for the same bytes: the rates' inverse ratio.
+  std::printf("LineReader only        %9.1f MB/s  (%5.1f%% of memchr; time %5.2f x memchr's)\n", splitRate,
+              100 * splitRate / countRate, countRate / splitRate);
+  std::printf("read + parse + rules   %9.1f MB/s  (%5.1f%% of memchr, target 6%%; time %5.2f x memchr's)\n", parseRate,
+              100 * parseRate / countRate, countRate / parseRate);
   std::printf("check %llu\n", static_cast<unsigned long long>(parsed.check ^ split.check));
   return 0;
 }

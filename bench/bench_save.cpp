@@ -1,7 +1,8 @@
 // zfs-bench-save: MB/s of input per second of wall time of the save pass (SavePass over a
 // run state, as the window runs it) in monitor mode at 60 s bins summed and 3600 s bins
 // averaged, with one worker and with one per hardware thread, then at 60 s averaged, as a
-// preview and at 1 s bins with all workers, beside a plain one-core memchr line count and a
+// preview, again at 60 s summed into a folder that holds the files of the same save (a forced
+// re-save) and at 1 s bins with all workers, beside a plain one-core memchr line count and a
 // plain read-and-write copy of the same bytes in the same run, and their ratios; then the
 // peak resident memory of a save of this folder and of a small one with each worker count,
 // each in a child process of its own. Output goes to a scratch folder that is removed after
@@ -122,18 +123,26 @@ void ClearScratch(const fs::path& scratch) {
   fs::create_directories(scratch);
 }
 
-// Best of some runs, in seconds; the scratch folder is emptied before and after each.
-template <typename Work>
-double BestSeconds(int runs, const fs::path& scratch, Work work) {
+// Best of some runs, in seconds; the scratch folder is emptied before and after each, and
+// prepare (not timed) runs after it is emptied.
+template <typename Prepare, typename Work>
+double BestSeconds(int runs, const fs::path& scratch, Prepare prepare, Work work) {
   double best = 1e300;
   for (int run = 0; run < runs; ++run) {
     ClearScratch(scratch);
+    prepare();
     const auto start = Clock::now();
     work();
     best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     ClearScratch(scratch);
   }
   return best;
+}
+
+template <typename Work>
+double BestSeconds(int runs, const fs::path& scratch, Work work) {
+  return BestSeconds(
+      runs, scratch, [] {}, work);
 }
 
 // Peak resident set of a 60 s save of the folder, in a child process, in MiB.
@@ -155,6 +164,8 @@ double SavePeakMiB(const fs::path& folder, const fs::path& scratch, std::int64_t
   return ok ? static_cast<double>(usage.ru_maxrss) / 1024.0 : -1;  // ru_maxrss is in KiB
 }
 
+// The figure the targets name is the time ratio: the save's time over memchr's time for
+// the same input bytes in this run (memchr's rate over the save's).
 bool Report(const char* name, double mb, double seconds, double countRate, double copyRate, const SaveOutcome& outcome,
             const std::string& log, std::uint64_t outputBytes) {
   if (outcome.end != SaveEnd::Complete) {
@@ -163,8 +174,10 @@ bool Report(const char* name, double mb, double seconds, double countRate, doubl
   }
   const double rate = mb / seconds;
   const double outRate = static_cast<double>(outputBytes) / 1e6 / seconds;
-  std::printf("%-44s %9.1f MB/s  (%5.1f%% of memchr, %5.1f%% of copy); writes %.1f MB/s (%5.1f%% of copy)\n", name,
-              rate, 100 * rate / countRate, 100 * rate / copyRate, outRate, 100 * outRate / copyRate);
+  std::printf(
+      "%-50s %9.1f MB/s  time %5.2f x memchr's  (%5.1f%% of memchr, %5.1f%% of copy); writes %.1f MB/s (%5.1f%% of "
+      "copy)\n",
+      name, rate, countRate / rate, 100 * rate / countRate, 100 * rate / copyRate, outRate, 100 * outRate / copyRate);
   return true;
 }
 
@@ -230,20 +243,32 @@ int main(int argc, char** argv) {
   struct Row {
     std::string name;
     SaveSetup setup;
+    bool overHeldFiles = false;  // into a folder that holds the files of the same save
   };
   const std::string allName = std::to_string(all) + " workers";
+  const SaveSetup sum60 = {.binLength = 60, .workers = all};
   const Row rows[] = {
       {"save 60 s, sum, 1 worker", {.binLength = 60, .workers = 1}},
-      {"save 60 s, sum, " + allName + " (target 10%)", {.binLength = 60, .workers = all}},
+      {"save 60 s, sum, " + allName + " (target 6)", sum60},
       {"save 3600 s, average, 1 worker", {.binLength = 3600, .extraSum = false, .workers = 1}},
-      {"save 3600 s, average, " + allName + " (target 10%)", {.binLength = 3600, .extraSum = false, .workers = all}},
+      {"save 3600 s, average, " + allName + " (target 5)", {.binLength = 3600, .extraSum = false, .workers = all}},
       {"save 60 s, average, " + allName, {.binLength = 60, .extraSum = false, .workers = all}},
       {"preview 60 s, " + allName + " (no writing)", {.binLength = 60, .preview = true, .workers = all}},
+      {"save 60 s, sum, " + allName + ", over its own files", sum60, true},
   };
   std::string log60;
+  double newFolderSeconds = 0;
   for (const Row& row : rows) {
-    const double seconds = BestSeconds(runs, scratch, [&] { save(span, row.setup); });
+    // A forced save again: the folder holds the files of the same save, made untimed first.
+    const auto prepare = [&] {
+      if (row.overHeldFiles) save(span, row.setup);
+    };
+    const double seconds = BestSeconds(runs, scratch, prepare, [&] { save(span, row.setup); });
     if (!Report(row.name.c_str(), mb, seconds, countRate, copyRate, outcome, log, written)) return 1;
+    if (row.name == rows[1].name) newFolderSeconds = seconds;
+    if (row.overHeldFiles) {
+      std::printf("%-50s time %5.2f x the save into a new folder (target 1.25)\n", "", seconds / newFolderSeconds);
+    }
     if (row.setup.binLength == 60 && row.setup.extraSum && !row.setup.preview) {
       if (!log60.empty() && log != log60) {
         std::cerr << "zfs-bench-save: the log of " << row.setup.workers << " workers differs from one worker's\n";

@@ -126,9 +126,13 @@ int main(int argc, char** argv) {
       const double rate = mb / seconds;
       double& one = onePerVerify[verify ? 0 : 1];
       if (workers == 1) one = rate;
-      std::printf("scan, verify %-3s, %2lld worker%s     %9.1f MB/s  (%5.1f%% of memchr, target %s; x%.2f)\n",
-                  verify ? "on" : "off", static_cast<long long>(workers), workers == 1 ? " " : "s", rate,
-                  100 * rate / countRate, verify ? "14%" : "25%", rate / one);
+      // The figure the targets name: the scan's time over memchr's time in this run, with
+      // all workers (at most 2.5 with verification, 1.6 without).
+      std::printf(
+          "scan, verify %-3s, %2lld worker%s     %9.1f MB/s  (%5.1f%% of memchr; x%.2f)  time %5.2f x memchr's%s\n",
+          verify ? "on" : "off", static_cast<long long>(workers), workers == 1 ? " " : "s", rate,
+          100 * rate / countRate, rate / one, seconds / countSeconds,
+          workers == allWorkers ? (verify ? " (target 2.5)" : " (target 1.6)") : "");
     }
   }
   for (const std::int64_t workers : {std::int64_t{1}, allWorkers}) {

@@ -1,6 +1,6 @@
 // The line parser on arbitrary lines: the full parse, the scan's quick parse without
-// verification, its checking parse with verification and the save's parse without second
-// counts must agree on every line, read no byte outside it, and never accept a second
+// verification, its checking parse with verification, the parse without second counts and
+// the save's own parse must agree on every line, read no byte outside it, and never accept a second
 // count the bin range cannot show.
 #include <cstdint>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "model/monitor_line.h"
 #include "model/number_field.h"
 #include "model/time_texts.h"
+#include "save/save_line_parse.h"
 #include "scan/scan_line_parse.h"
 
 namespace {
@@ -41,13 +42,18 @@ void CheckLine(std::string_view text, std::int64_t lineNumber, DateMemo& fullMem
     FUZZ_CHECK(full.Seconds == quick.Seconds);
     FUZZ_CHECK(full.Status == quick.Status);
     FUZZ_CHECK(full.Fields == fields.Fields && full.Values == fields.Values);
-    // The checking parse leaves the texts and values of columns 9 to 42 alone, and only those.
-    FUZZ_CHECK(checks.Malformed == full.Malformed && checks.NumericMask == full.NumericMask &&
-               checks.NumericOk == full.NumericOk && checks.Seconds == full.Seconds && checks.Status == full.Status &&
-               checks.TubeNumber == full.TubeNumber && checks.DateText == full.DateText &&
-               checks.TimeText == full.TimeText);
+    // The checking parse leaves the texts and values of columns 9 to 42 alone, and the
+    // flags of the columns the scan does not check.
+    FUZZ_CHECK(checks.Malformed == full.Malformed &&
+               (checks.NumericMask & kScanCheckedColumns) == (full.NumericMask & kScanCheckedColumns) &&
+               checks.Seconds == full.Seconds && checks.Status == full.Status && checks.TubeNumber == full.TubeNumber &&
+               checks.DateText == full.DateText && checks.TimeText == full.TimeText);
     for (int column = 0; column <= kTypeColumn; ++column) {
-      FUZZ_CHECK(checks.Fields[column] == full.Fields[column] && checks.Values[column] == full.Values[column]);
+      FUZZ_CHECK(checks.Fields[column] == full.Fields[column]);
+      FUZZ_CHECK(column == kIndexColumn || checks.Values[column] == full.Values[column]);
+    }
+    for (int column = 0; column < kColumnCount; ++column) {
+      FUZZ_CHECK(((kScanCheckedColumns >> column) & 1) == 0 || checks.NumericOk[column] == full.NumericOk[column]);
     }
     FUZZ_CHECK(full.Seconds == LineSeconds(fullMemo, full.DateText, full.TimeText));
     for (int column = 0; column < kColumnCount; ++column) {
@@ -65,7 +71,14 @@ void CheckLine(std::string_view text, std::int64_t lineNumber, DateMemo& fullMem
                TypeListKeyOfText(MonitorDataType(column8, full.TubeNumber, true)));
     FUZZ_CHECK(TypeKeyOfLine(column8) == TypeKeyOfText(MonitorDataType(column8, full.TubeNumber, false)));
   }
-  (void)IsSaveLineValid(full);
+  // The save's own parse: valid exactly when the full parse is, with the same texts and numbers.
+  SaveLine saved;
+  const bool savable = ParseSaveLine(line, saved);
+  FUZZ_CHECK(savable == IsSaveLineValid(full));
+  if (savable) {
+    FUZZ_CHECK(saved.dateText == full.DateText && saved.timeText == full.TimeText &&
+               saved.typeText == full.Fields[kTypeColumn] && saved.values == full.Values);
+  }
 
   const ScanLineVerdict verified = JudgeScanLine(full, true, previousFull);
   const ScanLineVerdict unverified = JudgeScanLine(quick, false, previousQuick);

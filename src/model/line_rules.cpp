@@ -14,6 +14,7 @@ constexpr std::uint64_t kSaveNumericColumns = kAllColumns & ~(ColumnBit(kDateCol
                                                               ColumnBit(kTypeColumn));
 // The scan never looks at the index (columns 4 to 7 and 9 to 42).
 constexpr std::uint64_t kScanNumericColumns = kSaveNumericColumns & ~ColumnBit(kIndexColumn);
+static_assert(kScanNumericColumns == kScanCheckedColumns, "the checking parse sets the flags the scan tests");
 
 }  // namespace
 
@@ -43,6 +44,8 @@ bool IsSaveLineValid(const MonitorReading& line) {
 
 bool SameSaveReadingTexts(std::string_view dateA, std::string_view timeA, std::string_view dateB,
                           std::string_view timeB) {
-  if (dateA == dateB && timeA == timeB) return true;  // the usual case: the recorder writes one spelling
-  return AsciiEqualIgnoringCase(dateA, dateB) && AsciiEqualIgnoringCase(timeA, timeB);
+  // The time tells consecutive readings apart, so it is compared first; a recorder writes
+  // one spelling, so the exact comparison nearly always decides.
+  if (timeA == timeB && dateA == dateB) return true;
+  return AsciiEqualIgnoringCase(timeA, timeB) && AsciiEqualIgnoringCase(dateA, dateB);
 }

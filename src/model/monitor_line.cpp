@@ -58,7 +58,7 @@ constexpr int kFirstCountColumn = kTypeColumn + 1;
 // is first read as a short plain number; the few that are not (the date, time and type
 // texts, long or signed or decimal numbers, bad bytes) are read again by the full scanner.
 // With kAllColumns false the texts and values of columns 9 to 42 are not stored, only
-// whether they are numeric.
+// whether they are numeric, and only the columns of kScanCheckedColumns go to the full scanner.
 template <bool kAllColumns>
 bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   SeparatorOffsets cuts;
@@ -98,7 +98,8 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   }
   std::uint64_t mask = MaskOfFlags(out.NumericOk);
   const char* const lineEnd = data + line.size();
-  for (std::uint64_t odd = ~mask & ((std::uint64_t{1} << kColumnCount) - 1); odd != 0; odd &= odd - 1) {
+  const std::uint64_t scanned = kAllColumns ? (std::uint64_t{1} << kColumnCount) - 1 : kScanCheckedColumns;
+  for (std::uint64_t odd = ~mask & scanned; odd != 0; odd &= odd - 1) {
     const int column = byte_tricks::LowestBit(odd);
     const std::size_t fieldBegin = column == 0 ? 0 : cuts[column - 1] + 1;
     const NumberField number = ReadWholeField(data + fieldBegin, data + cuts[column], lineEnd);

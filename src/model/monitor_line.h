@@ -42,10 +42,20 @@ MonitorReading ParseMonitorLine(std::string_view line, std::int64_t lineNumber, 
 // The same without Seconds (left 0), for a reader that takes the time of a reading from its
 // texts: it spares a date and time conversion per line.
 void ParseMonitorLineFields(std::string_view line, std::int64_t lineNumber, MonitorReading& out);
-// ParseMonitorLine for a reader that only checks columns 9 to 42, as the scan with
-// verification does: their Fields and Values are left as they are; every other member,
-// NumericOk and NumericMask included, is exactly as ParseMonitorLine sets it. It spares
-// storing and converting 34 numbers per line.
+// The columns the scan checks with verification (bit i for index i): 4 to 7 and 9 to 42.
+// The index (column 1) and the date, time and type texts are never checked.
+inline constexpr std::uint64_t kScanCheckedColumns = ((std::uint64_t{1} << kColumnCount) - 1) &
+                                                     ~(std::uint64_t{1} << kIndexColumn |
+                                                       std::uint64_t{1} << kDateColumn |
+                                                       std::uint64_t{1} << kTimeColumn |
+                                                       std::uint64_t{1} << kTypeColumn);
+
+// ParseMonitorLine for a reader that only checks kScanCheckedColumns, as the scan with
+// verification does: the Fields and Values of columns 9 to 42 are left as they are; the
+// Value of column 1 and the NumericOk and NumericMask bits of columns 1, 2, 3 and 8 are
+// those of a field of one to four plain digits (any other field reads as not numeric,
+// with a meaningless value); every other member is exactly as ParseMonitorLine sets it.
+// It spares storing and converting 34 numbers per line and reading the texts as numbers.
 void ParseMonitorLineChecks(std::string_view line, std::int64_t lineNumber, DateMemo& memo, MonitorReading& out);
 
 // Seconds of a time text cut at ":" into hours, minutes and seconds (values as fields;

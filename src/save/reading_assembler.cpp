@@ -48,14 +48,14 @@ ReadingAssembler::ReadingAssembler(LineReader& reader, const SaveContext& contex
   stagedRows_.reserve(kTableRows);
 }
 
-int ReadingAssembler::RowOf(const MonitorReading& line) {
-  const int place = TypePlace(line.Fields[kTypeColumn]);
+int ReadingAssembler::RowOf(const SaveLine& line) {
+  const int place = TypePlace(line.typeText);
   if (place < 0) return -1;
   if (rowsByType_) {
     return place;
   }
   // Else (Tube and Channel mode) the row is the tube number, whole part, kept within 0..99.
-  return static_cast<int>(std::clamp<std::int64_t>(line.Values[kTubeColumn], 0, kTableRows - 1));
+  return static_cast<int>(std::clamp<std::int64_t>(line.values[kTubeColumn], 0, kTableRows - 1));
 }
 
 void ReadingAssembler::Stage(int row, const TableRow& values) {
@@ -72,12 +72,12 @@ void ReadingAssembler::Stage(int row, const TableRow& values) {
   }
 }
 
-void ReadingAssembler::Hold(int row, const MonitorReading& line, std::int64_t seconds) {
+void ReadingAssembler::Hold(int row, const SaveLine& line, std::int64_t seconds) {
   held_ = true;
   heldRow_ = row;
-  CopyRow(heldValues_, line.Values);
-  heldDate_.assign(line.DateText);
-  heldTime_.assign(line.TimeText);
+  CopyRow(heldValues_, line.values);
+  heldDate_.assign(line.dateText);
+  heldTime_.assign(line.timeText);
   heldSeconds_ = seconds;
 }
 
@@ -102,24 +102,22 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
   }
   std::string_view text;
   while (reader_.ReadLine(text)) {
-    ++lineNumber_;
     if (reader_.LineUnfinished()) {
       ++tally_.ignored;
       continue;
     }
-    ParseMonitorLineFields(text, lineNumber_, line_);
-    if (!IsSaveLineValid(line_)) {
+    if (!ParseSaveLine(text, line_)) {
       ++tally_.ignored;
       continue;
     }
     const int row = RowOf(line_);
     if (row < 0) continue;
     const bool sameReading = anyChosenLine_ &&
-                             SameSaveReadingTexts(line_.DateText, line_.TimeText, readingDate_, readingTime_);
+                             SameSaveReadingTexts(line_.dateText, line_.timeText, readingDate_, readingTime_);
     if (!sameReading) {
       // Texts equal but for letter case give equal second counts, so only the first line of
       // a reading is converted (through the date cache: one date conversion per day).
-      const std::int64_t seconds = LineSeconds(dateCache_, line_.DateText, line_.TimeText);
+      const std::int64_t seconds = LineSeconds(dateCache_, line_.dateText, line_.timeText);
       if (!IsShowableSeconds(seconds)) {
         ++tally_.ignored;
         continue;
@@ -129,11 +127,11 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
         break;
       }
       anyChosenLine_ = true;
-      readingDate_.assign(line_.DateText);
-      readingTime_.assign(line_.TimeText);
+      readingDate_.assign(line_.dateText);
+      readingTime_.assign(line_.timeText);
       readingSeconds_ = seconds;
     }
-    Stage(row, line_.Values);
+    Stage(row, line_.values);
     stagedAny = true;
   }
   if (reader_.Failed()) {

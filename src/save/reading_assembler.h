@@ -11,6 +11,7 @@
 #include "model/monitor_line.h"
 #include "save/bin_tables.h"
 #include "save/save_context.h"
+#include "save/save_line_parse.h"
 #include "save/save_status.h"
 
 // The next reading of a monitor file, staged into the reading stage.
@@ -43,11 +44,11 @@ class ReadingAssembler {
 
  private:
   // Row of a valid line, or -1 when its type is not chosen.
-  int RowOf(const MonitorReading& line);
+  int RowOf(const SaveLine& line);
   // Place of a column 8 text in the chosen type list, or -1.
   int TypePlace(std::string_view column8);
   void Stage(int row, const TableRow& values);
-  void Hold(int row, const MonitorReading& line, std::int64_t seconds);
+  void Hold(int row, const SaveLine& line, std::int64_t seconds);
 
   LineReader& reader_;
   const SaveContext& context_;
@@ -55,8 +56,7 @@ class ReadingAssembler {
   SaveTally& tally_;
   const bool rowsByType_;  // the mode's rows are the chosen types, else tube numbers
 
-  MonitorReading line_;
-  std::int64_t lineNumber_ = 0;
+  SaveLine line_;
   bool anyChosenLine_ = false;
 
   bool held_ = false;

@@ -178,15 +178,7 @@ TEST(ParseMonitorLine, BinaryBytesAndHugeNumbersAreData) {
 // the scanner reads the field on its own. The scan's checking parse must agree on
 // everything it fills.
 TEST(ParseMonitorLine, EveryFieldShapeInEveryColumnReadsAsTheNumberScannerReadsIt) {
-  const std::vector<std::string> shapes = {"",      "0",        "7",         "42",
-                                           "999",   "1234",     "12345",     "0001",
-                                           "00000", "99999999", "123456789", "18446744073709551616",
-                                           "-1",    "+5",       "-",         "1.5",
-                                           "1.",    ".5",       "/",         ":",
-                                           "1/",    "9:",       "/9",        "0x1",
-                                           " 1",    "1 ",       "12 4",      std::string(1, '\0'),
-                                           "\x80",  "12\xff",   "\xb0\xb1",  "9999:",
-                                           "4-"};
+  const std::vector<std::string> shapes = zfstest::FieldShapes();
   DateMemo memo;
   DateMemo checksMemo;
   for (const char separator : {'\t', ','}) {
@@ -206,8 +198,12 @@ TEST(ParseMonitorLine, EveryFieldShapeInEveryColumnReadsAsTheNumberScannerReadsI
         MonitorReading checks;
         ParseMonitorLineChecks(text, 1, checksMemo, checks);
         EXPECT_EQ(checks.Malformed, line.Malformed);
-        EXPECT_EQ(checks.NumericMask, line.NumericMask);
-        EXPECT_EQ(checks.NumericOk, line.NumericOk);
+        EXPECT_EQ(checks.NumericMask & kScanCheckedColumns, line.NumericMask & kScanCheckedColumns);
+        for (int any = 0; any < kColumnCount; ++any) {
+          if ((kScanCheckedColumns >> any) & 1) {
+            EXPECT_EQ(checks.NumericOk[any], line.NumericOk[any]);
+          }
+        }
         EXPECT_EQ(checks.Seconds, line.Seconds);
         EXPECT_EQ(checks.Status, line.Status);
         EXPECT_EQ(checks.TubeNumber, line.TubeNumber);
@@ -215,7 +211,9 @@ TEST(ParseMonitorLine, EveryFieldShapeInEveryColumnReadsAsTheNumberScannerReadsI
         EXPECT_EQ(checks.TimeText, line.TimeText);
         for (int head = 0; head < 8; ++head) {
           EXPECT_EQ(checks.Fields[head], line.Fields[head]);
-          EXPECT_EQ(checks.Values[head], line.Values[head]);
+          if (head != kIndexColumn) {
+            EXPECT_EQ(checks.Values[head], line.Values[head]);
+          }
         }
       }
     }

@@ -23,6 +23,18 @@ std::map<int, long long> EveryChannel(long long value) {
   return channels;
 }
 
+std::vector<std::string> FieldShapes() {
+  return {"",      "0",        "7",         "42",
+          "999",   "1234",     "12345",     "0001",
+          "00000", "99999999", "123456789", "18446744073709551616",
+          "-1",    "+5",       "-",         "1.5",
+          "1.",    ".5",       "/",         ":",
+          "1/",    "9:",       "/9",        "0x1",
+          " 1",    "1 ",       "12 4",      std::string(1, '\0'),
+          "\x80",  "12\xff",   "\xb0\xb1",  "9999:",
+          "4-"};
+}
+
 std::string TestLine(std::initializer_list<std::pair<int, std::string>> replaced, char separator) {
   std::array<std::string, 42> columns{"1", "12 Mar 15", "08:30:00", "1", "0", "0", "0", "Ct", "0", "0"};
   for (int channel = 1; channel <= 32; ++channel) columns[9 + channel] = std::to_string(10 * channel);

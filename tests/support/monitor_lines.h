@@ -20,6 +20,11 @@ std::map<int, long long> EveryChannel(long long value);
 // channel k holding 10 * k. The given columns (1-based) are replaced.
 std::string TestLine(std::initializer_list<std::pair<int, std::string>> replaced = {}, char separator = '\t');
 
+// Field texts of every shape the line parser tells apart: empty, one to many digits,
+// leading zeros, past 64 bits, signs, points, separators of times and dates, blanks,
+// control and high bytes.
+std::vector<std::string> FieldShapes();
+
 // The fields of a line split at separator, without a CR that ends the line. An empty last
 // field is not counted, as a reader of the written files sees it.
 std::vector<std::string> SplitFields(std::string line, char separator = '\t');

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+#include "save/bin_tables.h"
+
+// What the save takes from one line: the date, time and type texts and the numbers of
+// every other column. The texts are views into the line handed to ParseSaveLine.
+struct SaveLine {
+  std::string_view dateText;  // column 2
+  std::string_view timeText;  // column 3
+  std::string_view typeText;  // column 8 as written ("0" is not yet read as "Ct")
+  TableRow values{};          // each column's value; columns 2, 3 and 8 hold 0
+};
+
+// Splits a line (without its line end) by the tab-then-comma rule and reads it as the save
+// does. True when the line is valid for the save: 42 fields, and columns 1, 4 to 7 and 9
+// to 42 numeric (as IsSaveLineValid judges the full parse); the texts and values are then
+// those of ParseMonitorLine. False for any other line, and out is then left partly
+// written. Reads no byte outside the line. The counts of columns 9 to 42, most often one
+// to four plain digits, are checked 16 bytes at a time and read without a test per field;
+// neither the field texts nor per-column flags are stored.
+bool ParseSaveLine(std::string_view line, SaveLine& out);

@@ -1,0 +1,84 @@
+#include "save/save_line_parse.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/line_rules.h"
+#include "model/monitor_line.h"
+#include "support/monitor_lines.h"
+
+namespace {
+
+using zfstest::TestLine;
+
+// The save's own parse must judge a line and read its numbers exactly as the full parse
+// with the save's validity rule does.
+void ExpectAsFullParse(const std::string& text) {
+  DateMemo memo;
+  const MonitorReading full = ParseMonitorLine(text, 1, memo);
+  SaveLine line;
+  const bool valid = ParseSaveLine(text, line);
+  ASSERT_EQ(valid, IsSaveLineValid(full));
+  if (!valid) return;
+  EXPECT_EQ(line.dateText, full.DateText);
+  EXPECT_EQ(line.timeText, full.TimeText);
+  EXPECT_EQ(line.typeText, full.Fields[kTypeColumn]);
+  EXPECT_EQ(line.values, full.Values);
+}
+
+// Counts of one to four plain digits take a path of their own; any other shape in any
+// column, with either separator, must fall back to the number scanner or make the line
+// invalid, as the full parse says.
+TEST(ParseSaveLine, EveryFieldShapeInEveryColumnReadsAsTheFullParse) {
+  for (const char separator : {'\t', ','}) {
+    for (int column = 1; column <= 42; ++column) {
+      for (const std::string& shape : zfstest::FieldShapes()) {
+        SCOPED_TRACE(testing::Message() << "column " << column << " \"" << shape << "\" sep " << int{separator});
+        ExpectAsFullParse(TestLine({{column, shape}}, separator));
+      }
+    }
+  }
+}
+
+TEST(ParseSaveLine, LinesOfEveryKindReadAsTheFullParse) {
+  struct Row {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Row> rows = {
+      {.name = "every count short", .text = TestLine({{9, "1"}, {10, "9999"}, {42, "0"}})},
+      {.name = "one five-digit count among short ones", .text = TestLine({{30, "65535"}})},
+      {.name = "a long index and a long tube number", .text = TestLine({{1, "123456789012"}, {7, "40"}})},
+      {.name = "signed and decimal counts", .text = TestLine({{11, "-3"}, {12, "+5"}, {13, "2.5"}})},
+      {.name = "letters in the last count", .text = TestLine({{42, "x7"}})},
+      {.name = "an empty last count", .text = TestLine({{42, ""}})},
+      {.name = "comma fields", .text = TestLine({{10, "10000"}}, ',')},
+      {.name = "tabs win over commas inside fields", .text = TestLine({{2, "12,Mar,15"}})},
+      {.name = "a trailing separator", .text = TestLine() + "\t"},
+      {.name = "a cut line", .text = "1\t12 Mar 15\t08:30:00\t1\t0"},
+      {.name = "an empty line", .text = ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ExpectAsFullParse(row.text);
+  }
+}
+
+TEST(ParseSaveLine, ReadsTheNumbersAndTextsOfAValidLine) {
+  const std::string text = TestLine({{1, "77"}, {7, "3"}, {8, " Pn "}, {11, "7.9"}, {42, "12345"}});
+  SaveLine line;  // its texts are views into text
+  ASSERT_TRUE(ParseSaveLine(text, line));
+  EXPECT_EQ(line.dateText, "12 Mar 15");
+  EXPECT_EQ(line.timeText, "08:30:00");
+  EXPECT_EQ(line.typeText, " Pn ");
+  EXPECT_EQ(line.values[0], 77);
+  EXPECT_EQ(line.values[kTubeColumn], 3);
+  EXPECT_EQ(line.values[10], 7);
+  EXPECT_EQ(line.values[11], 20);
+  EXPECT_EQ(line.values[41], 12345);
+  EXPECT_EQ(line.values[kDateColumn] | line.values[kTimeColumn] | line.values[kTypeColumn], 0);
+}
+
+}  // namespace
