@@ -1,5 +1,5 @@
 // zupfilescan-cli report DIR [--out FILE.html] [--monitors A-B] [--bin SECONDS] [--first WHEN]
-//   [--last WHEN] [--types LIST]
+//   [--last WHEN] [--types LIST] [--jobs N]
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include "cli/bin_time.h"
 #include "cli/command.h"
 #include "cli/interrupt.h"
+#include "cli/jobs_option.h"
 #include "cli/monitor_range.h"
 #include "cli/progress_line.h"
 #include "cli/save_options.h"
@@ -34,6 +35,7 @@ struct ReportOptions {
   std::string first;
   std::string last;
   std::string types;
+  std::int64_t jobs = 0;  // 0: one worker per hardware thread
 };
 
 // The page's place, after saying why it cannot be used.
@@ -77,6 +79,7 @@ int RunReport(const ReportOptions& options) {
   const MonitorRange range = *given;
   state.MonitorMin = range.min;
   state.MonitorMax = range.max;
+  state.WorkerCount = options.jobs;
 
   ActivityReport report;
   ReportEnd end = ReportEnd::kFailed;
@@ -141,5 +144,6 @@ CliCommand AddReportCommand(CLI::App& app) {
       ->check(BinTimeValidator());
   parser->add_option("--types", options->types,
                      "Data types; the first one is drawn (default: Ct when present, else the first type found)");
+  AddJobsOption(*parser, options->jobs);
   return {parser, [options] { return RunReport(*options); }};
 }

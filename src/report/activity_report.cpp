@@ -1,10 +1,13 @@
 #include "report/activity_report.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <unordered_set>
 
 #include "control/bin_lengths.h"
+#include "control/monitor_pool.h"
 #include "control/monitor_report.h"
 #include "control/run_state.h"
 #include "model/ascii_case.h"
@@ -56,33 +59,58 @@ std::int64_t CommonSpacing(const std::vector<std::int64_t>& spacings) {
   return common;
 }
 
-// The scan of every file; the types met over all files go to allTypes.
-ReportEnd ScanFiles(RunState& state, const std::filesystem::path& folder, ActivityReport& report,
-                    std::vector<std::int64_t>& spacings, std::vector<std::string>& allTypes) {
+// The files of the range that exist: the numbered monitors, then the light controller.
+void ListFiles(const RunState& state, const std::filesystem::path& folder, ActivityReport& report) {
   std::vector<int> monitors;
   for (std::int64_t m = std::max<std::int64_t>(state.MonitorMin, 1);
        m <= std::min<std::int64_t>(state.MonitorMax, kMonitorCount); ++m) {
     monitors.push_back(static_cast<int>(m));
   }
   monitors.push_back(kLightControllerMonitor);
-  std::unordered_set<std::uint64_t> allKeys;
   for (const int monitor : monitors) {
     const std::optional<std::filesystem::path> file = FindMonitorFile(folder, monitor);
     if (!file) continue;
     MonitorActivity& activity = report.files.emplace_back();
     activity.monitor = monitor;
     activity.file = *file;
-    ScanTypeList types(activity.types);
-    state.Progress.StartMonitor(monitor);
-    MonitorReport counts(monitor, state.Progress);
-    const Status scanned = ScanMonitorFile(*file, state, types, counts, activity.totals);
-    if (Killed(state)) return ReportEnd::kCancelled;
-    if (!scanned.IsOk()) {
-      activity.failure = FailureText(scanned);
-      activity.totals = FileScanTotals{};
-      activity.types.clear();
-      continue;
-    }
+  }
+}
+
+// Runs work over every file of the report on the worker pool, one file per item, and
+// shows each file's progress in file order. True when every item ran without a cancel.
+bool RunOverFiles(RunState& state, ActivityReport& report, InHandDisplay& display,
+                  const std::function<void(MonitorActivity&, MonitorReport&, std::size_t worker)>& work) {
+  std::vector<std::unique_ptr<MonitorReport>> reports;
+  for (const MonitorActivity& activity : report.files) reports.push_back(std::make_unique<MonitorReport>(activity.monitor));
+  OrderedJobs jobs;
+  jobs.work = [&](std::size_t item, std::size_t worker) {
+    reports[item]->WriteStatus("Report " + MonitorBaseName(report.files[item].monitor) + " ...");
+    work(report.files[item], *reports[item], worker);
+    return Killed(state);
+  };
+  jobs.watch = [&](std::size_t item) { display.Watch(*reports[item]); };
+  jobs.commit = [&](std::size_t item) { display.Commit(*reports[item]); };
+  jobs.stopRequested = [&] { return Killed(state); };
+  const OrderedRunEnd end = RunInItemOrder(report.files.size(), PassWorkerCount(state.WorkerCount, report.files.size()),
+                                           jobs);
+  return !end.endedByItem && !Killed(state);
+}
+
+void ScanFile(RunState& state, MonitorActivity& activity, MonitorReport& counts) {
+  ScanTypeList types(activity.types);
+  const Status scanned = ScanMonitorFile(activity.file, state, types, counts, activity.totals);
+  if (!scanned.IsOk() && !Killed(state)) {
+    activity.failure = FailureText(scanned);
+    activity.totals = FileScanTotals{};
+    activity.types.clear();
+  }
+}
+
+// The scans of the files, in file order: the types met over all files go to allTypes.
+void GatherScans(ActivityReport& report, std::vector<std::int64_t>& spacings, std::vector<std::string>& allTypes) {
+  std::unordered_set<std::uint64_t> allKeys;
+  for (const MonitorActivity& activity : report.files) {
+    if (!activity.failure.empty()) continue;
     for (const std::string& type : activity.types) {
       if (allKeys.insert(ScanTypeKeyOfText(type)).second) allTypes.push_back(type);
     }
@@ -91,35 +119,41 @@ ReportEnd ScanFiles(RunState& state, const std::filesystem::path& folder, Activi
       report.layout.startTime = std::min(report.layout.startTime, activity.totals.earliest);
       report.layout.stopTime = std::max(report.layout.stopTime, activity.totals.latest);
     }
-    if (monitor != kLightControllerMonitor && activity.totals.readings > 1) {
+    if (activity.monitor != kLightControllerMonitor && activity.totals.readings > 1) {
       spacings.push_back(SpacingLength(activity.totals));
     }
   }
-  return ReportEnd::kComplete;
 }
 
-ReportEnd BinFile(RunState& state, const SaveContext& context, const ReportLayout& layout, MonitorActivity& activity,
-                  BinTables& tables) {
-  activity.grid = ActivityGrid(layout.columns);
-  state.Progress.StartMonitor(activity.monitor);
+// What one worker reuses from file to file.
+struct BinTools {
+  BinTables tables;
   LineReader reader;
+};
+
+void BinFile(RunState& state, const SaveContext& context, const ReportLayout& layout, MonitorActivity& activity,
+             MonitorReport& counts, BinTools& tools) {
+  activity.grid = ActivityGrid(layout.columns);
+  LineReader& reader = tools.reader;
+  struct ClosedAtEnd {
+    LineReader& reader;
+    ~ClosedAtEnd() { reader.Close(); }
+  } closedAtEnd{reader};
   if (const Status opened = reader.Open(activity.file, &state.ThreadKill); !opened.IsOk()) {
     activity.failure = FailureText(opened);
-    return ReportEnd::kComplete;
+    return;
   }
   const BinLoopSettings settings{activity.monitor, layout.startTime, layout.stopTime, layout.binLength, true};
   SaveTally tally;
   GridBinWriter writer(layout, tally, activity.grid);
-  MonitorReport counts(activity.monitor, state.Progress);
-  const SaveStatus binned = BinMonitorFile(reader, context, settings, tables, &writer, state, counts, tally);
-  if (Killed(state)) return ReportEnd::kCancelled;
+  const SaveStatus binned = BinMonitorFile(reader, context, settings, tools.tables, &writer, state, counts, tally);
+  if (Killed(state)) return;
   if (!binned.IsOk()) {
     activity.failure = FailureText(binned);
     activity.grid = ActivityGrid(0);
-    return ReportEnd::kComplete;
+    return;
   }
   if (activity.monitor != kLightControllerMonitor) activity.quiet = FindQuietChannels(activity.grid, layout);
-  return ReportEnd::kComplete;
 }
 
 }  // namespace
@@ -160,11 +194,15 @@ ReportEnd BuildActivityReport(RunState& state, const ReportRequest& request, Act
   state.VerifyFlag.store(true);
   report.layout.startTime = kNoReadingSeconds;
   report.layout.stopTime = 0;
+  ListFiles(state, report.folder, report);
+  InHandDisplay display(state.Pending, state.Progress, PassSide::kScan);
+  const auto scan = [&](MonitorActivity& activity, MonitorReport& counts, std::size_t) {
+    ScanFile(state, activity, counts);
+  };
+  if (!RunOverFiles(state, report, display, scan)) return ReportEnd::kCancelled;
   std::vector<std::int64_t> spacings;
   std::vector<std::string> allTypes;
-  if (ScanFiles(state, report.folder, report, spacings, allTypes) == ReportEnd::kCancelled) {
-    return ReportEnd::kCancelled;
-  }
+  GatherScans(report, spacings, allTypes);
   if (request.first && request.last) report.anyReading = true;
   if (!report.anyReading) {
     report.layout = ReportLayout{};
@@ -178,12 +216,13 @@ ReportEnd BuildActivityReport(RunState& state, const ReportRequest& request, Act
                                                        : MonitorWideType(request.types.front())};
   const SaveContext context = NormaliseOutputTypes(types, false);
   report.drawnType = context.types.front();
-  auto tables = std::make_unique<BinTables>();
-  for (MonitorActivity& activity : report.files) {
-    if (!activity.failure.empty()) continue;
-    if (BinFile(state, context, report.layout, activity, *tables) == ReportEnd::kCancelled) {
-      return ReportEnd::kCancelled;
-    }
+  std::vector<std::unique_ptr<BinTools>> tools;
+  for (std::size_t worker = 0; worker < PassWorkerCount(state.WorkerCount, report.files.size()); ++worker) {
+    tools.push_back(std::make_unique<BinTools>());
   }
+  const auto bin = [&](MonitorActivity& activity, MonitorReport& counts, std::size_t worker) {
+    if (activity.failure.empty()) BinFile(state, context, report.layout, activity, counts, *tools[worker]);
+  };
+  if (!RunOverFiles(state, report, display, bin)) return ReportEnd::kCancelled;
   return ReportEnd::kComplete;
 }
