@@ -42,7 +42,12 @@ void MainWindow::ThreadTimer_Action() {
     GoSave();
   } else if (threadState == "WatchSave") {
     WatchSave();
+  } else if (threadState == "GoReport") {
+    GoReport();
+  } else if (threadState == "WatchReport") {
+    WatchReport();
   }
+  UpdateReportButton();
   RepeatBumpArrow();
 }
 
@@ -78,6 +83,7 @@ void MainWindow::GoScan() {
     OutputTypePopup->clear();
   }
   state_.VerifyFlag = VerifyCheck->isChecked();
+  scanningFolder_ = state_.InputFolder.Get();
   ScanThread.Start([this] { ScanThread_Run(); });
   state_.ThreadState = "WatchScan";
 }
@@ -93,6 +99,7 @@ void MainWindow::WatchScan() {
   const ScanOffer offer = SettleScanOffer(state_);
   ShowScrollLimits(offer.limits);
   FillOutputTypePopup(offer.typeRows);
+  scannedFolder_ = scanningFolder_;
   state_.ThreadState.clear();
 }
 
