@@ -221,7 +221,6 @@ class FileBinning {
     MinuteFindings findings;
     activity.failure = ReadFileMinutes(state_, context_, report_.minutes, activity.file, tools, sink, findings);
     if (!activity.failure.empty() || Killed(state_)) return;
-    activity.repeatedLines = findings.repeatedLines;
     report_.phases = LightPhases::FromMinutes(report_.minutes.firstEnd, std::move(sink.minutes));
   }
 

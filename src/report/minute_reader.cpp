@@ -22,7 +22,8 @@ class MinuteBinner {
   // A line of the type: a new reading, or one more line of the reading in hand.
   void Take(const MonitorReading& line) {
     if (staged_ && SameSaveReadingTexts(date_, time_, line.DateText, line.TimeText)) {
-      ++findings_.repeatedLines;
+      // Lines of several tubes share a time stamp by design; the same tube again is a repeat.
+      if (line.TubeNumber == tube_) ++findings_.repeatedLines;
     } else {
       Flush();
       staged_ = true;
@@ -80,6 +81,7 @@ class MinuteBinner {
   std::int64_t seconds_ = 0;
   std::string date_;
   std::string time_;
+  std::int64_t tube_ = 0;  // of the line before
   ChannelCounts values_{};
   bool anyReading_ = false;
   std::int64_t previous_ = 0;

@@ -29,17 +29,17 @@ class MinuteSink {
 
 // What the reading of one file found besides its minutes.
 struct MinuteFindings {
-  std::int64_t repeatedLines = 0;  // lines of the type that repeat the time texts of the one before
+  std::int64_t repeatedLines = 0;  // lines of the type that repeat the time texts and tube of the one before
   std::int64_t nearGaps = 0;       // steps from one reading to the next of at most 60 s
   std::int64_t farGaps = 0;        // longer steps
 };
 
 // Reads a monitor file once and hands the minutes of range to sink. Lines are taken as the
 // save takes them: valid lines of the given type only; consecutive ones with the same date
-// and time texts are one reading, whose values are those of its last line (the others
-// count as repeated). A reading at or before the start of the minute in hand (time going
-// back) is left out, as the save's bin loop leaves it out. Stops quietly when cancel is
-// seen (the minutes after it are not handed over); fails when the file cannot be read.
+// and time texts are one reading, whose values are those of its last line (a line with the
+// same tube number as the one before it counts as repeated). A reading at or before the start of the minute in hand
+// (time going back) is left out, as the save's bin loop leaves it out. Stops quietly when cancel is seen (the minutes
+// after it are not handed over); fails when the file cannot be read.
 Status ReadMinutes(LineReader& reader, TypeKey type, const MinuteRange& range, const std::atomic<bool>& cancel,
                    MinuteSink& sink, MinuteFindings& findings);
 

@@ -105,7 +105,10 @@ void AppendSummaryRow(std::string& page, const MonitorActivity& file, const Acti
     AppendMarkupText(types, type);
   }
   page += Cell(types) + Cell(QuietText(file, report)) +
-          Cell(report.anyReading ? std::to_string(file.repeatedLines) : std::string(), true) + "</tr>\n";
+          Cell(report.anyReading && file.monitor != kLightControllerMonitor ? std::to_string(file.repeatedLines)
+                                                                            : std::string(),
+               true) +
+          "</tr>\n";
 }
 
 void AppendSummary(std::string& page, const ActivityReport& report) {

@@ -95,8 +95,9 @@ void MainWindow::ReportThread_Run() {
     state_.WriteLog("Report cancel" + cr);
     return;
   }
-  const SaveStatus written = end == ReportEnd::kComplete ? WriteFileWhole(reportPage_, ActivityReportPage(report))
-                                                         : SaveStatus::Error("no input folder");
+  // ::SaveStatus: the window has a status label of that name.
+  const ::SaveStatus written = end == ReportEnd::kComplete ? WriteFileWhole(reportPage_, ActivityReportPage(report))
+                                                           : ::SaveStatus::Error("no input folder");
   if (!written.IsOk()) {
     state_.WriteScanStatus("Report error", true);
     state_.WriteLog("Report error" + cr + written.What() + cr);

@@ -7,6 +7,7 @@
 // minutes, then 1; the others count 1. The 05:00 line is written three times.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "control/run_state.h"
 #include "report/activity_report.h"
 #include "report/light_phases.h"
+#include "report/minute_reader.h"
 #include "report/monitor_rhythm.h"
 #include "report/report_page.h"
 #include "report/rhythm_summary.h"
@@ -204,6 +206,34 @@ TEST(Rhythm, FiveMinuteRule) {
     EXPECT_EQ(rhythm.channels[0].asleep, row.asleep);
     EXPECT_EQ(rhythm.channels[0].asleepLight, row.asleep);  // all day light
   }
+}
+
+// Minutes as the save bins them: the last line of a reading counts, lines of other tubes at
+// the same time are no repeats, and a reading before the minute in hand is left out.
+TEST(Rhythm, MinuteReaderFollowsTheSavesReadings) {
+  const zfstest::TempFolder folder("rhythm-minutes");
+  const auto line = [](const char* time, int tube, long long count) {
+    return zfstest::MonitorLine({"1", "1 Jan 24", time, "1", "0", "0", std::to_string(tube), "Ct", "0", "0"},
+                                {{1, count}}) +
+           "\r\n";
+  };
+  const fs::path file = folder.Path() / "Monitor1.txt";
+  zfstest::WriteFile(file, line("00:01:00", 0, 1) + line("00:01:00", 0, 5) + line("00:02:30", 1, 2) +
+                               line("00:02:30", 2, 3) + line("00:01:30", 0, 100) + line("00:04:00", 0, 7));
+  struct Recorder final : MinuteSink {
+    void Minute(std::int64_t, const ChannelCounts* counts) override { seen.push_back(counts ? (*counts)[0] : -1); }
+    std::vector<std::int64_t> seen;
+  } recorder;
+  LineReader reader;
+  ASSERT_TRUE(reader.Open(file).IsOk());
+  const std::atomic<bool> cancel{false};
+  MinuteFindings findings;
+  const MinuteRange range{kJan1 + kMinute, kJan1 + 5 * kMinute};
+  ASSERT_TRUE(ReadMinutes(reader, MakeTypeKey("Ct"), range, cancel, recorder, findings).IsOk());
+  EXPECT_EQ(recorder.seen, (std::vector<std::int64_t>{5, -1, 3, 7, -1}));
+  EXPECT_EQ(findings.repeatedLines, 1);
+  EXPECT_EQ(findings.farGaps, 2);
+  EXPECT_EQ(findings.nearGaps, 0);
 }
 
 TEST(Rhythm, LightControllerMinutesCarryTheirStateAndGiveTheLightsOnTime) {
