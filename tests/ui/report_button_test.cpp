@@ -103,10 +103,10 @@ void ReportButtonTest::SecondPressCancelsAndWritesNothing() {
   QCOMPARE(button->text(), QString("Cancel"));
   QVERIFY(button->isEnabled());
   QVERIFY(!Find<QPushButton>(*window, "ScanButton")->isEnabled());
+  QTRY_VERIFY_WITH_TIMEOUT(waited.load(), 20000);  // the report is under way
   Click(*window, "ReportButton");
   QVERIFY(TickUntilIdle(*window));
   state.Hooks.afterScanLine = nullptr;
-  QVERIFY(waited.load());
   QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Report cancel"));
   QCOMPARE(browser.opened, 0);
   QVERIFY(!std::filesystem::exists((fixture.Root() + "/input-report.html").toStdString()));
