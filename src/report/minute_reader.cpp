@@ -1,5 +1,6 @@
 #include "report/minute_reader.h"
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -19,18 +20,23 @@ class MinuteBinner {
   MinuteBinner(const MinuteRange& range, MinuteSink& sink, MinuteFindings& findings)
       : range_(range), sink_(sink), findings_(findings), minuteEnd_(range.firstEnd) {}
 
-  // A line of the type: a new reading, or one more line of the reading in hand.
-  void Take(const MonitorReading& line) {
+  // A valid line of the type: a new reading, or one more line of the reading in hand. The
+  // time of a new reading is converted from its texts once.
+  void Take(const MonitorReading& line, DateMemo& memo) {
     if (staged_ && SameSaveReadingTexts(date_, time_, line.DateText, line.TimeText)) {
       // Lines of several tubes share a time stamp by design; the same tube again is a repeat.
       if (line.TubeNumber == tube_) ++findings_.repeatedLines;
     } else {
+      // A time the bin range cannot show makes the line invalid, as in the save.
+      const std::int64_t seconds = LineSeconds(memo, line.DateText, line.TimeText);
+      if (!IsShowableSeconds(seconds)) return;
       Flush();
       staged_ = true;
-      seconds_ = line.Seconds;
+      seconds_ = seconds;
       date_.assign(line.DateText);
       time_.assign(line.TimeText);
     }
+    tube_ = line.TubeNumber;
     for (int channel = 0; channel < kChannelCount; ++channel)
       values_[channel] = line.Values[kFirstChannelColumn + channel];
   }
@@ -101,15 +107,17 @@ Status ReadMinutes(LineReader& reader, TypeKey type, const MinuteRange& range, c
   MinuteBinner binner(range, sink, findings);
   MonitorReading line;
   DateMemo memo;
+  std::array<std::string_view, kColumnCount> fields;
   std::int64_t lineNumber = 0;
   std::string_view text;
   while (reader.ReadLine(text)) {
     ++lineNumber;
     if (reader.LineUnfinished()) continue;
-    ParseMonitorLine(text, lineNumber, memo, line);
-    if (line.Malformed || !IsSaveLineValid(line) || !IsShowableSeconds(line.Seconds)) continue;
-    if (LineType(line.Fields[kTypeColumn]) != type) continue;
-    binner.Take(line);
+    // Only lines of the type are read whole: the others cannot change a reading of it.
+    if (!SplitMonitorLine(text, fields) || LineType(fields[kTypeColumn]) != type) continue;
+    ParseMonitorLineFields(text, lineNumber, line);
+    if (line.Malformed || !IsSaveLineValid(line)) continue;
+    binner.Take(line, memo);
   }
   if (reader.Failed()) return reader.ReadError();
   if (reader.Cancelled() || cancel.load()) return Status::Ok();

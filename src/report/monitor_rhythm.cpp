@@ -53,7 +53,7 @@ void RhythmCollector::Minute(std::int64_t minuteEnd, const ChannelCounts* counts
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const std::int64_t count = (*counts)[channel];
     ChannelRhythm& rhythm = rhythm_.channels[channel];
-    cellCounts_[static_cast<std::size_t>(channel) * cellMinutes_.size() + cell] += count;
+    cellCounts_[cell * kChannelCount + static_cast<std::size_t>(channel)] += count;
     rhythm.counts += count;
     if (count == 0) {
       if (runLength_[channel] == 0) runStart_[channel] = minuteEnd;
@@ -61,7 +61,7 @@ void RhythmCollector::Minute(std::int64_t minuteEnd, const ChannelCounts* counts
       continue;
     }
     if (count > 0) rhythm.lastCount = minuteEnd;
-    EndRun(channel);
+    if (runLength_[channel] > 0) EndRun(channel);
   }
 }
 
@@ -94,7 +94,7 @@ MonitorRhythm RhythmCollector::Finish(bool sleepShown) {
   for (std::size_t cell = 0; cell < cells; ++cell) {
     if (cellMinutes_[cell] == 0 || live.empty()) continue;
     double total = 0;
-    for (const int channel : live) total += static_cast<double>(cellCounts_[channel * cells + cell]);
+    for (const int channel : live) total += static_cast<double>(cellCounts_[cell * kChannelCount + channel]);
     const double mean = total / static_cast<double>(live.size());
     rhythm_.cells[cell] = mean;
     const std::int64_t start = rhythm_.gridStart + static_cast<std::int64_t>(cell) * rhythm_.cellSeconds;

@@ -64,7 +64,7 @@ class RhythmCollector final : public MinuteSink {
   const LightPhases& phases_;
   MonitorRhythm rhythm_;
   std::vector<std::int64_t> cellMinutes_;  // minutes with readings per cell
-  std::vector<std::int64_t> cellCounts_;   // per channel, per cell
+  std::vector<std::int64_t> cellCounts_;   // per cell, per channel (a minute's counts lie together)
   std::vector<std::int64_t> dayBinMinutes_;
   std::vector<std::int64_t> dayBinAsleep_;  // per channel, per bin of the day
   std::array<std::int64_t, kChannelCount> runLength_{};
