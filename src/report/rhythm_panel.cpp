@@ -1,6 +1,7 @@
 #include "report/rhythm_panel.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "model/time_texts.h"
@@ -66,18 +67,22 @@ void AppendActogram(std::string& page, const MonitorRhythm& rhythm, const LightP
   shades.AppendGroup(page, "phases", kPlotLeft, kAxisHeight, cellWidth, kActogramRow);
   double largest = 0;
   for (const double value : rhythm.cells) largest = std::max(largest, value);
+  // Bars in cell units across and tenths of a unit up, so that a long recording's many
+  // bars stay short in the page.
   std::string bars;
+  char bar[64];
   for (int row = 0; row < days && largest > 0; ++row) {
     for (int column = 0; column < 2 * perDay; ++column) {
       const int cell = row * perDay + column;
       if (cell >= static_cast<int>(rhythm.cells.size()) || rhythm.cells[cell] <= 0) continue;
       const double height = rhythm.cells[cell] / largest * (kActogramRow - 3);
-      const double bottom = kAxisHeight + (row + 1) * kActogramRow;
-      bars += "M" + SvgNumber(kPlotLeft + column * cellWidth) + " " + SvgNumber(bottom - height) + "h" +
-              SvgNumber(cellWidth) + "v" + SvgNumber(height) + "h-" + SvgNumber(cellWidth) + "z";
+      const double bottom = (row + 1) * kActogramRow;
+      std::snprintf(bar, sizeof bar, "M%d %.1fh1v%.1fh-1z", column, bottom - height, height);
+      bars += bar;
     }
   }
-  page += "<path class=\"bar\" d=\"" + bars + "\"/>\n";
+  page += "<g transform=\"translate(" + std::to_string(kPlotLeft) + " " + std::to_string(kAxisHeight) + ") scale(" +
+          SvgNumber(cellWidth) + " 1)\"><path class=\"bar\" d=\"" + bars + "\"/></g>\n";
   for (int row = 0; row < days; ++row) {
     AppendSvgText(page, "rowdate", kPlotLeft - 6, kAxisHeight + (row + 1) * kActogramRow - 4,
                   SplitSeconds2String(rhythm.gridStart + row * kDay).date);
