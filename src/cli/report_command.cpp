@@ -1,5 +1,6 @@
 // zupfilescan-cli report DIR [--out FILE.html] [--monitors A-B] [--bin SECONDS] [--first WHEN]
-//   [--last WHEN] [--types LIST]
+//   [--last WHEN] [--types LIST] [--lights-on HH:MM --light-hours N] [--actogram-bin MINUTES]
+//   [--summary FILE.csv] [--jobs N]
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include "cli/bin_time.h"
 #include "cli/command.h"
 #include "cli/interrupt.h"
+#include "cli/jobs_option.h"
+#include "cli/light_regime_options.h"
 #include "cli/monitor_range.h"
 #include "cli/pass_output.h"
 #include "cli/progress_line.h"
@@ -22,6 +25,7 @@
 #include "report/report_place.h"
 #include "run/bin_lengths.h"
 #include "run/run_state.h"
+#include "report/rhythm_summary.h"
 
 namespace {
 
@@ -35,11 +39,16 @@ struct ReportOptions {
   std::string first;
   std::string last;
   std::string types;
+  std::string lightsOn;  // empty: no declared light regime
+  double lightHours = 0;
+  std::int64_t actogramMinutes = 30;
+  std::string summary;    // empty: no summary table
+  std::int64_t jobs = 0;  // 0: one worker per hardware thread
 };
 
-// The page's place, after saying why it cannot be used.
-std::optional<ReportPlace> UsablePlace(const ReportOptions& options) {
-  const ReportPlace place = PlaceReport(options.folder, options.out);
+// The place of the page (or of the summary table), after saying why it cannot be used.
+std::optional<ReportPlace> UsablePlace(const ReportOptions& options, const std::string& given) {
+  const ReportPlace place = PlaceReport(options.folder, given);
   switch (place.check) {
     case ReportPlaceCheck::kUsable:
       // Refused before the work: a page that could not be written would waste the build.
@@ -64,14 +73,28 @@ ReportRequest MakeRequest(const ReportOptions& options) {
   if (!options.last.empty()) request.last = ParseBinTime(options.last);
   request.binLength = options.bin;
   request.types = SplitTypes(options.types);
+  if (!options.lightsOn.empty()) {
+    request.lightsOn = ParseClockTime(options.lightsOn);
+    request.lightSeconds = static_cast<std::int64_t>(options.lightHours * 3600.0 + 0.5);
+  }
+  request.actogramBin = options.actogramMinutes * 60;
   return request;
 }
 
 int RunReport(const ReportOptions& options) {
   RunState state;
   OpenRunState(state, "\n");
-  const std::optional<ReportPlace> place = UsablePlace(options);
+  const std::optional<ReportPlace> place = UsablePlace(options, options.out);
   if (!place) return kExitFailed;
+  std::optional<ReportPlace> summary;
+  if (!options.summary.empty()) {
+    summary = UsablePlace(options, options.summary);
+    if (!summary) return kExitFailed;
+    if (summary->page == place->page) {
+      std::cerr << "zupfilescan-cli: the summary table and the page are one file: " << place->page.string() << "\n";
+      return kExitUsage;
+    }
+  }
   const fs::path& input = place->input;
   const fs::path& out = place->page;
   state.InputFolder.Set(input);
@@ -84,6 +107,7 @@ int RunReport(const ReportOptions& options) {
   const MonitorRange range = *given;
   state.MonitorMin = range.min;
   state.MonitorMax = range.max;
+  state.WorkerCount = options.jobs;
 
   ActivityReport report;
   ReportEnd end = ReportEnd::kFailed;
@@ -111,6 +135,14 @@ int RunReport(const ReportOptions& options) {
     return kExitFailed;
   }
   std::cout << "Report: " << out.string() << "\n";
+  if (summary) {
+    const SaveStatus table = WriteFileWhole(summary->page, RhythmSummaryCsv(report));
+    if (!table.IsOk()) {
+      std::cerr << "zupfilescan-cli: " << table.What() << "\n";
+      return kExitFailed;
+    }
+    std::cout << "Summary: " << summary->page.string() << "\n";
+  }
   int status = kExitComplete;
   for (const MonitorActivity& file : report.files) {
     if (file.failure.empty()) continue;
@@ -128,7 +160,7 @@ CliCommand AddReportCommand(CLI::App& app) {
       "report",
       "Write one self-contained HTML page of a folder's activity: the scan summary of every file and, "
       "per monitor, its 32 channels over time with gaps, error marks, the light band and the channels "
-      "without counts.");
+      "without counts, a double-plotted actogram, the average day and sleep by the five-minute rule.");
   parser->add_option("DIR", options->folder, "Input data folder")->required()->check(CLI::ExistingDirectory);
   parser->add_option("--out", options->out, "The page to write (default: DIR's name + -report.html beside DIR)");
   parser
@@ -148,5 +180,24 @@ CliCommand AddReportCommand(CLI::App& app) {
       ->check(BinTimeValidator());
   parser->add_option("--types", options->types,
                      "Data types; the first one is drawn (default: Ct when present, else the first type found)");
+  CLI::Option* lightsOn = parser
+                              ->add_option("--lights-on", options->lightsOn,
+                                           "Lights on at this clock time (HH:MM) every day; with --light-hours, "
+                                           "a declared light regime instead of the light controller's file")
+                              ->check(ClockTimeValidator());
+  CLI::Option* lightHours = parser
+                                ->add_option("--light-hours", options->lightHours,
+                                             "Hours of light from --lights-on (0 to 24)")
+                                ->check(LightHoursValidator());
+  lightsOn->needs(lightHours);
+  lightHours->needs(lightsOn);
+  parser
+      ->add_option("--actogram-bin", options->actogramMinutes,
+                   "Minutes of a bin of the actogram and the average day (5 to 60, dividing a day; default 30)")
+      ->check(ActogramBinValidator());
+  parser->add_option("--summary", options->summary,
+                     "Also write a table of each channel's days, counts, sleep (in the light and dark) and last "
+                     "count as CSV");
+  AddJobsOption(*parser, options->jobs);
   return {parser, [options] { return RunReport(*options); }};
 }

@@ -1,67 +1,30 @@
 #include "report/activity_panel.h"
 
-#include <array>
-#include <functional>
-#include <map>
-
 #include "model/time_texts.h"
 #include "report/colour_scale.h"
+#include "report/minute_reader.h"
+#include "report/run_paths.h"
+#include "report/svg_text.h"
 #include "report/time_ticks.h"
 
 namespace {
 
 // Panel geometry in SVG units; the page scales the whole panel to its width.
-constexpr int kLeft = 44;         // channel numbers
+constexpr int kLeft = 60;         // channel numbers
 constexpr int kGridWidth = 1000;  // the columns, whatever their number
-constexpr int kRight = 116;       // quiet channel flags
+constexpr int kRight = 150;       // quiet channel flags
 constexpr int kWidth = kLeft + kGridWidth + kRight;
+static_assert(kWidth == kFigureWidth);
 constexpr int kLightTop = 2;
-constexpr int kLightHeight = 10;
-constexpr int kErrorTop = 14;
-constexpr int kErrorHeight = 6;
-constexpr int kGridTop = 22;
-constexpr int kRowHeight = 9;
+constexpr int kLightHeight = 14;
+constexpr int kErrorTop = 18;
+constexpr int kErrorHeight = 8;
+constexpr int kGridTop = 28;
+constexpr int kRowHeight = 14;
+constexpr int kTextDrop = 11;  // from a row's top to its text's baseline
 constexpr int kGridBottom = kGridTop + kChannelCount * kRowHeight;
-constexpr int kHeight = kGridBottom + 34;
+constexpr int kHeight = kGridBottom + 42;
 constexpr int kMaxTicks = 8;
-
-std::string Number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
-  return text;
-}
-
-// Runs of one class along each row, as one path per class.
-class RunPaths {
- public:
-  void Add(const std::string& cls, int column, int row, int width) {
-    std::string& d = paths_[cls];
-    d += "M" + std::to_string(column) + " " + std::to_string(row) + "h" + std::to_string(width) + "v1h-" +
-         std::to_string(width) + "z";
-  }
-  // One row of cells: classOf(column) gives a class, or an empty text for nothing.
-  void AddRow(int row, int columns, const std::function<std::string(int)>& classOf) {
-    int runStart = 0;
-    std::string runClass = columns > 0 ? classOf(0) : std::string();
-    for (int column = 1; column <= columns; ++column) {
-      const std::string cls = column < columns ? classOf(column) : std::string("\n");
-      if (cls == runClass) continue;
-      if (!runClass.empty()) Add(runClass, runStart, row, column - runStart);
-      runStart = column;
-      runClass = cls;
-    }
-  }
-  void AppendGroup(std::string& page, const std::string& groupClass, int top, double columnWidth, int rowHeight) const {
-    page += "<g class=\"" + groupClass + "\" shape-rendering=\"crispEdges\" transform=\"translate(" +
-            std::to_string(kLeft) + " " + std::to_string(top) + ") scale(" + Number(columnWidth) + " " +
-            std::to_string(rowHeight) + ")\">";
-    for (const auto& [cls, d] : paths_) page += "<path class=\"" + cls + "\" d=\"" + d + "\"/>";
-    page += "</g>\n";
-  }
-
- private:
-  std::map<std::string, std::string> paths_;
-};
 
 std::string LightClass(const ActivityGrid& light, int column) {
   if (column >= light.Columns() || light.Bins(column) == 0) return "nolight";
@@ -69,8 +32,16 @@ std::string LightClass(const ActivityGrid& light, int column) {
   return light.LitBins(column) == 0 ? "dark" : "dusk";
 }
 
+// A column under declared phases: lit or dark all through, or both.
+std::string DeclaredLightClass(const LightPhases& phases, const ReportLayout& layout, int column) {
+  const std::int64_t to = MinuteEndOf(layout.ColumnEnd(column));
+  const double share = phases.LightShare(MinuteEndOf(layout.ColumnStart(column) + 1) - 60, to);
+  if (share >= 1) return "lit";
+  return share <= 0 ? "dark" : "dusk";
+}
+
 void AppendText(std::string& page, const std::string& cls, double x, double y, const std::string& text) {
-  page += "<text class=\"" + cls + "\" x=\"" + Number(x) + "\" y=\"" + Number(y) + "\">" + text + "</text>";
+  AppendSvgText(page, cls, x, y, text);
 }
 
 void AppendAxis(std::string& page, const ReportLayout& layout) {
@@ -79,10 +50,10 @@ void AppendAxis(std::string& page, const ReportLayout& layout) {
   const std::int64_t to = from + static_cast<std::int64_t>(cellSeconds) * layout.columns;
   for (const std::int64_t tick : ChooseTimeTicks(from, to, kMaxTicks)) {
     const double x = kLeft + (static_cast<double>(tick - from) / cellSeconds) * kGridWidth / layout.columns;
-    page += "<path class=\"tick\" d=\"M" + Number(x) + " " + std::to_string(kGridBottom) + "v5\"/>";
+    page += "<path class=\"tick\" d=\"M" + SvgNumber(x) + " " + std::to_string(kGridBottom) + "v5\"/>";
     const DateTimeTexts texts = SplitSeconds2String(tick);
-    AppendText(page, "axis", x, kGridBottom + 16, texts.date);
-    AppendText(page, "axis", x, kGridBottom + 28, texts.time);
+    AppendText(page, "axis", x, kGridBottom + 20, texts.date);
+    AppendText(page, "axis", x, kGridBottom + 36, texts.time);
   }
   page += "\n";
 }
@@ -90,17 +61,20 @@ void AppendAxis(std::string& page, const ReportLayout& layout) {
 }  // namespace
 
 void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const QuietChannels& quiet,
-                         const ReportLayout& layout, const ActivityGrid* light, std::int64_t maxCount) {
+                         const ReportLayout& layout, const LightBand& light, std::int64_t maxCount) {
   const int columns = layout.columns;
   const double columnWidth = static_cast<double>(kGridWidth) / columns;
   page += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"panel\" viewBox=\"0 0 " + std::to_string(kWidth) + " " +
           std::to_string(kHeight) + "\" role=\"img\">\n";
 
-  if (light != nullptr) {
+  if (light.Drawn()) {
     RunPaths band;
-    band.AddRow(0, columns, [&](int column) { return LightClass(*light, column); });
-    band.AppendGroup(page, "light", kLightTop, columnWidth, kLightHeight);
-    AppendText(page, "side", kLeft - 4, kLightTop + 8, "light");
+    band.AddRow(0, columns, [&](int column) {
+      return light.grid != nullptr ? LightClass(*light.grid, column)
+                                   : DeclaredLightClass(*light.phases, layout, column);
+    });
+    band.AppendGroup(page, "light", kLeft, kLightTop, columnWidth, kLightHeight);
+    AppendText(page, "side", kLeft - 4, kLightTop + kTextDrop, "light");
   }
   RunPaths errors;
   errors.AddRow(0, columns, [&](int column) {
@@ -108,8 +82,8 @@ void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const Quie
   });
   page += "<rect class=\"strip\" x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(kErrorTop) + "\" width=\"" +
           std::to_string(kGridWidth) + "\" height=\"" + std::to_string(kErrorHeight) + "\"/>";
-  errors.AppendGroup(page, "errors", kErrorTop, columnWidth, kErrorHeight);
-  AppendText(page, "side", kLeft - 4, kErrorTop + 6, "errors");
+  errors.AppendGroup(page, "errors", kLeft, kErrorTop, columnWidth, kErrorHeight);
+  AppendText(page, "side", kLeft - 4, kErrorTop + 8, "errors");
 
   RunPaths cells;
   for (int channel = 0; channel < kChannelCount; ++channel) {
@@ -118,13 +92,13 @@ void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const Quie
       return "a" + std::to_string(ActivityLevel(grid.Count(channel, column), maxCount));
     });
   }
-  cells.AppendGroup(page, "cells", kGridTop, columnWidth, kRowHeight);
+  cells.AppendGroup(page, "cells", kLeft, kGridTop, columnWidth, kRowHeight);
 
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    AppendText(page, "ch", kLeft - 4, kGridTop + channel * kRowHeight + 7.5, std::to_string(channel + 1));
+    AppendText(page, "ch", kLeft - 4, kGridTop + channel * kRowHeight + kTextDrop, std::to_string(channel + 1));
   }
   for (const int channel : quiet.channels) {
-    AppendText(page, "quiet", kLeft + kGridWidth + 4, kGridTop + channel * kRowHeight + 7.5,
+    AppendText(page, "quiet", kLeft + kGridWidth + 4, kGridTop + channel * kRowHeight + kTextDrop,
                "ch " + std::to_string(channel + 1) + ": no counts");
   }
   page += "\n";
@@ -133,26 +107,25 @@ void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const Quie
 }
 
 void AppendLegend(std::string& page, std::int64_t maxCount, bool withLight) {
-  constexpr int kSwatch = 44;
+  constexpr int kSwatch = 62;
   page += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"legend\" viewBox=\"0 0 " + std::to_string(kWidth) +
-          " 58\" role=\"img\">\n";
+          " 92\" role=\"img\">\n";
+  AppendText(page, "keytitle", kLeft, 14, "counts in a cell (logarithmic scale)");
   int x = kLeft;
   for (int level = 0; level < kActivityLevels; ++level) {
     const std::int64_t floor = ActivityLevelFloor(level, maxCount);
     // A level that no count reaches shares its floor with the next one; it is not shown.
     if (level > 0 && level + 1 < kActivityLevels && ActivityLevelFloor(level + 1, maxCount) == floor) continue;
-    page += "<rect class=\"a" + std::to_string(level) + "\" x=\"" + std::to_string(x) + "\" y=\"4\" width=\"" +
+    page += "<rect class=\"a" + std::to_string(level) + "\" x=\"" + std::to_string(x) + "\" y=\"22\" width=\"" +
             std::to_string(kSwatch) + "\" height=\"14\"/>";
-    AppendText(page, "key", x + 2, 30, (level == 0 ? "0" : "\xe2\x89\xa5" + std::to_string(floor)));
+    AppendText(page, "key", x + 2, 52, (level == 0 ? "0" : "\xe2\x89\xa5" + std::to_string(floor)));
     x += kSwatch;
   }
-  AppendText(page, "keytitle", x + 8, 15, "counts in a cell");
-  AppendText(page, "keytitle", x + 8, 27, "(logarithmic scale)");
   x = kLeft;
   const auto swatch = [&](const std::string& cls, const std::string& label) {
-    page += "<rect class=\"" + cls + "\" x=\"" + std::to_string(x) + "\" y=\"38\" width=\"14\" height=\"14\"/>";
-    AppendText(page, "key", x + 18, 49, label);
-    x += 18 + 6 * static_cast<int>(label.size()) + 20;
+    page += "<rect class=\"" + cls + "\" x=\"" + std::to_string(x) + "\" y=\"64\" width=\"14\" height=\"14\"/>";
+    AppendText(page, "key", x + 18, 76, label);
+    x += 18 + 8 * static_cast<int>(label.size()) + 24;
   };
   swatch("gap", "no readings");
   swatch("err", "error status");

@@ -4,7 +4,16 @@
 #include <string>
 
 #include "report/activity_grid.h"
+#include "report/light_phases.h"
 #include "report/report_layout.h"
+
+// The band of light above a panel: the light controller's cells in the panel's columns, or
+// declared phases; neither: no band.
+struct LightBand {
+  const ActivityGrid* grid = nullptr;
+  const LightPhases* phases = nullptr;
+  bool Drawn() const { return grid != nullptr || phases != nullptr; }
+};
 
 // Appends one monitor's panel to a page: an inline SVG with time across (the columns of the
 // layout) and the 32 channels down (channel 1 on top). Every cell is filled by its class:
@@ -12,12 +21,13 @@
 // without readings. Cells are drawn as runs of one class per row, each a path subpath
 // "M<column> <row>h<width>v1h-<width>z" in cell units inside the group of class "cells".
 // Above the cells: the light band (group "light": "lit", "dark", "dusk" for lit and dark
-// bins in one column, "nolight" without readings; left out when light is null) and the
+// bins or phases in one column, "nolight" without readings; left out when light is not
+// drawn) and the
 // error strip (group "errors": "err" for columns holding an error reading). Quiet
 // channels get a "no counts" flag beside their row; the time axis is labelled in the log's
 // date and time texts.
 void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const QuietChannels& quiet,
-                         const ReportLayout& layout, const ActivityGrid* light, std::int64_t maxCount);
+                         const ReportLayout& layout, const LightBand& light, std::int64_t maxCount);
 
 // The same geometry drawn for the legend: a swatch row of every level with its lowest
 // count, and the gap, error and light classes.

@@ -1,7 +1,9 @@
 #include "report/activity_report.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 #include <unordered_set>
 
 #include "model/ascii_case.h"
@@ -9,22 +11,16 @@
 #include "model/line_reader.h"
 #include "model/monitor_file.h"
 #include "model/time_texts.h"
+#include "report/file_binning.h"
+#include "report/minute_reader.h"
 #include "run/bin_lengths.h"
+#include "run/monitor_pool.h"
 #include "run/monitor_report.h"
 #include "run/run_state.h"
-#include "save/bin_loop.h"
 #include "save/save_context.h"
 #include "scan/scan_type_list.h"
 
 namespace {
-
-// Why a file could not be read, in the system's words where it gives them, naming the
-// file as the page shows it.
-std::string FailureText(const Status& status) {
-  std::string text = status.What() + " " + status.File().filename().string();
-  if (!status.Reason().empty()) text += ": " + status.Reason();
-  return text;
-}
 
 bool Killed(const RunState& state) { return state.ThreadKill.load(); }
 
@@ -56,33 +52,60 @@ std::int64_t CommonSpacing(const std::vector<std::int64_t>& spacings) {
   return common;
 }
 
-// The scan of every file; the types met over all files go to allTypes.
-ReportEnd ScanFiles(RunState& state, const std::filesystem::path& folder, ActivityReport& report,
-                    std::vector<std::int64_t>& spacings, std::vector<std::string>& allTypes) {
+// The files of the range that exist: the numbered monitors, then the light controller.
+void ListFiles(const RunState& state, const std::filesystem::path& folder, ActivityReport& report) {
   std::vector<int> monitors;
   for (std::int64_t m = std::max<std::int64_t>(state.MonitorMin, 1);
        m <= std::min<std::int64_t>(state.MonitorMax, kMonitorCount); ++m) {
     monitors.push_back(static_cast<int>(m));
   }
   monitors.push_back(kLightControllerMonitor);
-  std::unordered_set<std::uint64_t> allKeys;
   for (const int monitor : monitors) {
     const std::optional<std::filesystem::path> file = FindMonitorFile(folder, monitor);
     if (!file) continue;
     MonitorActivity& activity = report.files.emplace_back();
     activity.monitor = monitor;
     activity.file = *file;
-    ScanTypeList types(activity.types);
-    state.Progress.StartMonitor(monitor);
-    MonitorReport counts(monitor, state.Progress);
-    const Status scanned = ScanMonitorFile(*file, state, types, counts, activity.totals);
-    if (Killed(state)) return ReportEnd::kCancelled;
-    if (!scanned.IsOk()) {
-      activity.failure = FailureText(scanned);
-      activity.totals = FileScanTotals{};
-      activity.types.clear();
-      continue;
-    }
+  }
+}
+
+using FileWork = std::function<void(MonitorActivity&, MonitorReport&, std::size_t worker)>;
+
+// Runs work over the chosen files of the report on the worker pool, one file per item,
+// and shows each file's progress in file order. True when every item ran without a cancel.
+bool RunOverFiles(RunState& state, ActivityReport& report, InHandDisplay& display,
+                  const std::vector<std::size_t>& chosen, const FileWork& work) {
+  std::vector<std::unique_ptr<MonitorReport>> reports;
+  for (const std::size_t file : chosen) reports.push_back(std::make_unique<MonitorReport>(report.files[file].monitor));
+  OrderedJobs jobs;
+  jobs.work = [&](std::size_t item, std::size_t worker) {
+    MonitorActivity& activity = report.files[chosen[item]];
+    reports[item]->WriteStatus("Report " + MonitorBaseName(activity.monitor) + " ...");
+    work(activity, *reports[item], worker);
+    return Killed(state);
+  };
+  jobs.watch = [&](std::size_t item) { display.Watch(*reports[item]); };
+  jobs.commit = [&](std::size_t item) { display.Commit(*reports[item]); };
+  jobs.stopRequested = [&] { return Killed(state); };
+  const OrderedRunEnd end = RunInItemOrder(chosen.size(), PassWorkerCount(state.WorkerCount, chosen.size()), jobs);
+  return !end.endedByItem && !Killed(state);
+}
+
+void ScanFile(RunState& state, MonitorActivity& activity, MonitorReport& counts) {
+  ScanTypeList types(activity.types);
+  const Status scanned = ScanMonitorFile(activity.file, state, types, counts, activity.totals);
+  if (!scanned.IsOk() && !Killed(state)) {
+    activity.failure = ReportFailureText(scanned);
+    activity.totals = FileScanTotals{};
+    activity.types.clear();
+  }
+}
+
+// The scans of the files, in file order: the types met over all files go to allTypes.
+void GatherScans(ActivityReport& report, std::vector<std::int64_t>& spacings, std::vector<std::string>& allTypes) {
+  std::unordered_set<std::uint64_t> allKeys;
+  for (const MonitorActivity& activity : report.files) {
+    if (!activity.failure.empty()) continue;
     for (const std::string& type : activity.types) {
       if (allKeys.insert(TypeListKeyOfText(type)).second) allTypes.push_back(type);
     }
@@ -91,36 +114,122 @@ ReportEnd ScanFiles(RunState& state, const std::filesystem::path& folder, Activi
       report.layout.startTime = std::min(report.layout.startTime, activity.totals.earliest);
       report.layout.stopTime = std::max(report.layout.stopTime, activity.totals.latest);
     }
-    if (monitor != kLightControllerMonitor && activity.totals.readings > 1) {
+    if (activity.monitor != kLightControllerMonitor && activity.totals.readings > 1) {
       spacings.push_back(SpacingLength(activity.totals));
     }
   }
-  return ReportEnd::kComplete;
 }
 
-ReportEnd BinFile(RunState& state, const SaveContext& context, const ReportLayout& layout, MonitorActivity& activity,
-                  BinTables& tables) {
-  activity.grid = ActivityGrid(layout.columns);
-  state.Progress.StartMonitor(activity.monitor);
-  LineReader reader;
-  if (const Status opened = reader.Open(activity.file, &state.ThreadKill); !opened.IsOk()) {
-    activity.failure = FailureText(opened);
-    return ReportEnd::kComplete;
+// The files of the report that are (lightController) or are not the light controller.
+std::vector<std::size_t> FilesOf(const ActivityReport& report, bool lightController) {
+  std::vector<std::size_t> chosen;
+  for (std::size_t file = 0; file < report.files.size(); ++file) {
+    if ((report.files[file].monitor == kLightControllerMonitor) == lightController) chosen.push_back(file);
   }
-  const BinLoopSettings settings{activity.monitor, layout.startTime, layout.stopTime, layout.binLength, true};
-  SaveTally tally;
-  GridBinWriter writer(layout, tally, activity.grid);
-  MonitorReport counts(activity.monitor, state.Progress);
-  const SaveStatus binned = BinMonitorFile(reader, context, settings, tables, &writer, state, counts, tally);
-  if (Killed(state)) return ReportEnd::kCancelled;
-  if (!binned.IsOk()) {
-    activity.failure = FailureText(binned);
-    activity.grid = ActivityGrid(0);
-    return ReportEnd::kComplete;
-  }
-  if (activity.monitor != kLightControllerMonitor) activity.quiet = FindQuietChannels(activity.grid, layout);
-  return ReportEnd::kComplete;
+  return chosen;
 }
+
+// The minutes of the rhythm figures: those of the layout's span, at most its last
+// kMaxRhythmDays days.
+void ChooseMinutes(ActivityReport& report) {
+  constexpr std::int64_t kDay = 86400;
+  report.minutes.firstEnd = MinuteEndOf(report.layout.ColumnStart(0) + 1);
+  report.minutes.lastEnd = MinuteEndOf(report.layout.stopTime);
+  if (report.minutes.lastEnd - report.minutes.firstEnd >= kMaxRhythmDays * kDay) {
+    report.minutes.firstEnd = report.minutes.lastEnd - kMaxRhythmDays * kDay + 60;
+    report.minutesCut = true;
+  }
+}
+
+// Gives a monitor whose readings are further apart than the report's chosen bins columns of
+// its own, so that its regular readings leave no empty columns between them. A bin length
+// the user asked for holds for every monitor.
+void ChooseOwnLayouts(ActivityReport& report, const ReportRequest& request, std::int64_t earliest,
+                      std::int64_t latest) {
+  for (MonitorActivity& activity : report.files) {
+    activity.layout = report.layout;
+    if (activity.totals.readings > 1) activity.readingSpacing = SpacingLength(activity.totals);
+    if (request.binLength > 0 || activity.monitor == kLightControllerMonitor ||
+        activity.readingSpacing <= report.layout.binLength) {
+      continue;
+    }
+    activity.layout = ChooseReportLayout(earliest, latest, 0, activity.readingSpacing);
+  }
+}
+
+// The light controller's minutes as lit (a light channel above 0), dark, or without a reading.
+class LightMinutes final : public MinuteSink {
+ public:
+  void Minute(std::int64_t, const ChannelCounts* counts) override {
+    signed char lit = -1;
+    if (counts != nullptr) {
+      lit = 0;
+      for (int channel = 0; channel < kLightChannels; ++channel) lit = (*counts)[channel] > 0 ? 1 : lit;
+    }
+    minutes.push_back(lit);
+  }
+  std::vector<signed char> minutes;
+};
+
+bool SameColumns(const ReportLayout& a, const ReportLayout& b) {
+  return a.startTime == b.startTime && a.binLength == b.binLength && a.binCount == b.binCount &&
+         a.binsPerCell == b.binsPerCell;
+}
+
+// The work of the second pass over the files: cells, light minutes or rhythm figures.
+class FileBinning {
+ public:
+  FileBinning(RunState& state, ActivityReport& report, const SaveContext& context, bool declared, std::size_t workers)
+      : state_(state), report_(report), context_(context), declared_(declared) {
+    for (std::size_t worker = 0; worker < workers; ++worker) tools_.push_back(std::make_unique<BinTools>());
+  }
+
+  void Run(MonitorActivity& activity, MonitorReport& counts, std::size_t worker) {
+    if (!activity.failure.empty()) return;
+    BinTools& tools = *tools_[worker];
+    activity.failure = BinFileCells(state_, context_, activity.layout, activity.monitor, activity.file, counts, tools,
+                                    activity.grid);
+    if (!activity.failure.empty() || Killed(state_)) return;
+    if (activity.monitor == kLightControllerMonitor) {
+      if (!declared_) ReadLightMinutes(activity, tools);
+      return;
+    }
+    activity.quiet = FindQuietChannels(activity.grid, activity.layout);
+    const MonitorActivity* light = report_.Light();
+    if (!declared_ && light != nullptr && light->failure.empty() && !SameColumns(activity.layout, report_.layout)) {
+      // The light file was read whole before; should it fail now, the band shows no readings
+      // rather than the monitor a failure that is not its own.
+      MonitorReport lightCounts(kLightControllerMonitor);
+      if (!BinFileCells(state_, context_, activity.layout, kLightControllerMonitor, light->file, lightCounts, tools,
+                        activity.ownLight)
+               .empty()) {
+        activity.ownLight = ActivityGrid(0);
+      }
+      if (Killed(state_)) return;
+    }
+    RhythmCollector collector(report_.minutes, report_.actogramBin, report_.phases);
+    MinuteFindings findings;
+    activity.failure = ReadFileMinutes(state_, context_, report_.minutes, activity.file, tools, collector, findings);
+    if (!activity.failure.empty() || Killed(state_)) return;
+    activity.repeatedLines = findings.repeatedLines;
+    activity.rhythm = collector.Finish(ReadingsCloseEnoughForSleep(findings));
+  }
+
+ private:
+  void ReadLightMinutes(MonitorActivity& activity, BinTools& tools) {
+    LightMinutes sink;
+    MinuteFindings findings;
+    activity.failure = ReadFileMinutes(state_, context_, report_.minutes, activity.file, tools, sink, findings);
+    if (!activity.failure.empty() || Killed(state_)) return;
+    report_.phases = LightPhases::FromMinutes(report_.minutes.firstEnd, std::move(sink.minutes));
+  }
+
+  RunState& state_;
+  ActivityReport& report_;
+  const SaveContext& context_;
+  const bool declared_;
+  std::vector<std::unique_ptr<BinTools>> tools_;
+};
 
 }  // namespace
 
@@ -160,11 +269,17 @@ ReportEnd BuildActivityReport(RunState& state, const ReportRequest& request, Act
   state.VerifyFlag.store(true);
   report.layout.startTime = kNoReadingSeconds;
   report.layout.stopTime = 0;
+  ListFiles(state, report.folder, report);
+  InHandDisplay display(state.Pending, state.Progress, PassSide::kScan);
+  const auto scan = [&](MonitorActivity& activity, MonitorReport& counts, std::size_t) {
+    ScanFile(state, activity, counts);
+  };
+  std::vector<std::size_t> everyFile(report.files.size());
+  for (std::size_t file = 0; file < everyFile.size(); ++file) everyFile[file] = file;
+  if (!RunOverFiles(state, report, display, everyFile, scan)) return ReportEnd::kCancelled;
   std::vector<std::int64_t> spacings;
   std::vector<std::string> allTypes;
-  if (ScanFiles(state, report.folder, report, spacings, allTypes) == ReportEnd::kCancelled) {
-    return ReportEnd::kCancelled;
-  }
+  GatherScans(report, spacings, allTypes);
   if (request.first && request.last) report.anyReading = true;
   if (!report.anyReading) {
     report.layout = ReportLayout{};
@@ -178,12 +293,18 @@ ReportEnd BuildActivityReport(RunState& state, const ReportRequest& request, Act
                                                        : MonitorWideType(request.types.front())};
   const SaveContext context = NormaliseOutputTypes(types, false);
   report.drawnType = context.types.front();
-  auto tables = std::make_unique<BinTables>();
-  for (MonitorActivity& activity : report.files) {
-    if (!activity.failure.empty()) continue;
-    if (BinFile(state, context, report.layout, activity, *tables) == ReportEnd::kCancelled) {
-      return ReportEnd::kCancelled;
-    }
+  ChooseOwnLayouts(report, request, earliest, latest);
+  ChooseMinutes(report);
+  report.actogramBin = request.actogramBin;
+  const bool declared = request.lightsOn && request.lightSeconds;
+  if (declared) report.phases = LightPhases::Declared(*request.lightsOn, *request.lightSeconds);
+  FileBinning binning(state, report, context, declared, PassWorkerCount(state.WorkerCount, report.files.size()));
+  const FileWork bin = [&](MonitorActivity& activity, MonitorReport& counts, std::size_t worker) {
+    binning.Run(activity, counts, worker);
+  };
+  // The light controller first: its minutes give the phases of every monitor's sleep.
+  for (const bool lightController : {true, false}) {
+    if (!RunOverFiles(state, report, display, FilesOf(report, lightController), bin)) return ReportEnd::kCancelled;
   }
   return ReportEnd::kComplete;
 }

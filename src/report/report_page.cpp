@@ -5,6 +5,8 @@
 #include "report/activity_panel.h"
 #include "report/colour_scale.h"
 #include "report/markup_text.h"
+#include "report/rhythm_panel.h"
+#include "report/svg_text.h"
 
 namespace {
 
@@ -20,10 +22,19 @@ th{background:#eee}
 .failure{color:#b00000}
 svg{display:block;width:100%;height:auto}
 svg text{font-family:"DejaVu Sans",Helvetica,Arial,sans-serif}
-.ch,.side{font-size:7px;text-anchor:end;fill:#444}
-.axis{font-size:9px;text-anchor:middle;fill:#333}
-.key,.keytitle{font-size:9px;fill:#333}
-.quiet{font-size:8px;fill:#b00000}
+.ch,.side,.rowdate,.yaxis{font-size:14px;text-anchor:end;fill:#444}
+.axis,.axistitle,.chx{font-size:14px;text-anchor:middle;fill:#333}
+.key,.keytitle,.charttitle{font-size:14px;fill:#333}
+.quiet{font-size:14px;fill:#b00000}
+.dead{color:#b00000}
+.plit{fill:#fff3bf}
+.pdark{fill:#c9cfe0}
+.bar{fill:#1d2540}
+.spread{fill:#7f8fbf;fill-opacity:0.45}
+.mean{fill:none;stroke:#1d2540;stroke-width:2}
+.asleep{fill:#3b5bdb}
+.sleeplight{fill:#f0b400}
+.sleepdark{fill:#1d2540}
 .tick{stroke:#666;stroke-width:1;fill:none}
 .strip{fill:#f2f2f2}
 .gap,.nolight{fill:#d4d4d4}
@@ -76,7 +87,7 @@ void AppendSummaryRow(std::string& page, const MonitorActivity& file, const Acti
   }
   page += "</td>";
   if (!file.failure.empty()) {
-    page += "<td colspan=\"8\" class=\"failure\">" + MarkupText(file.failure) + "</td></tr>\n";
+    page += "<td colspan=\"9\" class=\"failure\">" + MarkupText(file.failure) + "</td></tr>\n";
     return;
   }
   const FileScanTotals& totals = file.totals;
@@ -93,15 +104,44 @@ void AppendSummaryRow(std::string& page, const MonitorActivity& file, const Acti
     if (!types.empty()) types += ", ";
     AppendMarkupText(types, type);
   }
-  page += Cell(types) + Cell(QuietText(file, report)) + "</tr>\n";
+  page += Cell(types) + Cell(QuietText(file, report)) +
+          Cell(report.anyReading && file.monitor != kLightControllerMonitor ? std::to_string(file.repeatedLines)
+                                                                            : std::string(),
+               true) +
+          "</tr>\n";
 }
 
 void AppendSummary(std::string& page, const ActivityReport& report) {
   page +=
       "<table>\n<tr><th>File</th><th>Earliest</th><th>Latest</th><th>Errors</th><th>Readings</th>"
-      "<th>Invalid</th><th>First bad line</th><th>Data types</th><th>Channels without counts, last 24 h</th></tr>\n";
+      "<th>Invalid</th><th>First bad line</th><th>Data types</th><th>Channels without counts, last 24 h</th>"
+      "<th>Lines repeating a time stamp</th></tr>\n";
   for (const MonitorActivity& file : report.files) AppendSummaryRow(page, file, report);
   page += "</table>\n";
+}
+
+// "07:30" of a time of day.
+std::string ClockText(std::int64_t secondOfDay) { return SplitSeconds2String(secondOfDay).time.substr(0, 5); }
+
+void AppendRegime(std::string& page, const ActivityReport& report) {
+  const LightPhases& phases = report.phases;
+  switch (phases.From()) {
+    case LightPhases::Source::kDeclared:
+      page += "<p>Light regime as declared: lights on at " + ClockText(phases.LightsOn()) + " for " +
+              SvgNumber(static_cast<double>(phases.LightSeconds()) / 3600.0) +
+              " h of every day; the light band and the phases follow it.</p>\n";
+      return;
+    case LightPhases::Source::kLightController:
+      page += "<p>Light phases from the light controller's minutes; the day of the figures starts at " +
+              ClockText(phases.LightsOn()) + ", when its light went on most often.</p>\n";
+      return;
+    case LightPhases::Source::kNone:
+      break;
+  }
+  page += report.Light() != nullptr
+              ? "<p>No light regime is known: the light controller's file gives no readings of this type.</p>\n"
+              : "<p>No light regime is known: the folder has no light controller file and none was declared; "
+                "no light band is drawn.</p>\n";
 }
 
 void AppendDrawing(std::string& page, const ActivityReport& report) {
@@ -111,14 +151,50 @@ void AppendDrawing(std::string& page, const ActivityReport& report) {
           " columns of " + std::to_string(layout.binsPerCell) + " bin" + (layout.binsPerCell == 1 ? "" : "s") +
           "; data type ";
   AppendMarkupText(page, report.drawnType);
-  page += ", readings summed into each bin (the light controller's averaged).</p>\n";
+  page += report.Light() != nullptr ? ", readings summed into each bin (the light controller's averaged).</p>\n"
+                                    : ", readings summed into each bin.</p>\n";
+  AppendRegime(page, report);
+  page += "<p>Rhythm: one-minute bins of the same type; the actogram draws two days a row in bins of " +
+          std::to_string(report.actogramBin / 60) +
+          " minutes, the mean of the channels not dead; a minute is asleep when it lies in a run of at least " +
+          std::to_string(kSleepRunMinutes) +
+          " minutes without counts, and minutes without readings break a run. Lines repeating a time stamp are "
+          "lines of the drawn type merged into the reading before them.</p>\n";
+  if (report.minutesCut) {
+    page += "<p>The rhythm figures cover the last " + std::to_string(kMaxRhythmDays) + " days from " +
+            DateAndTime(report.minutes.firstEnd - 60) + ".</p>\n";
+  }
+}
+
+// The light band of a monitor's panel: the declared phases, else the light controller's
+// cells in the monitor's columns, else none.
+LightBand BandOf(const MonitorActivity& file, const ActivityReport& report) {
+  LightBand band;
+  if (report.phases.From() == LightPhases::Source::kDeclared) {
+    band.phases = &report.phases;
+    return band;
+  }
+  const MonitorActivity* lightFile = report.Light();
+  if (lightFile == nullptr || !lightFile->failure.empty()) return band;
+  band.grid = file.ownLight.Columns() > 0 || file.layout.binLength != report.layout.binLength ? &file.ownLight
+                                                                                              : &lightFile->grid;
+  return band;
+}
+
+void AppendOwnLayout(std::string& page, const MonitorActivity& file, const ActivityReport& report) {
+  if (file.layout.binLength == report.layout.binLength) return;
+  page += "<p>Drawn in bins of " + std::to_string(file.layout.binLength) + " s (" +
+          std::to_string(file.layout.columns) + " columns of " + std::to_string(file.layout.binsPerCell) + " bin" +
+          (file.layout.binsPerCell == 1 ? "" : "s") + "): its readings are about " +
+          std::to_string(file.readingSpacing) + " s apart.</p>\n";
 }
 
 void AppendPanels(std::string& page, const ActivityReport& report) {
-  const MonitorActivity* lightFile = report.Light();
-  const ActivityGrid* light = lightFile != nullptr && lightFile->failure.empty() ? &lightFile->grid : nullptr;
   const std::int64_t maxCount = report.MaxCount();
-  AppendLegend(page, maxCount, light != nullptr);
+  const MonitorActivity* lightFile = report.Light();
+  AppendLegend(
+      page, maxCount,
+      report.phases.From() == LightPhases::Source::kDeclared || (lightFile != nullptr && lightFile->failure.empty()));
   for (const MonitorActivity& file : report.files) {
     if (file.monitor == kLightControllerMonitor) continue;
     const std::string label = FileLabel(file.monitor);
@@ -126,7 +202,9 @@ void AppendPanels(std::string& page, const ActivityReport& report) {
     if (!file.failure.empty()) {
       page += "<p class=\"failure\">" + MarkupText(file.failure) + "</p>\n";
     } else {
-      AppendActivityPanel(page, file.grid, file.quiet, report.layout, light, maxCount);
+      AppendOwnLayout(page, file, report);
+      AppendActivityPanel(page, file.grid, file.quiet, file.layout, BandOf(file, report), maxCount);
+      if (file.rhythm) AppendRhythmFigures(page, *file.rhythm, report.phases);
     }
     page += "</section>\n";
   }

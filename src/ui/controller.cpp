@@ -41,9 +41,14 @@ void MainWindow::ThreadTimer_Action() {
     GoSave();
   } else if (threadState == "WatchSave") {
     WatchSave();
+  } else if (threadState == "GoReport") {
+    GoReport();
+  } else if (threadState == "WatchReport") {
+    WatchReport();
   }
   // A save request that was refused or replaced before it started keeps no claim.
   if (state_.ThreadState != "GoSave" && state_.ThreadState != "WatchSave") runFolderLock_.Release();
+  UpdateReportButton();
   RepeatBumpArrow();
 }
 
@@ -80,6 +85,7 @@ void MainWindow::GoScan() {
   }
   state_.VerifyFlag = VerifyCheck->isChecked();
   folderScanned_ = true;
+  scanningFolder_ = state_.InputFolder.Get();
   ScanThread.Start([this] { ScanThread_Run(); });
   state_.ThreadState = "WatchScan";
 }
@@ -95,6 +101,7 @@ void MainWindow::WatchScan() {
   const ScanOffer offer = SettleScanOffer(state_);
   ShowScrollLimits(offer.limits);
   FillOutputTypePopup(offer.typeRows);
+  scannedFolder_ = scanningFolder_;
   state_.ThreadState.clear();
 }
 

@@ -119,6 +119,7 @@ void MainWindow::ConnectHandlers() {
   connect(ScanButton, &QPushButton::clicked, this, &MainWindow::ScanButton_Action);
   connect(SaveButton, &QPushButton::clicked, this, &MainWindow::SaveButton_Action);
   connect(PreviewButton, &QPushButton::clicked, this, &MainWindow::PreviewButton_Action);
+  connect(ReportButton, &QPushButton::clicked, this, &MainWindow::ReportButton_Action);
   connect(QuitButton, &QPushButton::clicked, this, &MainWindow::QuitButton_Action);
   connect(SaveLogButton, &QPushButton::clicked, this, &MainWindow::SaveLogButton_Action);
   connect(ClearLogButton, &QPushButton::clicked, this, &MainWindow::ClearLogButton_Action);

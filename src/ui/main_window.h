@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -47,6 +49,10 @@ class MainWindow : public QMainWindow {
   // Asks the application to quit with an exit status when Quit finds no pass running.
   static std::function<void(int status)> QuitApplication;
 
+  // Opens a written report page in the desktop's browser. Tests replace it to see the page
+  // instead.
+  static std::function<void(const QString& page)> OpenInBrowser;
+
   // The folder that holds the application. Save Log appends there only when it lies in
   // the build folder (an installed program logs to the user's data folder). Tests point it
   // elsewhere.
@@ -71,6 +77,7 @@ class MainWindow : public QMainWindow {
   void ScanButton_Action();
   void SaveButton_Action();
   void PreviewButton_Action();
+  void ReportButton_Action();
   void QuitButton_Action();
   void SaveLogButton_Action();
   void ClearLogButton_Action();
@@ -155,6 +162,13 @@ class MainWindow : public QMainWindow {
   void SaveThread_Run();
   void RefuseRunName(const char* statusText);
 
+  // The Report button (report_button.cpp).
+  void GoReport();
+  void WatchReport();
+  void ReportThread_Run();
+  void UpdateReportButton();
+  void SetReportControlsEnabled(bool enabled);
+
   // Bin range helpers (bin_range.cpp).
   QString ShowScrollDate(qint64 position) const;
   void PressRectangle(RectangleSet set, int index);
@@ -172,6 +186,10 @@ class MainWindow : public QMainWindow {
   // and the bin range stay disabled: the span and the types on offer belong to another
   // folder.
   bool folderScanned_ = false;
+  std::filesystem::path scanningFolder_;  // the folder of the scan running or last started
+  std::filesystem::path scannedFolder_;   // the folder of the last scan that has ended
+  std::filesystem::path reportPage_;      // where the report in hand goes
+  std::atomic<bool> reportWritten_{false};
   QString logText_;
   PassThread ScanThread;
   PassThread SaveThread;
@@ -208,6 +226,7 @@ class MainWindow : public QMainWindow {
   QLabel* ScanRdgCountText = nullptr;
   QLabel* ScanRdgCountLabel = nullptr;
   QPushButton* PreviewButton = nullptr;
+  QPushButton* ReportButton = nullptr;
   QCheckBox* VerifyCheck = nullptr;
   QFrame* HorizLine = nullptr;
   QPlainTextEdit* LogField = nullptr;

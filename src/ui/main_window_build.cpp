@@ -90,11 +90,12 @@ void MainWindow::BuildWindow() {
 // Tab walks the left column from top to bottom, then the log and the buttons under it, left
 // to right; the making order would jump about the window.
 void MainWindow::SetFocusOrder() {
-  const std::array<QWidget*, 20> order = {InputButton,
+  const std::array<QWidget*, 21> order = {InputButton,
                                           MinPopup,
                                           MaxPopup,
                                           VerifyCheck,
                                           ScanButton,
+                                          ReportButton,
                                           StartScroll,
                                           StopScroll,
                                           IntervalPopup,
@@ -131,6 +132,8 @@ void MainWindow::BuildRunControls() {
                              "Tube Dwell", "Channel Counts", "Channel Moves", "Channel Positions"});
   SaveButton = MakeButton("SaveButton", "Save", {178, 540, 100, 30}, false, kLeftTopBottom);
   ScanButton = MakeButton("ScanButton", "Scan", {120, 108, 100, 25}, false);
+  // In the free place right of Scan: no control of the layout moves for it.
+  ReportButton = MakeButton("ReportButton", "Report", {230, 108, 90, 25}, false);
   RangeLabel = MakeLabel("RangeLabel", "Monitor Range:", {29, 58, 100, 20}, Qt::AlignRight);
   IntervalLabel = MakeLabel("IntervalLabel", "Bin Length:", {36, 299, 110, 20}, Qt::AlignRight);
   IntervalPopup = MakePopup("IntervalPopup", {154, 299, 120, 20}, true);

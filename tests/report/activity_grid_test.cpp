@@ -63,20 +63,19 @@ TEST(ActivityGrid, ColumnsEqualTheBinsOfASavedMonitorFile) {
     request.types = {row.type};
     ActivityReport report;
     ASSERT_EQ(BuildActivityReport(state, request, report), ReportEnd::kComplete);
-    const ReportLayout& layout = report.layout;
-    EXPECT_LE(layout.columns, kMaxReportColumns);
-
-    auto save = savetest::MakeSaveState(row.folder, "unused");
-    save->StartTime = layout.startTime;
-    save->StopTime = layout.stopTime;
-    save->UpdateInt = layout.binLength;
-    save->OutputTypes = {row.type};
-    save->DataTypeInFileNameFlag = false;
-    zfstest::MemoryFolder saved;
-    ASSERT_EQ(RunSavePass(*save, saved).end, SaveEnd::Complete);
-
+    EXPECT_LE(report.layout.columns, kMaxReportColumns);
     for (const MonitorActivity& file : report.files) {
       if (file.monitor == 121) continue;
+      // A monitor drawn in bins of its own equals a save at its own bins.
+      const ReportLayout& layout = file.layout;
+      auto save = savetest::MakeSaveState(row.folder, "unused");
+      save->StartTime = layout.startTime;
+      save->StopTime = layout.stopTime;
+      save->UpdateInt = layout.binLength;
+      save->OutputTypes = {row.type};
+      save->DataTypeInFileNameFlag = false;
+      zfstest::MemoryFolder saved;
+      ASSERT_EQ(RunSavePass(*save, saved).end, SaveEnd::Complete);
       char name[16];
       std::snprintf(name, sizeof name, "RunAM%03d.txt", file.monitor);
       SCOPED_TRACE(name);

@@ -137,6 +137,28 @@ TEST(ReportCommand, RefusesBadInputAndWritesNothing) {
       {.name = "bin length not offered", .extra = {"--bin", "7"}, .exitCode = 2, .message = "--bin"},
       {.name = "bad monitor range", .extra = {"--monitors", "0-3"}, .exitCode = 2, .message = "--monitors"},
       {.name = "bad time", .extra = {"--first", "yesterday"}, .exitCode = 2, .message = "--first"},
+      {.name = "summary into the input folder",
+       .extra = {"--summary", (space.Input() / "s.csv").string()},
+       .exitCode = 1,
+       .message = "not written into the input folder"},
+      {.name = "summary over the page",
+       .extra = {"--out", (space.Root() / "r.html").string(), "--summary", (space.Root() / "r.html").string()},
+       .exitCode = 2,
+       .message = "one file"},
+      {.name = "lights-on without hours", .extra = {"--lights-on", "07:00"}, .exitCode = 2, .message = "--light-hours"},
+      {.name = "hours without lights-on", .extra = {"--light-hours", "12"}, .exitCode = 2, .message = "--lights-on"},
+      {.name = "no clock time",
+       .extra = {"--lights-on", "24:00", "--light-hours", "12"},
+       .exitCode = 2,
+       .message = "--lights-on"},
+      {.name = "too many hours",
+       .extra = {"--lights-on", "07:00", "--light-hours", "25"},
+       .exitCode = 2,
+       .message = "--light-hours"},
+      {.name = "actogram bin not dividing a day",
+       .extra = {"--actogram-bin", "7"},
+       .exitCode = 2,
+       .message = "--actogram-bin"},
   };
   fs::create_directory(space.Root() / "taken");
   for (const RefusalCase& row : cases) {
@@ -264,6 +286,28 @@ TEST(ReportCommand, ASignalDuringThePagesWriteLeavesNothing) {
   zfstest::WriteFile(space.Root() / TemporaryNameFor("other.html", 7, 255), "another page's");
   EXPECT_EQ(RunCli(args).exitCode, 0);
   EXPECT_EQ(FileNames(space.Root()), (std::set<std::string>{"in", "r.html", TemporaryNameFor("other.html", 7, 255)}));
+}
+
+// The summary table goes beside the page, whole, one row per channel of every monitor.
+TEST(ReportCommand, WritesTheSummaryTableBesideThePage) {
+  const Workspace space(kKnownCells, "in");
+  const fs::path table = space.Root() / "table.csv";
+  const CliResult result = RunCli({"report", space.Input().string(), "--summary", table.string(), "--lights-on",
+                                   "07:30", "--light-hours", "12.5", "--actogram-bin", "15"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "Report: " + (space.Root() / "in-report.html").string() + "\nSummary: " + table.string() + "\n");
+  EXPECT_EQ(FileNames(space.Root()), (std::set<std::string>{"in", "in-report.html", "table.csv"}));
+  const std::string csv = ReadFile(table);
+  EXPECT_EQ(csv.substr(0, csv.find('\n')),
+            "monitor,channel,days,counts_per_day,sleep_min_per_day,sleep_light_min_per_day,sleep_dark_min_per_day,"
+            "last_count,dead,repeated_lines");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 32);
+  EXPECT_NE(csv.find("\n1,1,"), std::string::npos);
+  EXPECT_NE(csv.find("\n1,32,"), std::string::npos);
+  const std::string page = ReadFile(space.Root() / "in-report.html");
+  EXPECT_NE(page.find("lights on at 07:30 for 12.5 h"), std::string::npos);
+  EXPECT_NE(page.find("in bins of 15 minutes"), std::string::npos);
 }
 
 TEST(ReportCommand, FolderWithoutMonitorFiles) {

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 
 #include <unistd.h>
@@ -97,7 +99,7 @@ TEST(ReportPage, SummaryGivesTheScanLogsNumbers) {
   // M1:  5 Mar 24  09:00:00 ... 5 Mar 24  09:05:00   2 / 6 / 1 (Line 3)
   EXPECT_EQ(row,
             "<td>5 Mar 24  09:00:00</td><td>5 Mar 24  09:05:00</td><td class=\"n\">2</td><td class=\"n\">6</td>"
-            "<td class=\"n\">1</td><td class=\"n\">3</td><td>Ct, Pn</td><td>32</td>");
+            "<td class=\"n\">1</td><td class=\"n\">3</td><td>Ct, Pn</td><td>32</td><td class=\"n\">0</td>");
   EXPECT_NE(built.page.find("<tr><td>LC</td><td>5 Mar 24  09:00:00</td>"), std::string::npos);
 }
 
@@ -152,6 +154,66 @@ TEST(ReportPage, DefaultBinLeavesRegularReadingsWithoutGaps) {
   const CellClasses cells = DecodeRuns(Between(PanelOf(built.page, "M4"), "<g class=\"cells\"", "</g>"));
   ASSERT_EQ(cells.size(), 32u * built.report.layout.columns);
   for (const auto& [cell, cls] : cells) EXPECT_NE(cls, "gap") << cell.second;
+}
+
+// A monitor read every 30 minutes beside monitors read every minute gets bins of its own,
+// so that its regular readings show no gaps between them.
+TEST(ReportPage, SparseMonitorIsDrawnInBinsOfItsOwn) {
+  const zfstest::TempFolder temp("report-own-bins");
+  const auto write = [&](const char* name, int step) {
+    std::string text;
+    for (int minute = step; minute <= 600; minute += step) {
+      char time[16];
+      std::snprintf(time, sizeof time, "%02d:%02d:00", minute / 60, minute % 60);
+      text += zfstest::MonitorLine({std::to_string(minute), "5 Mar 24", time, "1", "0", "0", "0", "Ct", "0", "0"},
+                                   zfstest::EveryChannel(1)) +
+              "\r\n";
+    }
+    zfstest::WriteFile(temp.Path() / name, text);
+  };
+  write("Monitor1.txt", 1);
+  write("Monitor2.txt", 1);
+  write("Monitor3.txt", 30);
+  const Built built = BuildPage(temp.Path());
+  ASSERT_EQ(built.report.layout.binLength, 60);
+  const MonitorActivity& sparse = built.report.files.at(2);
+  ASSERT_EQ(sparse.monitor, 3);
+  EXPECT_EQ(sparse.layout.binLength, 1800);
+  const std::string panel = PanelOf(built.page, "M3");
+  EXPECT_NE(panel.find("Drawn in bins of 1800 s"), std::string::npos);
+  const CellClasses cells = DecodeRuns(Between(panel, "<g class=\"cells\"", "</g>"));
+  ASSERT_EQ(cells.size(), 32u * sparse.layout.columns);
+  for (const auto& [cell, cls] : cells) EXPECT_NE(cls, "gap") << cell.second;
+  const CellClasses dense = DecodeRuns(Between(PanelOf(built.page, "M1"), "<g class=\"cells\"", "</g>"));
+  EXPECT_EQ(dense.size(), 32u * built.report.layout.columns);
+}
+
+// The figures' text is at least 11 px in a 1000 px window, where the page is about 960 px
+// wide and every figure is drawn across it.
+TEST(ReportPage, FigureTextIsReadableInANarrowWindow) {
+  const zfstest::TempFolder temp("report-readable");
+  fs::copy_file(kKnownCells / "Monitor1.txt", temp.Path() / "Monitor1.txt");
+  fs::copy_file(kKnownCells / "MonitorLC.txt", temp.Path() / "MonitorLC.txt");
+  const Built built = BuildPage(temp.Path());
+  const std::string& page = built.page;
+  double widest = 0;
+  const std::regex viewBox(R"(viewBox="0 0 (\d+) \d+")");
+  for (std::sregex_iterator it(page.begin(), page.end(), viewBox), end; it != end; ++it) {
+    widest = std::max(widest, std::stod((*it)[1]));
+  }
+  ASSERT_GT(widest, 0);
+  const std::string style = Between(page, "<style>", "</style>");
+  std::set<std::string> classes;
+  const std::regex text(R"re(<text class="([a-z]+)")re");
+  for (std::sregex_iterator it(page.begin(), page.end(), text), end; it != end; ++it) classes.insert((*it)[1]);
+  EXPECT_GE(classes.size(), 5u);
+  for (const std::string& cls : classes) {
+    SCOPED_TRACE(cls);
+    const std::regex rule("(^|[,\n])[^{}\n]*\\." + cls + "[,{][^}]*font-size:(\\d+)px");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(style, m, rule));
+    EXPECT_GE(std::stod(m[2]) * 960 / widest, 11.0);
+  }
 }
 
 TEST(ReportPage, FolderWithoutReadingsHasATableAndNoPanels) {

@@ -141,7 +141,8 @@ inline bool TickUntilIdle(MainWindow& window) {
   for (;;) {
     window.ThreadTimer_Action();
     const std::string& state = window.State().ThreadState;
-    if (state != "GoScan" && state != "WatchScan" && state != "GoSave" && state != "WatchSave") {
+    if (state != "GoScan" && state != "WatchScan" && state != "GoSave" && state != "WatchSave" && state != "GoReport" &&
+        state != "WatchReport") {
       // The pass may have ended between this tick's publishing and its state step; one
       // more tick shows what it wrote last, as the running window does a tick later.
       window.ThreadTimer_Action();

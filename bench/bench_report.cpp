@@ -1,0 +1,97 @@
+// zfs-bench-report: wall time of the activity report (BuildActivityReport and its page, as
+// the batch program makes them) against the scan pass over the same folder in the same run,
+// each with one worker and with one per hardware thread, and the ratio report / scan. The
+// load average is printed beside, since other work on a shared machine skews the ratio.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include "run/monitor_pool.h"
+#include "run/run_state.h"
+#include "model/monitor_file.h"
+#include "report/activity_report.h"
+#include "report/report_page.h"
+#include "scan/scan_pass.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+void OpenState(RunState& state, const fs::path& folder, std::int64_t workers) {
+  OpenRunState(state, "\n");
+  state.WorkerCount = workers;
+  state.InputFolder.Set(folder);
+  state.MonitorMin = 1;
+  state.MonitorMax = kMonitorCount;
+  state.VerifyFlag = true;
+}
+
+bool Scan(const fs::path& folder, std::int64_t workers) {
+  RunState state;
+  OpenState(state, folder, workers);
+  return ScanPass(state).end == ScanEnd::kComplete;
+}
+
+bool Report(const fs::path& folder, std::int64_t workers, std::size_t& pageBytes) {
+  RunState state;
+  OpenState(state, folder, workers);
+  ActivityReport report;
+  if (BuildActivityReport(state, ReportRequest{}, report) != ReportEnd::kComplete) return false;
+  pageBytes = ActivityReportPage(report).size();
+  return true;
+}
+
+// Seconds of one complete pass; a pass that does not complete ends the benchmark.
+template <typename Work>
+double TimedPass(Work work) {
+  const auto start = Clock::now();
+  if (!work()) {
+    std::cerr << "zfs-bench-report: the pass did not complete\n";
+    std::exit(1);
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void PrintLoad(const char* when) {
+  double load[3] = {0, 0, 0};
+  if (getloadavg(load, 3) == 3) std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Report time against scan time over the same folder.", "zfs-bench-report"};
+  fs::path folder;
+  int runs = 2;
+  app.add_option("folder", folder, "Folder made by zfs-generate (e.g. 1 GB)")
+      ->required()
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--runs", runs, "Runs of each measurement; the best counts")
+      ->capture_default_str()
+      ->check(CLI::Range(1, 100));
+  CLI11_PARSE(app, argc, argv);
+
+  PrintLoad("before");
+  Scan(folder, 0);  // brings the files into the page cache
+  const std::int64_t allWorkers = static_cast<std::int64_t>(PassWorkerCount(0, kMonitorCount + 1));
+  for (const std::int64_t workers : {std::int64_t{1}, allWorkers}) {
+    std::size_t pageBytes = 0;
+    double scan = 1e300;
+    double report = 1e300;
+    // By turns, so that a change of load weighs on both alike; the best of each counts.
+    for (int run = 0; run < runs; ++run) {
+      scan = std::min(scan, TimedPass([&] { return Scan(folder, workers); }));
+      report = std::min(report, TimedPass([&] { return Report(folder, workers, pageBytes); }));
+    }
+    std::printf("%lld worker(s): scan %.2f s, report %.2f s (page %zu bytes), report / scan %.2f\n",
+                static_cast<long long>(workers), scan, report, pageBytes, report / scan);
+  }
+  PrintLoad("after");
+  return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "model/line_reader.h"
+#include "model/status.h"
+#include "report/activity_grid.h"
+#include "report/minute_reader.h"
+#include "report/report_layout.h"
+#include "save/bin_tables.h"
+#include "save/save_context.h"
+
+class MonitorReport;
+struct RunState;
+
+// What one worker of a report reuses from file to file.
+struct BinTools {
+  BinTables tables;
+  LineReader reader;
+};
+
+// Why a file could not be read, in the system's words where it gives them, naming the
+// file as the page shows it.
+std::string ReportFailureText(const Status& status);
+
+// Bins one file as a preview of the context's first type in Monitor mode (readings summed;
+// the light controller averaged) into grid, which gets the layout's columns. Returns the
+// failure text, empty when the file was read to its end or ThreadKill was seen.
+std::string BinFileCells(RunState& state, const SaveContext& context, const ReportLayout& layout, int monitor,
+                         const std::filesystem::path& file, MonitorReport& counts, BinTools& tools, ActivityGrid& grid);
+
+// Reads one file's minutes of the context's first type into sink. Returns the failure
+// text, empty when the file was read to its end or ThreadKill was seen.
+std::string ReadFileMinutes(RunState& state, const SaveContext& context, const MinuteRange& range,
+                            const std::filesystem::path& file, BinTools& tools, MinuteSink& sink,
+                            MinuteFindings& findings);

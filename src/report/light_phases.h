@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The light and dark phases a report's rhythm figures are split by: a regime the user
+// declared (lights on at a clock time for some hours of every day), the light controller's
+// own minutes, or none known.
+class LightPhases {
+ public:
+  enum class Source { kNone, kDeclared, kLightController };
+
+  LightPhases() = default;
+  // Lights on at lightsOn seconds after midnight (0..86399) for lightSeconds (0..86400) of each day.
+  static LightPhases Declared(std::int64_t lightsOn, std::int64_t lightSeconds);
+  // The light controller's minutes from the one ending at firstMinuteEnd on: 1 lit, 0 dark,
+  // -1 without a reading. A minute without a reading keeps the state of the one before (the
+  // first known state reaches back to the start); none known at all gives no phases.
+  static LightPhases FromMinutes(std::int64_t firstMinuteEnd, std::vector<signed char> minutes);
+
+  Source From() const { return source_; }
+  bool Known() const { return source_ != Source::kNone; }
+  // Whether the minute ending at minuteEnd lies in the light; false when no phases are known.
+  bool IsLightMinute(std::int64_t minuteEnd) const;
+  // The share of lit minutes among those of (from, to], both multiples of 60; 0 when unknown.
+  double LightShare(std::int64_t from, std::int64_t to) const;
+  // Seconds after midnight at which the day of the figures starts: the declared lights-on,
+  // else the time of day at which the light controller turned on most often, else midnight.
+  std::int64_t LightsOn() const { return lightsOn_; }
+  // The declared hours of light in seconds; 0 for the light controller's phases.
+  std::int64_t LightSeconds() const { return lightSeconds_; }
+
+ private:
+  Source source_ = Source::kNone;
+  std::int64_t lightsOn_ = 0;
+  std::int64_t lightSeconds_ = 0;
+  std::int64_t firstMinuteEnd_ = 0;
+  std::vector<signed char> minutes_;
+};
+
+// Seconds after midnight of a second count.
+std::int64_t SecondOfDay(std::int64_t seconds);

@@ -1,0 +1,126 @@
+#include "report/minute_reader.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "model/line_rules.h"
+#include "model/monitor_line.h"
+#include "model/time_texts.h"
+
+namespace {
+
+constexpr std::int64_t kMinute = 60;
+
+// Column 8 as the save reads it: "0" stands for "Ct".
+TypeKey LineType(std::string_view column8) { return MakeTypeKey(column8 == "0" ? std::string_view("Ct") : column8); }
+
+class MinuteBinner {
+ public:
+  MinuteBinner(const MinuteRange& range, MinuteSink& sink, MinuteFindings& findings)
+      : range_(range), sink_(sink), findings_(findings), minuteEnd_(range.firstEnd) {}
+
+  // A valid line of the type: a new reading, or one more line of the reading in hand. The
+  // time of a new reading is converted from its texts once.
+  void Take(const MonitorReading& line, DateMemo& memo) {
+    if (staged_ && SameSaveReadingTexts(date_, time_, line.DateText, line.TimeText)) {
+      // Lines of several tubes share a time stamp by design; the same tube again is a repeat.
+      if (line.TubeNumber == tube_) ++findings_.repeatedLines;
+    } else {
+      // A time the bin range cannot show makes the line invalid, as in the save.
+      const std::int64_t seconds = LineSeconds(memo, line.DateText, line.TimeText);
+      if (!IsShowableSeconds(seconds)) return;
+      Flush();
+      staged_ = true;
+      seconds_ = seconds;
+      date_.assign(line.DateText);
+      time_.assign(line.TimeText);
+    }
+    tube_ = line.TubeNumber;
+    for (int channel = 0; channel < kChannelCount; ++channel)
+      values_[channel] = line.Values[kFirstChannelColumn + channel];
+  }
+
+  // The reading in hand goes into its minute, and the minutes after the last are handed over.
+  void Finish() {
+    Flush();
+    EmitBefore(range_.lastEnd + kMinute);
+  }
+
+ private:
+  void Flush() {
+    if (!staged_) return;
+    staged_ = false;
+    if (anyReading_ && seconds_ > previous_) {
+      ++(seconds_ - previous_ <= kMinute ? findings_.nearGaps : findings_.farGaps);
+    }
+    if (!anyReading_ || seconds_ > previous_) previous_ = seconds_;
+    anyReading_ = true;
+    const std::int64_t end = MinuteEndOf(seconds_);
+    if (end < minuteEnd_ || end > range_.lastEnd) return;
+    EmitBefore(end);
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      // Wrapping, as the save's sums wrap.
+      sum_[channel] = static_cast<std::int64_t>(static_cast<std::uint64_t>(sum_[channel]) +
+                                                static_cast<std::uint64_t>(values_[channel]));
+    }
+    sumHeld_ = true;
+  }
+
+  // Hands over the minutes that end before end.
+  void EmitBefore(std::int64_t end) {
+    while (minuteEnd_ < end && minuteEnd_ <= range_.lastEnd) {
+      sink_.Minute(minuteEnd_, sumHeld_ ? &sum_ : nullptr);
+      sum_.fill(0);
+      sumHeld_ = false;
+      minuteEnd_ += kMinute;
+    }
+  }
+
+  const MinuteRange& range_;
+  MinuteSink& sink_;
+  MinuteFindings& findings_;
+  std::int64_t minuteEnd_;
+  ChannelCounts sum_{};
+  bool sumHeld_ = false;
+  bool staged_ = false;
+  std::int64_t seconds_ = 0;
+  std::string date_;
+  std::string time_;
+  std::int64_t tube_ = 0;  // of the line before
+  ChannelCounts values_{};
+  bool anyReading_ = false;
+  std::int64_t previous_ = 0;
+};
+
+}  // namespace
+
+std::int64_t MinuteEndOf(std::int64_t seconds) {
+  std::int64_t minutes = seconds / kMinute;
+  if (minutes * kMinute < seconds) ++minutes;
+  return minutes * kMinute;
+}
+
+Status ReadMinutes(LineReader& reader, TypeKey type, const MinuteRange& range, const std::atomic<bool>& cancel,
+                   MinuteSink& sink, MinuteFindings& findings) {
+  findings = MinuteFindings{};
+  MinuteBinner binner(range, sink, findings);
+  MonitorReading line;
+  DateMemo memo;
+  std::array<std::string_view, kColumnCount> fields;
+  std::int64_t lineNumber = 0;
+  std::string_view text;
+  while (reader.ReadLine(text)) {
+    ++lineNumber;
+    if (reader.LineUnfinished()) continue;
+    // Only lines of the type are read whole: the others cannot change a reading of it.
+    if (!SplitMonitorLine(text, fields) || LineType(fields[kTypeColumn]) != type) continue;
+    ParseMonitorLineFields(text, lineNumber, line);
+    if (line.Malformed || !IsSaveLineValid(line)) continue;
+    binner.Take(line, memo);
+  }
+  if (reader.Failed()) return reader.ReadError();
+  if (reader.Cancelled() || cancel.load()) return Status::Ok();
+  binner.Finish();
+  return Status::Ok();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "model/data_type.h"
+#include "model/line_reader.h"
+#include "model/monitor_format.h"
+#include "model/status.h"
+
+using ChannelCounts = std::array<std::int64_t, kChannelCount>;
+
+// The one-minute bins a report's rhythm figures are made of: minute k is the bin that ends
+// at second count firstEnd + 60k and takes the readings after its start up to and
+// including its end, as a save's 60 s bins do. firstEnd and lastEnd are multiples of 60.
+struct MinuteRange {
+  std::int64_t firstEnd = 0;
+  std::int64_t lastEnd = 0;
+};
+
+// Receives every minute of the range once, in time order.
+class MinuteSink {
+ public:
+  virtual ~MinuteSink() = default;
+  // counts: the summed channel counts of the minute's readings; null for a minute without one.
+  virtual void Minute(std::int64_t minuteEnd, const ChannelCounts* counts) = 0;
+};
+
+// What the reading of one file found besides its minutes.
+struct MinuteFindings {
+  std::int64_t repeatedLines = 0;  // lines of the type that repeat the time texts and tube of the one before
+  std::int64_t nearGaps = 0;       // steps from one reading to the next of at most 60 s
+  std::int64_t farGaps = 0;        // longer steps
+};
+
+// Reads a monitor file once and hands the minutes of range to sink. Lines are taken as the
+// save takes them: valid lines of the given type only; consecutive ones with the same date
+// and time texts are one reading, whose values are those of its last line (a line with the
+// same tube number as the one before it counts as repeated). A reading at or before the start of the minute in hand
+// (time going back) is left out, as the save's bin loop leaves it out. Stops quietly when cancel is seen (the minutes
+// after it are not handed over); fails when the file cannot be read.
+Status ReadMinutes(LineReader& reader, TypeKey type, const MinuteRange& range, const std::atomic<bool>& cancel,
+                   MinuteSink& sink, MinuteFindings& findings);
+
+// The minute end at or after a second count: the end of the minute that holds it.
+std::int64_t MinuteEndOf(std::int64_t seconds);

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "model/monitor_format.h"
+#include "report/light_phases.h"
+#include "report/minute_reader.h"
+
+// The rhythm and sleep of one channel over a report's minutes.
+struct ChannelRhythm {
+  std::int64_t counts = 0;                // summed over every minute
+  std::int64_t asleep = 0;                // minutes asleep by the five-minute rule
+  std::int64_t asleepLight = 0;           // of those, in the light phase
+  std::int64_t asleepDark = 0;            // and in the dark phase
+  std::optional<std::int64_t> lastCount;  // end of the last minute with a count above 0
+  bool dead = false;                      // no count in the 24 hours up to the monitor's last minute with a reading
+};
+
+// The rhythm figures of one monitor. Cells are the actogram's bins: cellSeconds long, the
+// first one starting at gridStart (a day's start shifted so that cells also start at the
+// lights-on time), cellsPerDay to a day.
+struct MonitorRhythm {
+  std::int64_t minutesWithReadings = 0;
+  std::optional<std::int64_t> lastReading;  // end of the last minute with a reading
+  bool sleepShown = false;                  // readings at most a minute apart: the sleep figures hold
+  std::array<ChannelRhythm, kChannelCount> channels{};
+  std::int64_t gridStart = 0;
+  std::int64_t cellSeconds = 1800;
+  int cellsPerDay = 48;
+  // Per cell: the mean count of the channels not dead; below 0 for a cell without readings
+  // (or a monitor whose channels are all dead).
+  std::vector<double> cells;
+  // Per bin of the day from lights-on (cellsPerDay of them): the mean and the standard
+  // deviation over the days of the cells' values, and the share of the live channels'
+  // minutes with readings that were asleep; below 0 where there is nothing to show.
+  std::vector<double> dayMean;
+  std::vector<double> daySpread;
+  std::vector<double> sleepShare;
+  int Days() const { return cellsPerDay > 0 ? static_cast<int>(cells.size()) / cellsPerDay : 0; }
+};
+
+inline constexpr std::int64_t kSleepRunMinutes = 5;
+
+// Collects the minutes of one monitor into its rhythm figures. Memory is per cell and per
+// channel, never per minute or per reading.
+class RhythmCollector final : public MinuteSink {
+ public:
+  // range: the report's minutes; phases must outlive the collector.
+  RhythmCollector(const MinuteRange& range, std::int64_t cellSeconds, const LightPhases& phases);
+  void Minute(std::int64_t minuteEnd, const ChannelCounts* counts) override;
+  // Ends the open sleep runs and makes the figures; sleepShown says whether the readings
+  // were close enough for the sleep figures (else they are left at 0).
+  MonitorRhythm Finish(bool sleepShown);
+
+ private:
+  void EndRun(int channel);
+  int CellOf(std::int64_t minuteEnd) const;
+  int DayBinOf(std::int64_t minuteEnd) const;
+
+  const MinuteRange range_;
+  const LightPhases& phases_;
+  MonitorRhythm rhythm_;
+  std::vector<std::int64_t> cellMinutes_;  // minutes with readings per cell
+  std::vector<std::int64_t> cellCounts_;   // per cell, per channel (a minute's counts lie together)
+  std::vector<std::int64_t> dayBinMinutes_;
+  std::vector<std::int64_t> dayBinAsleep_;  // per channel, per bin of the day
+  std::array<std::int64_t, kChannelCount> runLength_{};
+  std::array<std::int64_t, kChannelCount> runStart_{};  // end of the run's first minute
+};
+
+// Whether a monitor's readings are close enough for sleep by the five-minute rule: most
+// steps between readings are at most a minute long.
+bool ReadingsCloseEnoughForSleep(const MinuteFindings& findings);

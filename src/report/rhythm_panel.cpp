@@ -1,0 +1,235 @@
+#include "report/rhythm_panel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "model/time_texts.h"
+#include "report/run_paths.h"
+#include "report/svg_text.h"
+
+namespace {
+
+constexpr std::int64_t kDay = 86400;
+constexpr int kPlotLeft = 110;
+constexpr int kPlotWidth = 1000;
+constexpr int kActogramRow = 18;
+constexpr int kAxisHeight = 24;
+constexpr int kChartHeight = 150;
+
+std::string DateAndTime(std::int64_t seconds) {
+  const DateTimeTexts texts = SplitSeconds2String(seconds);
+  return texts.date + "  " + texts.time;
+}
+
+// "07:30" of a time of day.
+std::string ClockText(std::int64_t secondOfDay) {
+  const std::string time = SplitSeconds2String(secondOfDay).time;
+  return time.substr(0, 5);
+}
+
+std::string PhaseClass(const LightPhases& phases, std::int64_t from, std::int64_t to) {
+  if (!phases.Known()) return "";
+  return phases.LightShare(from, to) >= 0.5 ? "plit" : "pdark";
+}
+
+void OpenFigure(std::string& page, const std::string& cls, int height) {
+  page += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"" + cls + "\" viewBox=\"0 0 " +
+          std::to_string(kFigureWidth) + " " + std::to_string(height) + "\" role=\"img\">\n";
+}
+
+void AppendDeadChannels(std::string& page, const MonitorRhythm& rhythm) {
+  std::string list;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    const ChannelRhythm& figures = rhythm.channels[channel];
+    if (!figures.dead) continue;
+    list += (list.empty() ? "" : ", ") + std::string("ch ") + std::to_string(channel + 1) + " (" +
+            (figures.lastCount ? "last count " + DateAndTime(*figures.lastCount) : std::string("no count")) + ")";
+  }
+  if (!list.empty()) page += "<p class=\"dead\">Dead, no count in the last 24 h: " + list + "</p>\n";
+}
+
+void AppendActogram(std::string& page, const MonitorRhythm& rhythm, const LightPhases& phases) {
+  const int perDay = rhythm.cellsPerDay;
+  const int days = rhythm.Days();
+  const double cellWidth = static_cast<double>(kPlotWidth) / (2.0 * perDay);
+  OpenFigure(page, "actogram", kAxisHeight + days * kActogramRow + 6);
+  RunPaths shades;
+  for (int row = 0; row < days; ++row) {
+    shades.AddRow(row, 2 * perDay, [&](int column) {
+      const int cell = row * perDay + column;
+      if (cell >= static_cast<int>(rhythm.cells.size())) return std::string();
+      if (rhythm.cells[cell] < 0) return std::string("gap");
+      const std::int64_t start = rhythm.gridStart + cell * rhythm.cellSeconds;
+      return PhaseClass(phases, start, start + rhythm.cellSeconds);
+    });
+  }
+  shades.AppendGroup(page, "phases", kPlotLeft, kAxisHeight, cellWidth, kActogramRow);
+  double largest = 0;
+  for (const double value : rhythm.cells) largest = std::max(largest, value);
+  // Bars in cell units across and tenths of a unit up, so that a long recording's many
+  // bars stay short in the page.
+  std::string bars;
+  char bar[64];
+  for (int row = 0; row < days && largest > 0; ++row) {
+    for (int column = 0; column < 2 * perDay; ++column) {
+      const int cell = row * perDay + column;
+      if (cell >= static_cast<int>(rhythm.cells.size()) || rhythm.cells[cell] <= 0) continue;
+      const double height = rhythm.cells[cell] / largest * (kActogramRow - 3);
+      const double bottom = (row + 1) * kActogramRow;
+      std::snprintf(bar, sizeof bar, "M%d %.1fh1v%.1fh-1z", column, bottom - height, height);
+      bars += bar;
+    }
+  }
+  page += "<g transform=\"translate(" + std::to_string(kPlotLeft) + " " + std::to_string(kAxisHeight) + ") scale(" +
+          SvgNumber(cellWidth) + " 1)\"><path class=\"bar\" d=\"" + bars + "\"/></g>\n";
+  for (int row = 0; row < days; ++row) {
+    AppendSvgText(page, "rowdate", kPlotLeft - 6, kAxisHeight + (row + 1) * kActogramRow - 4,
+                  SplitSeconds2String(rhythm.gridStart + row * kDay).date);
+  }
+  for (int hour = 0; hour <= 48; hour += 6) {
+    const double x = kPlotLeft + hour * kPlotWidth / 48.0;
+    AppendSvgText(page, "axis", x, kAxisHeight - 8, ClockText(rhythm.gridStart + hour * 3600));
+  }
+  page += "\n</svg>\n";
+}
+
+// The x of the start of a bin of the day, and the title of the day's axis.
+double DayBinX(int bin, int perDay) { return kPlotLeft + static_cast<double>(bin) * kPlotWidth / perDay; }
+
+void AppendDayAxis(std::string& page, const LightPhases& phases, int bottom) {
+  for (int hour = 0; hour <= 24; hour += 3) {
+    AppendSvgText(page, "axis", kPlotLeft + hour * kPlotWidth / 24.0, bottom + 18, "+" + std::to_string(hour) + " h");
+  }
+  const std::string from = phases.Known() ? "lights-on at " + ClockText(phases.LightsOn()) : "midnight";
+  AppendSvgText(page, "axistitle", kPlotLeft + kPlotWidth / 2.0, bottom + 36, "hours from " + from);
+}
+
+// The phase of each bin of the day: the light share of its minutes over every day drawn.
+void AppendDayPhases(std::string& page, const MonitorRhythm& rhythm, const LightPhases& phases, int top) {
+  if (!phases.Known()) return;
+  const int perDay = rhythm.cellsPerDay;
+  const std::int64_t firstDay = rhythm.gridStart - SecondOfDay(rhythm.gridStart) + phases.LightsOn();
+  RunPaths shades;
+  shades.AddRow(0, perDay, [&](int bin) {
+    double share = 0;
+    const int days = std::max(1, rhythm.Days());
+    for (int day = 0; day < days; ++day) {
+      const std::int64_t start = firstDay + day * kDay + bin * rhythm.cellSeconds;
+      share += phases.LightShare(start, start + rhythm.cellSeconds);
+    }
+    return std::string(share / days >= 0.5 ? "plit" : "pdark");
+  });
+  shades.AppendGroup(page, "phases", kPlotLeft, top, static_cast<double>(kPlotWidth) / perDay, kChartHeight);
+}
+
+void AppendAverageDay(std::string& page, const MonitorRhythm& rhythm, const LightPhases& phases) {
+  const int perDay = rhythm.cellsPerDay;
+  const int top = 24;
+  const int bottom = top + kChartHeight;
+  OpenFigure(page, "avgday", bottom + 44);
+  AppendDayPhases(page, rhythm, phases, top);
+  double largest = 0;
+  for (int bin = 0; bin < perDay; ++bin) largest = std::max(largest, rhythm.dayMean[bin] + rhythm.daySpread[bin]);
+  const auto y = [&](double value) { return bottom - (largest > 0 ? value / largest * kChartHeight : 0.0); };
+  std::string band;
+  std::string lines;  // the means, broken where a bin has none
+  std::string line;
+  const double width = static_cast<double>(kPlotWidth) / perDay;
+  for (int bin = 0; bin < perDay; ++bin) {
+    const double mean = rhythm.dayMean[bin];
+    if (mean < 0) {
+      if (!line.empty()) lines += "<polyline class=\"mean\" points=\"" + line + "\"/>";
+      line.clear();
+      continue;
+    }
+    const double high = y(mean + rhythm.daySpread[bin]);
+    const double low = y(std::max(0.0, mean - rhythm.daySpread[bin]));
+    band += "M" + SvgNumber(DayBinX(bin, perDay)) + " " + SvgNumber(high) + "h" + SvgNumber(width) + "V" +
+            SvgNumber(low) + "h-" + SvgNumber(width) + "z";
+    line += (line.empty() ? "" : " ") + SvgNumber(DayBinX(bin, perDay) + width / 2) + "," + SvgNumber(y(mean));
+  }
+  if (!line.empty()) lines += "<polyline class=\"mean\" points=\"" + line + "\"/>";
+  page += "<path class=\"spread\" d=\"" + band + "\"/>" + lines + "\n";
+  AppendSvgText(page, "yaxis", kPlotLeft - 6, top + 12, SvgNumber(largest));
+  AppendSvgText(page, "yaxis", kPlotLeft - 6, bottom, "0");
+  AppendSvgText(page, "charttitle", kPlotLeft, top - 8,
+                "Average day: mean counts per bin of the live channels, \xc2\xb1 1 SD over the days");
+  AppendDayAxis(page, phases, bottom);
+  page += "\n</svg>\n";
+}
+
+void AppendSleepShare(std::string& page, const MonitorRhythm& rhythm, const LightPhases& phases, int top) {
+  const int perDay = rhythm.cellsPerDay;
+  const int bottom = top + kChartHeight;
+  AppendDayPhases(page, rhythm, phases, top);
+  std::string bars;
+  const double width = static_cast<double>(kPlotWidth) / perDay;
+  for (int bin = 0; bin < perDay; ++bin) {
+    const double share = rhythm.sleepShare[bin];
+    if (share <= 0) continue;
+    bars += "M" + SvgNumber(DayBinX(bin, perDay) + width * 0.1) + " " + SvgNumber(bottom - share * kChartHeight) + "h" +
+            SvgNumber(width * 0.8) + "V" + std::to_string(bottom) + "h-" + SvgNumber(width * 0.8) + "z";
+  }
+  page += "<path class=\"asleep\" d=\"" + bars + "\"/>\n";
+  AppendSvgText(page, "yaxis", kPlotLeft - 6, top + 12, "100%");
+  AppendSvgText(page, "yaxis", kPlotLeft - 6, bottom, "0%");
+  AppendSvgText(page, "charttitle", kPlotLeft, top - 8, "Share of minutes asleep (five-minute rule), live channels");
+  AppendDayAxis(page, phases, bottom);
+}
+
+void AppendChannelSleep(std::string& page, const MonitorRhythm& rhythm, int top) {
+  const int bottom = top + kChartHeight;
+  const double days = static_cast<double>(rhythm.minutesWithReadings) / kMinutesPerDay;
+  double largest = 0;
+  for (const ChannelRhythm& channel : rhythm.channels) largest = std::max(largest, channel.asleep / days);
+  const double slot = static_cast<double>(kPlotWidth) / kChannelCount;
+  std::string light;
+  std::string dark;
+  for (int channel = 0; channel < kChannelCount && largest > 0; ++channel) {
+    const ChannelRhythm& figures = rhythm.channels[channel];
+    const double x = kPlotLeft + channel * slot + slot * 0.15;
+    const double darkHeight = figures.asleepDark / days / largest * kChartHeight;
+    const double lightHeight = figures.asleepLight / days / largest * kChartHeight;
+    const auto bar = [&](std::string& d, double base, double height) {
+      if (height <= 0) return;
+      d += "M" + SvgNumber(x) + " " + SvgNumber(base - height) + "h" + SvgNumber(slot * 0.7) + "v" + SvgNumber(height) +
+           "h-" + SvgNumber(slot * 0.7) + "z";
+    };
+    bar(dark, bottom, darkHeight);
+    bar(light, bottom - darkHeight, lightHeight);
+  }
+  page += "<path class=\"sleepdark\" d=\"" + dark + "\"/><path class=\"sleeplight\" d=\"" + light + "\"/>\n";
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    const std::string label = std::to_string(channel + 1) + (rhythm.channels[channel].dead ? "\xe2\x80\xa0" : "");
+    AppendSvgText(page, "chx", kPlotLeft + (channel + 0.5) * slot, bottom + 18, label);
+  }
+  AppendSvgText(page, "yaxis", kPlotLeft - 6, top + 12, SvgNumber(largest));
+  AppendSvgText(page, "yaxis", kPlotLeft - 6, bottom, "0");
+  AppendSvgText(page, "charttitle", kPlotLeft, top - 8,
+                "Sleep per day by channel (minutes): in the light (upper part) and in the dark; \xe2\x80\xa0 dead");
+}
+
+}  // namespace
+
+void AppendRhythmFigures(std::string& page, const MonitorRhythm& rhythm, const LightPhases& phases) {
+  AppendDeadChannels(page, rhythm);
+  if (rhythm.minutesWithReadings == 0) {
+    page += "<p class=\"note\">No readings of the drawn type in the minutes of the report: no rhythm to show.</p>\n";
+    return;
+  }
+  AppendActogram(page, rhythm, phases);
+  AppendAverageDay(page, rhythm, phases);
+  if (!rhythm.sleepShown) {
+    page +=
+        "<p class=\"note\">Sleep is not shown: the five-minute rule needs readings at most one minute apart, and "
+        "this monitor's readings are further apart.</p>\n";
+    return;
+  }
+  const int shareTop = 24;
+  const int channelTop = shareTop + kChartHeight + 44 + 24;
+  OpenFigure(page, "sleep", channelTop + kChartHeight + 28);
+  AppendSleepShare(page, rhythm, phases, shareTop);
+  AppendChannelSleep(page, rhythm, channelTop);
+  page += "\n</svg>\n";
+}

@@ -1,0 +1,253 @@
+// Rhythm and sleep figures of a recording whose figures are known by construction: two days
+// of one-minute readings of Monitor1 from 1 Jan 24 00:01:00 to 3 Jan 24 00:00:00, lights on
+// at 06:00 for 12 hours. Channel 1 counts 1 a minute but for 10 minutes from 10:00 (light)
+// and 20 from 22:00 (dark) on the first day and 4 minutes from 12:00 on the second (too
+// short for sleep); channel 2 never counts; channel 3 counts 2; channel 4 counts 3 up to
+// noon of the first day and never again (dead); channel 5 counts nothing in the first 6
+// minutes, then 1; the others count 1. The 05:00 line is written three times.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run/run_state.h"
+#include "report/activity_report.h"
+#include "report/light_phases.h"
+#include "report/minute_reader.h"
+#include "report/monitor_rhythm.h"
+#include "report/report_page.h"
+#include "report/rhythm_summary.h"
+#include "support/files.h"
+#include "support/monitor_lines.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::int64_t kMinute = 60;
+constexpr std::int64_t kJan1 = 757382400;  // 1 Jan 24 00:00:00
+
+// The line of the reading at the end of minute m (minutes after 1 Jan 24 00:00).
+std::string LineAt(int m, const std::map<int, long long>& channels) {
+  char date[16];
+  char time[16];
+  std::snprintf(date, sizeof date, "%d Jan 24", 1 + m / 1440);
+  std::snprintf(time, sizeof time, "%02d:%02d:00", m % 1440 / 60, m % 60);
+  return zfstest::MonitorLine({std::to_string(m), date, time, "1", "0", "0", "0", "Ct", "0", "0"}, channels) + "\r\n";
+}
+
+std::map<int, long long> KnownChannels(int m) {
+  const auto within = [&](int from, int count) { return m >= from && m < from + count; };
+  std::map<int, long long> channels = zfstest::EveryChannel(1);
+  const bool ch1Quiet = within(10 * 60 + 1, 10) || within(22 * 60 + 1, 20) || within(1440 + 12 * 60 + 1, 4);
+  channels[1] = ch1Quiet ? 0 : 1;
+  channels[2] = 0;
+  channels[3] = 2;
+  channels[4] = m <= 720 ? 3 : 0;
+  channels[5] = m <= 6 ? 0 : 1;
+  return channels;
+}
+
+void WriteKnownRecording(const fs::path& folder) {
+  std::string text;
+  for (int m = 1; m <= 2 * 1440; ++m) {
+    const std::string line = LineAt(m, KnownChannels(m));
+    text += line;
+    if (m == 5 * 60) text += line + line;  // one time stamp written three times
+  }
+  zfstest::WriteFile(folder / "Monitor1.txt", text);
+}
+
+struct Built {
+  ActivityReport report;
+  std::string page;
+};
+
+Built Build(const fs::path& folder, const ReportRequest& request) {
+  RunState state;
+  OpenRunState(state, "\n");
+  state.InputFolder.Set(folder);
+  state.MonitorMin = 1;
+  state.MonitorMax = 120;
+  Built built;
+  EXPECT_EQ(BuildActivityReport(state, request, built.report), ReportEnd::kComplete);
+  built.page = ActivityReportPage(built.report);
+  return built;
+}
+
+ReportRequest LightsOnAtSix() {
+  ReportRequest request;
+  request.lightsOn = 6 * 3600;
+  request.lightSeconds = 12 * 3600;
+  return request;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class KnownRhythm : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteKnownRecording(folder_.Path()); }
+  zfstest::TempFolder folder_{"rhythm"};
+};
+
+TEST_F(KnownRhythm, SummaryTableGivesTheFiguresOfTheConstruction) {
+  const Built built = Build(folder_.Path(), LightsOnAtSix());
+  const std::vector<std::string> lines = Lines(RhythmSummaryCsv(built.report));
+  ASSERT_EQ(lines.size(), 1u + 32u);
+  EXPECT_EQ(lines[0],
+            "monitor,channel,days,counts_per_day,sleep_min_per_day,sleep_light_min_per_day,sleep_dark_min_per_day,"
+            "last_count,dead,repeated_lines");
+  EXPECT_EQ(lines[1], "1,1,2.0000,1423.00,15.00,5.00,10.00,3 Jan 24  00:00:00,no,2");
+  EXPECT_EQ(lines[2], "1,2,2.0000,0.00,1440.00,720.00,720.00,,yes,2");
+  EXPECT_EQ(lines[3], "1,3,2.0000,2880.00,0.00,0.00,0.00,3 Jan 24  00:00:00,no,2");
+  EXPECT_EQ(lines[4], "1,4,2.0000,1080.00,1080.00,540.00,540.00,1 Jan 24  12:00:00,yes,2");
+  EXPECT_EQ(lines[5], "1,5,2.0000,1437.00,3.00,0.00,3.00,3 Jan 24  00:00:00,no,2");
+  EXPECT_EQ(lines[32], "1,32,2.0000,1440.00,0.00,0.00,0.00,3 Jan 24  00:00:00,no,2");
+}
+
+TEST_F(KnownRhythm, ActogramCellsAreTheMeanOfTheLiveChannels) {
+  const Built built = Build(folder_.Path(), LightsOnAtSix());
+  ASSERT_TRUE(built.report.files.at(0).rhythm);
+  const MonitorRhythm& rhythm = *built.report.files[0].rhythm;
+  EXPECT_EQ(rhythm.gridStart, kJan1);
+  ASSERT_EQ(rhythm.Days(), 2);
+  ASSERT_EQ(rhythm.cells.size(), 96u);
+  // 30 live channels (2 and 4 are dead); 27 of them count 30 in a cell, channel 3 counts 60.
+  EXPECT_DOUBLE_EQ(rhythm.cells[0], 924.0 / 30);  // channel 5 quiet for 6 minutes
+  EXPECT_DOUBLE_EQ(rhythm.cells[1], 930.0 / 30);
+  EXPECT_DOUBLE_EQ(rhythm.cells[20], 920.0 / 30);  // 10:00, channel 1 quiet for 10 minutes
+  EXPECT_DOUBLE_EQ(rhythm.cells[44], 910.0 / 30);  // 22:00, channel 1 quiet for 20 minutes
+  EXPECT_DOUBLE_EQ(rhythm.cells[48 + 24], 926.0 / 30);
+  // The average day starts at lights-on: 00:00 is 18 hours on, bin 36.
+  EXPECT_DOUBLE_EQ(rhythm.dayMean[36], (924.0 / 30 + 930.0 / 30) / 2);
+  EXPECT_NEAR(rhythm.daySpread[36], 0.1, 1e-9);
+  // 22:00 (bin 32): channel 1 asleep for 20 of the 60 minutes with readings of 30 channels.
+  EXPECT_DOUBLE_EQ(rhythm.sleepShare[32], 20.0 / (60 * 30));
+}
+
+TEST_F(KnownRhythm, PageDrawsTheActogramAndNamesTheDeadChannels) {
+  const Built built = Build(folder_.Path(), LightsOnAtSix());
+  const std::string& page = built.page;
+  const std::size_t actogram = page.find("class=\"actogram\"");
+  ASSERT_NE(actogram, std::string::npos);
+  const std::string figure = page.substr(actogram, page.find("</svg>", actogram) - actogram);
+  // Two rows of two days, the second without a third day: 96 + 48 bars.
+  const std::string bars = figure.substr(figure.find("<path class=\"bar\" d=\""));
+  EXPECT_EQ(std::count(bars.begin(), bars.begin() + static_cast<long>(bars.find("\"/>")), 'M'), 144);
+  EXPECT_NE(figure.find(">1 Jan 24</text>"), std::string::npos);
+  EXPECT_NE(figure.find(">2 Jan 24</text>"), std::string::npos);
+  EXPECT_NE(page.find("Dead, no count in the last 24 h: ch 2 (no count), ch 4 (last count 1 Jan 24  12:00:00)"),
+            std::string::npos);
+  EXPECT_NE(page.find("class=\"avgday\""), std::string::npos);
+  EXPECT_NE(page.find("class=\"sleep\""), std::string::npos);
+  EXPECT_NE(page.find("Light regime as declared: lights on at 06:00 for 12 h"), std::string::npos);
+}
+
+TEST_F(KnownRhythm, WithoutARegimeNoPhaseIsShadedAndNoBandDrawn) {
+  const Built built = Build(folder_.Path(), ReportRequest{});
+  EXPECT_NE(built.page.find("No light regime is known"), std::string::npos);
+  EXPECT_EQ(built.page.find("light controller's averaged"), std::string::npos);
+  EXPECT_EQ(built.page.find("<g class=\"light\""), std::string::npos);
+  EXPECT_EQ(built.page.find("class=\"plit\""), std::string::npos);
+  const std::vector<std::string> lines = Lines(RhythmSummaryCsv(built.report));
+  EXPECT_EQ(lines[1], "1,1,2.0000,1423.00,15.00,,,3 Jan 24  00:00:00,no,2");
+}
+
+// Readings two minutes apart cannot show five quiet minutes in a row.
+TEST(Rhythm, SparseReadingsShowNoSleep) {
+  const zfstest::TempFolder folder("rhythm-sparse");
+  std::string text;
+  for (int m = 2; m <= 600; m += 2) text += LineAt(m, zfstest::EveryChannel(0));
+  zfstest::WriteFile(folder.Path() / "Monitor3.txt", text);
+  const Built built = Build(folder.Path(), LightsOnAtSix());
+  ASSERT_TRUE(built.report.files.at(0).rhythm);
+  EXPECT_FALSE(built.report.files[0].rhythm->sleepShown);
+  EXPECT_NE(built.page.find("Sleep is not shown"), std::string::npos);
+  EXPECT_EQ(built.page.find("class=\"sleep\""), std::string::npos);
+  EXPECT_EQ(Lines(RhythmSummaryCsv(built.report)).at(1), "3,1,0.2083,0.00,,,,,yes,0");
+}
+
+// Minutes fed one by one: the five-minute rule, with breaks by counts and by missing minutes.
+TEST(Rhythm, FiveMinuteRule) {
+  struct Case {
+    const char* name;
+    std::string minutes;  // per minute: '0' no count, '1' a count, '-' no reading
+    std::int64_t asleep;
+  };
+  const Case cases[] = {
+      {.name = "five quiet minutes", .minutes = "1000001", .asleep = 5},
+      {.name = "four are not enough", .minutes = "100001", .asleep = 0},
+      {.name = "a missing minute breaks the run", .minutes = "1000-0001", .asleep = 0},
+      {.name = "runs at both ends count", .minutes = "00000110000000", .asleep = 12},
+      {.name = "two runs", .minutes = "00000100000", .asleep = 10},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::int64_t first = kJan1 + kMinute;
+    const MinuteRange range{first, first + static_cast<std::int64_t>(row.minutes.size() - 1) * kMinute};
+    const LightPhases phases = LightPhases::Declared(0, 86400);
+    RhythmCollector collector(range, 1800, phases);
+    for (std::size_t at = 0; at < row.minutes.size(); ++at) {
+      ChannelCounts counts{};
+      counts[0] = row.minutes[at] == '1' ? 1 : 0;
+      collector.Minute(first + static_cast<std::int64_t>(at) * kMinute, row.minutes[at] == '-' ? nullptr : &counts);
+    }
+    const MonitorRhythm rhythm = collector.Finish(true);
+    EXPECT_EQ(rhythm.channels[0].asleep, row.asleep);
+    EXPECT_EQ(rhythm.channels[0].asleepLight, row.asleep);  // all day light
+  }
+}
+
+// Minutes as the save bins them: the last line of a reading counts, lines of other tubes at
+// the same time are no repeats, and a reading before the minute in hand is left out.
+TEST(Rhythm, MinuteReaderFollowsTheSavesReadings) {
+  const zfstest::TempFolder folder("rhythm-minutes");
+  const auto line = [](const char* time, int tube, long long count) {
+    return zfstest::MonitorLine({"1", "1 Jan 24", time, "1", "0", "0", std::to_string(tube), "Ct", "0", "0"},
+                                {{1, count}}) +
+           "\r\n";
+  };
+  const fs::path file = folder.Path() / "Monitor1.txt";
+  zfstest::WriteFile(file, line("00:01:00", 0, 1) + line("00:01:00", 0, 5) + line("00:02:30", 1, 2) +
+                               line("00:02:30", 2, 3) + line("00:01:30", 0, 100) + line("00:04:00", 0, 7));
+  struct Recorder final : MinuteSink {
+    void Minute(std::int64_t, const ChannelCounts* counts) override { seen.push_back(counts ? (*counts)[0] : -1); }
+    std::vector<std::int64_t> seen;
+  } recorder;
+  LineReader reader;
+  ASSERT_TRUE(reader.Open(file).IsOk());
+  const std::atomic<bool> cancel{false};
+  MinuteFindings findings;
+  const MinuteRange range{kJan1 + kMinute, kJan1 + 5 * kMinute};
+  ASSERT_TRUE(ReadMinutes(reader, MakeTypeKey("Ct"), range, cancel, recorder, findings).IsOk());
+  EXPECT_EQ(recorder.seen, (std::vector<std::int64_t>{5, -1, 3, 7, -1}));
+  EXPECT_EQ(findings.repeatedLines, 1);
+  EXPECT_EQ(findings.farGaps, 2);
+  EXPECT_EQ(findings.nearGaps, 0);
+}
+
+TEST(Rhythm, LightControllerMinutesCarryTheirStateAndGiveTheLightsOnTime) {
+  // Minutes from 05:58: unknown, dark, lit from 06:00, unknown (still lit), dark, lit again at 06:05.
+  const std::int64_t first = kJan1 + 5 * 3600 + 58 * kMinute;
+  const LightPhases phases = LightPhases::FromMinutes(first, {-1, 0, 1, -1, 0, 0, 0, 1});
+  ASSERT_EQ(phases.From(), LightPhases::Source::kLightController);
+  EXPECT_FALSE(phases.IsLightMinute(first));  // the first known state reaches back
+  EXPECT_TRUE(phases.IsLightMinute(first + 2 * kMinute));
+  EXPECT_TRUE(phases.IsLightMinute(first + 3 * kMinute));
+  EXPECT_FALSE(phases.IsLightMinute(first + 4 * kMinute));
+  EXPECT_TRUE(phases.IsLightMinute(first + 20 * kMinute));  // the last state holds on
+  EXPECT_EQ(phases.LightsOn(), 6 * 3600);                   // the earlier of two times seen once each
+  EXPECT_EQ(LightPhases::FromMinutes(first, {-1, -1}).From(), LightPhases::Source::kNone);
+}
+
+}  // namespace
