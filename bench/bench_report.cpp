@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include "run/monitor_pool.h"
-#include "run/run_state.h"
 #include "model/monitor_file.h"
 #include "report/activity_report.h"
 #include "report/report_page.h"
+#include "run/monitor_pool.h"
+#include "run/run_state.h"
 #include "scan/scan_pass.h"
 
 namespace {

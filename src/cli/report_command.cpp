@@ -23,9 +23,9 @@
 #include "report/page_file.h"
 #include "report/report_page.h"
 #include "report/report_place.h"
+#include "report/rhythm_summary.h"
 #include "run/bin_lengths.h"
 #include "run/run_state.h"
-#include "report/rhythm_summary.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "model/checked_math.h"
-#include "run/monitor_pool.h"
 #include "model/monitor_file.h"
+#include "run/monitor_pool.h"
 #include "run/run_state.h"
 #include "save/output_estimate.h"
 #include "save/output_modes.h"

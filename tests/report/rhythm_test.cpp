@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "run/run_state.h"
 #include "report/activity_report.h"
 #include "report/light_phases.h"
 #include "report/minute_reader.h"
 #include "report/monitor_rhythm.h"
 #include "report/report_page.h"
 #include "report/rhythm_summary.h"
+#include "run/run_state.h"
 #include "support/files.h"
 #include "support/monitor_lines.h"
 #include "support/temp_folder.h"

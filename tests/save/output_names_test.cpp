@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "run/run_state.h"
 #include "model/display_escape.h"
+#include "run/run_state.h"
 #include "save/distinct_names_folder.h"
 #include "save/file_name_text.h"
 #include "save/save_pass.h"
