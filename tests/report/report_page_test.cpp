@@ -163,7 +163,7 @@ TEST(ReportPage, SparseMonitorIsDrawnInBinsOfItsOwn) {
   const auto write = [&](const char* name, int step) {
     std::string text;
     for (int minute = step; minute <= 600; minute += step) {
-      char time[16];
+      char time[32];
       std::snprintf(time, sizeof time, "%02d:%02d:00", minute / 60, minute % 60);
       text += zfstest::MonitorLine({std::to_string(minute), "5 Mar 24", time, "1", "0", "0", "0", "Ct", "0", "0"},
                                    zfstest::EveryChannel(1)) +

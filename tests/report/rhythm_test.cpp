@@ -34,8 +34,8 @@ constexpr std::int64_t kJan1 = 757382400;  // 1 Jan 24 00:00:00
 
 // The line of the reading at the end of minute m (minutes after 1 Jan 24 00:00).
 std::string LineAt(int m, const std::map<int, long long>& channels) {
-  char date[16];
-  char time[16];
+  char date[32];
+  char time[32];
   std::snprintf(date, sizeof date, "%d Jan 24", 1 + m / 1440);
   std::snprintf(time, sizeof time, "%02d:%02d:00", m % 1440 / 60, m % 60);
   return zfstest::MonitorLine({std::to_string(m), date, time, "1", "0", "0", "0", "Ct", "0", "0"}, channels) + "\r\n";
