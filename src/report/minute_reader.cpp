@@ -13,7 +13,7 @@ namespace {
 constexpr std::int64_t kMinute = 60;
 
 // Column 8 as the save reads it: "0" stands for "Ct".
-TypeKey LineType(std::string_view column8) { return MakeTypeKey(column8 == "0" ? std::string_view("Ct") : column8); }
+TypeKey LineType(std::string_view column8) { return TypeKeyOfLine(column8); }
 
 class MinuteBinner {
  public:

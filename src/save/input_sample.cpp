@@ -1,25 +1,17 @@
 #include "save/input_sample.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "model/data_type.h"
 #include "model/line_rules.h"
 #include "model/monitor_line.h"
 #include "model/time_texts.h"
+#include "platform/file_read.h"
 
 namespace {
-
-std::string ReadBlock(std::ifstream& in, std::uint64_t from, std::size_t bytes) {
-  std::string block(bytes, '\0');
-  in.seekg(static_cast<std::streamoff>(from));
-  in.read(block.data(), static_cast<std::streamsize>(bytes));
-  block.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  in.clear();
-  return block;
-}
 
 // The lines of a block; cutStart drops the first (it may begin mid-line), cutEnd the last
 // unless it ends the file.
@@ -42,8 +34,7 @@ void AddLines(std::string_view block, bool cutStart, bool cutEnd, InputSample& s
     if (!IsSaveLineValid(reading) || !IsShowableSeconds(reading.Seconds)) continue;
     InputSample::Line kept;
     kept.seconds = reading.Seconds;
-    const std::string_view type = reading.Fields[kTypeColumn];
-    kept.type = MakeTypeKey(type == "0" ? std::string_view("Ct") : type);
+    kept.type = TypeKeyOfLine(reading.Fields[kTypeColumn]);
     kept.tube = static_cast<int>(std::clamp<std::int64_t>(reading.Values[kTubeColumn], 0, 99));
     kept.values = reading.Values;
     sample.lines.push_back(kept);
@@ -67,17 +58,16 @@ void Spacing(const std::vector<InputSample::Line>& lines, std::size_t from, std:
 
 InputSample SampleMonitorFile(const std::filesystem::path& file) {
   InputSample sample;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return sample;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size <= 0) return sample;
-  const auto bytes = static_cast<std::uint64_t>(size);
+  std::string block;
+  std::uint64_t bytes = 0;
+  if (!ReadFileRange(file, 0, 2 * InputSample::kSampleBytes, block, bytes) || bytes == 0) return sample;
   sample.whole = bytes <= 2 * InputSample::kSampleBytes;
-  AddLines(ReadBlock(in, 0, sample.whole ? bytes : InputSample::kSampleBytes), false, !sample.whole, sample);
+  if (!sample.whole) block.resize(std::min(block.size(), InputSample::kSampleBytes));
+  AddLines(block, false, !sample.whole, sample);
   const std::size_t headLines = sample.lines.size();
-  if (!sample.whole) {
-    AddLines(ReadBlock(in, bytes - InputSample::kSampleBytes, InputSample::kSampleBytes), true, false, sample);
+  if (!sample.whole &&
+      ReadFileRange(file, bytes - InputSample::kSampleBytes, InputSample::kSampleBytes, block, bytes)) {
+    AddLines(block, true, false, sample);
   }
   if (sample.Empty()) return sample;
   const auto [earliest, latest] = std::minmax_element(

@@ -31,5 +31,6 @@ struct InputSample {
   bool Empty() const { return lines.empty(); }
 };
 
-// Samples a monitor file; an unreadable or empty file gives an empty sample.
+// Samples a monitor file; an unreadable or empty file, or one that is no regular file (a
+// FIFO is never waited on), gives an empty sample.
 InputSample SampleMonitorFile(const std::filesystem::path& file);

@@ -236,7 +236,11 @@ TEST(ReportCommand, OutTargets) {
        .target = [](const fs::path& root) { return root / (std::string(251, 'p') + ".html"); },
        .exitCode = 1,
        .err = "zupfilescan-cli: cannot create @: the name is longer than the 255 bytes the file system holds\n",
-       .check = [](const fs::path& page) { EXPECT_FALSE(fs::exists(page)); }},
+       .check =
+           [](const fs::path& page) {
+             std::error_code tooLong;
+             EXPECT_FALSE(fs::exists(page, tooLong));
+           }},
   };
   for (const OutRow& row : rows) {
     SCOPED_TRACE(row.name);

@@ -229,7 +229,7 @@ TEST(Rhythm, MinuteReaderFollowsTheSavesReadings) {
   const std::atomic<bool> cancel{false};
   MinuteFindings findings;
   const MinuteRange range{kJan1 + kMinute, kJan1 + 5 * kMinute};
-  ASSERT_TRUE(ReadMinutes(reader, MakeTypeKey("Ct"), range, cancel, recorder, findings).IsOk());
+  ASSERT_TRUE(ReadMinutes(reader, TypeKeyOfText("Ct"), range, cancel, recorder, findings).IsOk());
   EXPECT_EQ(recorder.seen, (std::vector<std::int64_t>{5, -1, 3, 7, -1}));
   EXPECT_EQ(findings.repeatedLines, 1);
   EXPECT_EQ(findings.farGaps, 2);

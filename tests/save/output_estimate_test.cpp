@@ -170,7 +170,7 @@ TEST(OutputEstimate, WithinHalfAgainOfWhatRealRecordingsGive) {
 TEST(OutputEstimate, SaturatesInsteadOfOverflowing) {
   SaveContext context;
   context.types = std::vector<std::string>(100, "Ct");
-  context.keys = std::vector<TypeKey>(100, MakeTypeKey("Ct"));
+  context.keys = std::vector<TypeKey>(100, TypeKeyOfText("Ct"));
   context.binCount = std::numeric_limits<std::int64_t>::max();
   const std::vector<MonitorInput> inputs(121);
   EXPECT_EQ(EstimateOutputBytes(context, {}, inputs), std::numeric_limits<std::uint64_t>::max());
