@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "control/save_space.h"
-#include "control/scroll_rules.h"
 #include "model/time_texts.h"
+#include "run/scroll_limits.h"
 #include "save/save_pass.h"
 #include "save_test_support.h"
 #include "scan/scan_pass.h"
