@@ -689,19 +689,17 @@ void ControllerTest::SaveWaitsForAScanOfANewlyChosenFolder() {
   QVERIFY(TickUntilIdle(*window));
   ExpectSaveControls(*window, true);
 
-  PassGate gate;
-  window->State().Hooks.afterScanLine = gate.Hook(window->State());
-  Click(*window, "ScanButton");
-  window->ThreadTimer_Action();
-  QVERIFY(window->ScanThreadRunning());
-  ChooseFolder(*window, first.InputFolder());
-  gate.open = true;
-  QVERIFY(TickUntilIdle(*window));
-  ExpectSaveControls(*window, false);
-  window->State().Hooks.afterScanLine = nullptr;
-  Click(*window, "ScanButton");
-  QVERIFY(TickUntilIdle(*window));
-  ExpectSaveControls(*window, true);
+  // A folder chosen while a scan runs: the scan's end does not bring Save back.
+  HeldPass held;
+  QVERIFY(held.StartScan());
+  ChooseFolder(*held.window, second.InputFolder());
+  held.open = true;
+  QVERIFY(TickUntilIdle(*held.window));
+  ExpectSaveControls(*held.window, false);
+  held.window->State().Hooks.afterScanLine = nullptr;
+  Click(*held.window, "ScanButton");
+  QVERIFY(TickUntilIdle(*held.window));
+  ExpectSaveControls(*held.window, true);
 }
 
 // A type text from the files that cannot stand in a file name: Save is refused before the
