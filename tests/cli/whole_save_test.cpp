@@ -32,6 +32,10 @@ constexpr const char* kOld = "an earlier run's text\r\n";
 
 bool HaveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
 
+// Removes the .csv twin that the save ignores, so that the notice naming it on standard
+// error neither takes the write a row injects into nor stands in the error text.
+void DropIgnoredTwin(const Workspace& space) { fs::remove(space.Input() / "Monitor1.csv"); }
+
 std::vector<std::string> SaveArgs(const Workspace& space, bool force) {
   std::vector<std::string> args{"save",       space.Input().string(),
                                 "--run",      "RunA",
@@ -131,6 +135,7 @@ TEST(WholeSave, HostileEndingsLeaveOnlyWholeFiles) {
   for (const HostileRow& row : rows) {
     SCOPED_TRACE(row.name);
     const Workspace space(kBasic, "in");
+    DropIgnoredTwin(space);
     const fs::path run = space.Root() / "RunA";
     if (row.earlier) {
       fs::create_directory(run);
@@ -177,6 +182,7 @@ TEST(WholeSave, HostileEndingsLeaveOnlyWholeFiles) {
 TEST(WholeSave, ASignalJustAfterTheFolderIsMadeLeavesNoFolder) {
   if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
   const Workspace space(kBasic, "in");
+  DropIgnoredTwin(space);
   const CliResult result = RunSave(space, false, "mkdir:signal=INT:when=1");
   EXPECT_EQ(result.exitCode, 130) << result.err;
   EXPECT_EQ(result.err, "Save cancel\n");

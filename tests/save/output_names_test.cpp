@@ -123,6 +123,7 @@ TEST(DistinctNamesFolder, RefusesASecondCreationAndNamesThatAreNoPlainFileName) 
   ASSERT_TRUE(folder.Create("RunACtM001.txt", sink).IsOk());
   ASSERT_TRUE(sink->Write("first").IsOk());
   ASSERT_TRUE(sink->Close().IsOk());
+  ASSERT_TRUE(folder.Place("RunACtM001.txt").IsOk());
 
   std::unique_ptr<OutputSink> again;
   const SaveStatus twice = folder.Create("RunACtM001.txt", again);
