@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "control/output_name_limit.h"
 #include "fuzz_support.h"
 #include "model/line_rules.h"
 #include "model/time_texts.h"

@@ -30,8 +30,6 @@ const fs::path kExpected = kBasic / "expected-monitor-sum-60";
 const std::vector<std::string> kNames = {"RunACtLC.txt", "RunACtM001.txt", "RunACtM002.txt"};
 constexpr const char* kOld = "an earlier run's text\r\n";
 
-bool HaveStrace() { return std::system("strace -V >/dev/null 2>&1") == 0; }
-
 // Removes the .csv twin that the save ignores, so that the notice naming it on standard
 // error neither takes the write a row injects into nor stands in the error text.
 void DropIgnoredTwin(const Workspace& space) { fs::remove(space.Input() / "Monitor1.csv"); }
@@ -86,7 +84,7 @@ struct HostileRow {
 };
 
 TEST(WholeSave, HostileEndingsLeaveOnlyWholeFiles) {
-  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  if (const std::string why = StraceUnusableReason(); !why.empty()) GTEST_SKIP() << why;
   const std::map<std::string, Was> allOld = {
       {"RunACtLC.txt", Was::kOld}, {"RunACtM001.txt", Was::kOld}, {"RunACtM002.txt", Was::kOld}};
   const HostileRow rows[] = {
@@ -180,7 +178,7 @@ TEST(WholeSave, HostileEndingsLeaveOnlyWholeFiles) {
 }
 
 TEST(WholeSave, ASignalJustAfterTheFolderIsMadeLeavesNoFolder) {
-  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  if (const std::string why = StraceUnusableReason(); !why.empty()) GTEST_SKIP() << why;
   const Workspace space(kBasic, "in");
   DropIgnoredTwin(space);
   const CliResult result = RunSave(space, false, "mkdir:signal=INT:when=1");
@@ -191,7 +189,7 @@ TEST(WholeSave, ASignalJustAfterTheFolderIsMadeLeavesNoFolder) {
 }
 
 TEST(WholeSave, AFolderThatAppearsAsItIsMadeIsNotTakenOver) {
-  if (!HaveStrace()) GTEST_SKIP() << "strace is not installed";
+  if (const std::string why = StraceUnusableReason(); !why.empty()) GTEST_SKIP() << why;
   const Workspace space(kBasic, "in");
   // As if another save made the folder between the check and this save's mkdir.
   const CliResult result = RunSave(space, false, "mkdir:error=EEXIST:when=1");

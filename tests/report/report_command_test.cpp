@@ -274,7 +274,7 @@ TEST(ReportCommand, TheDefaultPageOfALongFolderNameIsRefusedBeforeTheWork) {
 // SIGTERM while the page goes to the disk: no page and no temporary stay. A temporary that
 // a killed report left beside the page is removed by the next one.
 TEST(ReportCommand, ASignalDuringThePagesWriteLeavesNothing) {
-  if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+  if (const std::string why = StraceUnusableReason(); !why.empty()) GTEST_SKIP() << why;
   const Workspace space(kKnownCells, "in");
   const fs::path page = space.Root() / "r.html";
   const std::vector<std::string> args{"report", space.Input().string(), "--out", page.string()};

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -132,5 +133,20 @@ class CliProcess {
   std::filesystem::path outPath_;
   std::filesystem::path errPath_;
 };
+
+// Why a test that runs the program under strace cannot run here, or empty when it can. The
+// sanitizer runtimes work neither under ptrace (the leak check stops) nor with injected write
+// errors (their own output fails), so sanitizer builds leave such tests out.
+inline std::string StraceUnusableReason() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return "the sanitizer runtimes do not work under strace";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  return "the sanitizer runtimes do not work under strace";
+#endif
+#endif
+  if (std::system("strace -V >/dev/null 2>&1") != 0) return "strace is not installed";
+  return {};
+}
 
 inline CliResult RunCli(const std::vector<std::string>& args) { return CliProcess(args).Wait(); }
