@@ -85,7 +85,6 @@ void MainWindow::GoScan() {
   }
   state_.VerifyFlag = VerifyCheck->isChecked();
   folderScanned_ = true;
-  scanningFolder_ = state_.InputFolder.Get();
   ScanThread.Start([this] { ScanThread_Run(); });
   state_.ThreadState = "WatchScan";
 }
@@ -101,7 +100,6 @@ void MainWindow::WatchScan() {
   const ScanOffer offer = SettleScanOffer(state_);
   ShowScrollLimits(offer.limits);
   FillOutputTypePopup(offer.typeRows);
-  scannedFolder_ = scanningFolder_;
   state_.ThreadState.clear();
 }
 

@@ -182,13 +182,11 @@ class MainWindow : public QMainWindow {
   bool runFolderCreated_ = false;  // the last accepted Save press made the run folder
   // The save's claim on its run folder, from the accepted Save press until the save ends.
   FolderLock runFolderLock_;
-  // A scan has started since the input folder was last chosen. Until then Save, Preview
-  // and the bin range stay disabled: the span and the types on offer belong to another
-  // folder.
+  // A scan has started since the input folder was last chosen. Until then Save, Preview,
+  // Report and the bin range stay disabled: the span and the types on offer belong to
+  // another folder (Report also waits for that scan to end, as no pass may run).
   bool folderScanned_ = false;
-  std::filesystem::path scanningFolder_;  // the folder of the scan running or last started
-  std::filesystem::path scannedFolder_;   // the folder of the last scan that has ended
-  std::filesystem::path reportPage_;      // where the report in hand goes
+  std::filesystem::path reportPage_;  // where the report in hand goes
   std::atomic<bool> reportWritten_{false};
   QString logText_;
   PassThread ScanThread;

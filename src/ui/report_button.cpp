@@ -41,8 +41,7 @@ void MainWindow::ReportButton_Action() {
 // the report runs.
 void MainWindow::UpdateReportButton() {
   const bool idle = !ScanThread.IsRunning() && !SaveThread.IsRunning() && !IsPassState(state_.ThreadState);
-  const bool scanned = !scannedFolder_.empty() && state_.InputFolder.Get() == scannedFolder_;
-  ReportButton->setEnabled(state_.ThreadState == "WatchReport" || (idle && scanned));
+  ReportButton->setEnabled(state_.ThreadState == "WatchReport" || (idle && folderScanned_));
 }
 
 void MainWindow::SetReportControlsEnabled(bool enabled) {
