@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "built_page.h"
 #include "page_markup.h"
 #include "report/activity_report.h"
 #include "report/colour_scale.h"
@@ -34,22 +35,8 @@ using reporttest::XmlProblem;
 
 const fs::path kKnownCells = fs::path(ZFS_TEST_DATA_DIR) / "report-known-cells";
 
-struct Built {
-  ActivityReport report;
-  std::string page;
-};
-
-Built BuildPage(const fs::path& folder, const ReportRequest& request = {}) {
-  RunState state;
-  OpenRunState(state, "\n");
-  state.InputFolder.Set(folder);
-  state.MonitorMin = 1;
-  state.MonitorMax = 120;
-  Built built;
-  EXPECT_EQ(BuildActivityReport(state, request, built.report), ReportEnd::kComplete);
-  built.page = ActivityReportPage(built.report);
-  return built;
-}
+using Built = reporttest::BuiltPage;
+using reporttest::BuildPage;
 
 TEST(ReportPage, KnownCellsAreDrawnAsCountedByHand) {
   const Built built = BuildPage(kKnownCells);

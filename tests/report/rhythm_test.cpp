@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "built_page.h"
 #include "report/activity_report.h"
 #include "report/light_phases.h"
 #include "report/minute_reader.h"
@@ -63,22 +64,8 @@ void WriteKnownRecording(const fs::path& folder) {
   zfstest::WriteFile(folder / "Monitor1.txt", text);
 }
 
-struct Built {
-  ActivityReport report;
-  std::string page;
-};
-
-Built Build(const fs::path& folder, const ReportRequest& request) {
-  RunState state;
-  OpenRunState(state, "\n");
-  state.InputFolder.Set(folder);
-  state.MonitorMin = 1;
-  state.MonitorMax = 120;
-  Built built;
-  EXPECT_EQ(BuildActivityReport(state, request, built.report), ReportEnd::kComplete);
-  built.page = ActivityReportPage(built.report);
-  return built;
-}
+using Built = reporttest::BuiltPage;
+using reporttest::BuildPage;
 
 ReportRequest LightsOnAtSix() {
   ReportRequest request;
@@ -101,7 +88,7 @@ class KnownRhythm : public ::testing::Test {
 };
 
 TEST_F(KnownRhythm, SummaryTableGivesTheFiguresOfTheConstruction) {
-  const Built built = Build(folder_.Path(), LightsOnAtSix());
+  const Built built = BuildPage(folder_.Path(), LightsOnAtSix());
   const std::vector<std::string> lines = Lines(RhythmSummaryCsv(built.report));
   ASSERT_EQ(lines.size(), 1u + 32u);
   EXPECT_EQ(lines[0],
@@ -116,7 +103,7 @@ TEST_F(KnownRhythm, SummaryTableGivesTheFiguresOfTheConstruction) {
 }
 
 TEST_F(KnownRhythm, ActogramCellsAreTheMeanOfTheLiveChannels) {
-  const Built built = Build(folder_.Path(), LightsOnAtSix());
+  const Built built = BuildPage(folder_.Path(), LightsOnAtSix());
   ASSERT_TRUE(built.report.files.at(0).rhythm);
   const MonitorRhythm& rhythm = *built.report.files[0].rhythm;
   EXPECT_EQ(rhythm.gridStart, kJan1);
@@ -136,7 +123,7 @@ TEST_F(KnownRhythm, ActogramCellsAreTheMeanOfTheLiveChannels) {
 }
 
 TEST_F(KnownRhythm, PageDrawsTheActogramAndNamesTheDeadChannels) {
-  const Built built = Build(folder_.Path(), LightsOnAtSix());
+  const Built built = BuildPage(folder_.Path(), LightsOnAtSix());
   const std::string& page = built.page;
   const std::size_t actogram = page.find("class=\"actogram\"");
   ASSERT_NE(actogram, std::string::npos);
@@ -154,7 +141,7 @@ TEST_F(KnownRhythm, PageDrawsTheActogramAndNamesTheDeadChannels) {
 }
 
 TEST_F(KnownRhythm, WithoutARegimeNoPhaseIsShadedAndNoBandDrawn) {
-  const Built built = Build(folder_.Path(), ReportRequest{});
+  const Built built = BuildPage(folder_.Path(), ReportRequest{});
   EXPECT_NE(built.page.find("No light regime is known"), std::string::npos);
   EXPECT_EQ(built.page.find("light controller's averaged"), std::string::npos);
   EXPECT_EQ(built.page.find("<g class=\"light\""), std::string::npos);
@@ -169,7 +156,7 @@ TEST(Rhythm, SparseReadingsShowNoSleep) {
   std::string text;
   for (int m = 2; m <= 600; m += 2) text += LineAt(m, zfstest::EveryChannel(0));
   zfstest::WriteFile(folder.Path() / "Monitor3.txt", text);
-  const Built built = Build(folder.Path(), LightsOnAtSix());
+  const Built built = BuildPage(folder.Path(), LightsOnAtSix());
   ASSERT_TRUE(built.report.files.at(0).rhythm);
   EXPECT_FALSE(built.report.files[0].rhythm->sleepShown);
   EXPECT_NE(built.page.find("Sleep is not shown"), std::string::npos);
