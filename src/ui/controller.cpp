@@ -186,16 +186,6 @@ void MainWindow::WatchSave() {
   state_.ThreadState.clear();
 }
 
-void MainWindow::ReadMonitorRange() {
-  const MonitorRange chosen{MinPopup->currentText().toInt(), MaxPopup->currentText().toInt()};
-  const MonitorRange range = ResolveMonitorRange(chosen);
-  if (range.max != chosen.max) {
-    MaxPopup->setCurrentIndex(range.max - 1);
-  }
-  state_.MonitorMin = range.min;
-  state_.MonitorMax = range.max;
-}
-
 void MainWindow::EnableScanControls() {
   IntervalPopup->setEnabled(true);
   MinPopup->setEnabled(true);

@@ -11,6 +11,7 @@
 
 #include "model/monitor_format.h"
 #include "model/time_texts.h"
+#include "run/monitor_range.h"
 #include "scan/input_folder.h"
 #include "ui/display_text.h"
 #include "ui/fonts.h"
@@ -81,6 +82,16 @@ void MainWindow::FillMonitorPopup(QComboBox* popup) {
 }
 
 void MainWindow::MaxPopup_Change() {}
+
+void MainWindow::ReadMonitorRange() {
+  const MonitorRange chosen{MinPopup->currentText().toInt(), MaxPopup->currentText().toInt()};
+  const MonitorRange range = ResolveMonitorRange(chosen);
+  if (range.max != chosen.max) {
+    MaxPopup->setCurrentIndex(range.max - 1);
+  }
+  state_.MonitorMin = range.min;
+  state_.MonitorMax = range.max;
+}
 
 void MainWindow::VerifyCheck_Open() { state_.VerifyFlag = VerifyCheck->isChecked(); }
 
