@@ -24,9 +24,9 @@
 
 #include "line_count.h"
 #include "model/monitor_file.h"
+#include "run/bin_range.h"
 #include "run/monitor_pool.h"
 #include "run/run_state.h"
-#include "run/scroll_limits.h"
 #include "save/output_sink.h"
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"
@@ -95,10 +95,7 @@ SaveOutcome Save(const fs::path& folder, const fs::path& scratch, const Span& sp
   state.RunName = "Bench";
   state.MonitorMin = 1;
   state.MonitorMax = setup.lastMonitor;
-  state.UpdateInt = setup.binLength;
-  const ScrollLimits limits = ComputeScrollLimits(span.earliest, span.latest, setup.binLength);
-  state.StartTime = limits.first * setup.binLength;
-  state.StopTime = limits.last * setup.binLength;
+  state.SetSaveBins(BinRange::OfSpan(span.earliest, span.latest, setup.binLength));
   state.OutputTypes = {"Ct", "Pn"};
   state.ExtraSum = setup.extraSum;
   state.PreviewFlag = setup.preview;

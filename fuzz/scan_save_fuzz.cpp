@@ -15,8 +15,8 @@
 #include "model/line_rules.h"
 #include "model/time_texts.h"
 #include "run/bin_lengths.h"
+#include "run/bin_range.h"
 #include "run/run_state.h"
-#include "run/scroll_limits.h"
 #include "save/output_sink.h"
 #include "save/save_context.h"
 #include "save/save_pass.h"
@@ -115,12 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      ? LengthOfIntervalRow(static_cast<int>(scanned.IntervalPopupListIndex))
                                      : settings.binLength;
   FUZZ_CHECK(binLength >= 1);
-  const ScrollLimits limits = ComputeScrollLimits(state.LatestAll == 0 ? 0 : state.EarliestAll.load(), state.LatestAll,
-                                                  binLength);
-  state.UpdateInt = binLength;
-  state.StartTime = BinEndSeconds(limits.first, binLength);
-  state.StopTime = BinEndSeconds(std::max(limits.last, limits.first), binLength);
-  if (SaveBinCount(state.StartTime, state.StopTime, binLength) > kMaxBins) {
+  state.SetSaveBins(BinRange::OfSpan(state.LatestAll == 0 ? 0 : state.EarliestAll.load(), state.LatestAll, binLength));
+  if (state.SaveBins().Count() > kMaxBins) {
     state.StopTime = state.StartTime + (kMaxBins - 1) * binLength;
   }
   if (settings.tube) state.OutputTypes.insert(state.OutputTypes.begin(), "Ct tube");
@@ -143,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   FUZZ_CHECK(outcome.end == SaveEnd::Complete);
   FUZZ_CHECK(folder.removedUnknown == 0);
-  const std::int64_t bins = SaveBinCount(state.StartTime, state.StopTime, binLength);
+  const std::int64_t bins = state.SaveBins().Count();
   FUZZ_CHECK(bins >= 1 && bins <= kMaxBins);
   CheckSummaries(state.Pending.Take().WriteLogString, bins);
   for (const auto& [name, text] : folder.files) {

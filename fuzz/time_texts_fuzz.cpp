@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
-#include "cli/bin_time.h"
 #include "control/scroll_rules.h"
 #include "fuzz_support.h"
+#include "model/bin_time.h"
 #include "model/monitor_line.h"
 #include "model/time_texts.h"
 #include "run/bin_lengths.h"
-#include "run/scroll_limits.h"
+#include "run/bin_range.h"
 #include "save/bin_clock.h"
 #include "save/save_context.h"
 #include "scan/file_scan.h"
@@ -75,8 +75,10 @@ void CheckArithmetic(std::int64_t a, std::int64_t b, std::int64_t c) {
   (void)BinEndSeconds(limits.first, binLength);
   (void)BinEndSeconds(a, b);
   (void)ShowScrollDate(limits.last, binLength, "\n");
-  FUZZ_CHECK(SaveBinCount(a, b, binLength) >= 1);
-  FUZZ_CHECK(SaveBinCount(a, b, std::max<std::int64_t>(c, 1)) >= 1);
+  FUZZ_CHECK((BinRange{binLength, a, b}.Count() >= 1));
+  FUZZ_CHECK((BinRange{std::max<std::int64_t>(c, 1), a, b}.Count() >= 1));
+  const BinRange span = BinRange::OfSpan(a, b, binLength);
+  FUZZ_CHECK(span.startTime <= span.stopTime);
   const std::int64_t bumped = BumpArrowPosition(a, std::min(a, b), std::max(a, b), c >= 0, c);
   FUZZ_CHECK(bumped >= std::min(a, b) && bumped <= std::max(a, b));
   (void)NearestBinLength(a);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/bin_time.h"
+#include "cli/bin_time_validator.h"
 #include "cli/command.h"
 #include "cli/interrupt.h"
 #include "cli/jobs_option.h"
@@ -19,10 +19,11 @@
 #include "cli/pass_output.h"
 #include "cli/progress_line.h"
 #include "cli/save_options.h"
+#include "control/report_place.h"
+#include "model/bin_time.h"
 #include "report/activity_report.h"
 #include "report/page_file.h"
 #include "report/report_page.h"
-#include "report/report_place.h"
 #include "report/rhythm_summary.h"
 #include "run/bin_lengths.h"
 #include "run/run_state.h"

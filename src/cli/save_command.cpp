@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/bin_time.h"
+#include "cli/bin_time_validator.h"
 #include "cli/command.h"
 #include "cli/interrupt.h"
 #include "cli/jobs_option.h"
@@ -19,17 +19,17 @@
 #include "cli/pass_output.h"
 #include "cli/progress_line.h"
 #include "cli/save_options.h"
-#include "control/output_name_limit.h"
 #include "control/run_folder.h"
-#include "control/run_folder_cleanup.h"
 #include "control/run_name.h"
 #include "control/save_settings.h"
 #include "control/save_space.h"
+#include "control/save_start.h"
 #include "control/scan_offer.h"
+#include "model/bin_time.h"
 #include "model/display_escape.h"
 #include "run/bin_lengths.h"
+#include "run/bin_range.h"
 #include "run/run_state.h"
-#include "run/scroll_limits.h"
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"
 
@@ -95,15 +95,6 @@ std::optional<int> RefusedRunFolder(RunFolderCheck check) {
   return kExitFailed;
 }
 
-// Refuses a save whose estimated output exceeds the free space of the run folder's file
-// system, with both figures.
-std::optional<int> CheckFreeSpace(const RunState& state) {
-  const SaveSpace space = CheckSaveSpace(state);
-  if (space.Enough()) return std::nullopt;
-  std::cerr << DescribeSpaceShortfall(space, state.SaveFolder) << "\n";
-  return kExitFailed;
-}
-
 int ExitStatusOf(const SaveOutcome& outcome, int cancelledStatus) {
   switch (outcome.end) {
     case SaveEnd::Complete:
@@ -164,32 +155,32 @@ SaveSettings SettingsOf(const SaveOptions& options, const RunState& state, const
   };
 }
 
-// The run name refused when a name the save would create is longer than the file system
-// holds; checked before the run folder is created.
-std::optional<int> CheckNameLengths(const RunState& state, const fs::path& runFolder, const std::string& runName) {
-  if (SaveNamesFit(runFolder.parent_path(), runName, state.OutputTypes, state.ProduceChannelFilesFlag,
-                   state.DataTypeInFileNameFlag)) {
-    return std::nullopt;
+// The exit status of a refused start, after saying why.
+int RefusedStart(const SaveStart& start, const RunState& state) {
+  switch (start.refusal) {
+    case SaveStartRefusal::kUnfitTypeTag:
+      std::cerr
+          << "zupfilescan-cli: the data type \"" << EscapeForDisplay(start.unfitType)
+          << "\" cannot stand in a file name; leave it out with --no-type-in-name or choose others with --types\n";
+      return kExitUsage;
+    case SaveStartRefusal::kNameTooLong:
+      std::cerr << "RunName too long\n";
+      return kExitUsage;
+    case SaveStartRefusal::kRunFolder:
+      return RefusedRunFolder(start.folderCheck).value_or(kExitFailed);
+    case SaveStartRefusal::kNoSpace:
+      std::cerr << DescribeSpaceShortfall(start.space, state.SaveFolder) << "\n";
+      return kExitFailed;
+    case SaveStartRefusal::kNone:
+      break;
   }
-  std::cerr << "RunName too long\n";
-  return kExitUsage;
-}
-
-// A save refused when the data type its file names would carry cannot stand in a file
-// name; checked before the run folder is created.
-std::optional<int> CheckNameTypeTag(const RunState& state) {
-  const std::optional<std::string> unfit = UnfitNameTypeTag(state.OutputTypes, state.ProduceChannelFilesFlag,
-                                                            state.DataTypeInFileNameFlag);
-  if (!unfit) return std::nullopt;
-  std::cerr << "zupfilescan-cli: the data type \"" << EscapeForDisplay(*unfit)
-            << "\" cannot stand in a file name; leave it out with --no-type-in-name or choose others with --types\n";
-  return kExitUsage;
+  return kExitComplete;
 }
 
 // Runs the pass with the run folder prepared (and locked) under the interrupt guard that
 // was set up before the folder was made, so that a signal at any moment after it ends the
 // save through its own ending, which removes a folder it left empty.
-int SaveAndReport(RunState& state, const PreparedRunFolder& prepared, const InterruptToFlag& interrupt) {
+int SaveAndReport(RunState& state, const SaveStart& start, const InterruptToFlag& interrupt) {
   const std::string label = state.PreviewFlag ? "Preview" : "Save";
   SaveOutcome outcome{SaveEnd::Cancel};
   if (interrupt.Interrupted()) {
@@ -202,7 +193,7 @@ int SaveAndReport(RunState& state, const PreparedRunFolder& prepared, const Inte
   const int cancelledStatus = interrupt.CancelledExitStatus();
   PrintPendingLog(state, std::cout);
   PrintFailure(outcome.status, std::cerr);
-  RemoveRunFolderOfFailedSave(state.SaveFolder, prepared.created, outcome);
+  RemoveRunFolderOfFailedSave(state.SaveFolder, start.createdFolder, outcome);
   return ExitStatusOf(outcome, cancelledStatus);
 }
 
@@ -216,7 +207,7 @@ int RunSave(const SaveOptions& options) {
   state.WorkerCount = options.jobs;  // the scan for the offer as well as the save
   if (const std::optional<int> failed = SetMonitorRange(state, options)) return *failed;
 
-  const fs::path runFolder = runName ? RunFolderBeside(input, *runName) : fs::path();
+  const fs::path runFolder = runName ? BesideFolderAsGiven(input, *runName) : fs::path();
   if (runName) {
     // Before a scan that may take long.
     if (const auto refused = RefusedRunFolder(CheckRunFolder(runFolder, input, options.force))) return *refused;
@@ -227,28 +218,17 @@ int RunSave(const SaveOptions& options) {
     if (const std::optional<int> failed = ScanForOffer(state, options, offer)) return *failed;
   }
   ApplySaveSettings(state, SettingsOf(options, state, offer));
-  if (runName) {
-    state.RunName = *runName;
-    state.SaveFolder = runFolder;
-    // Checked before the folder is made, so a refused save leaves nothing behind.
-    if (const std::optional<int> refused = CheckNameTypeTag(state)) return *refused;
-    if (const std::optional<int> refused = CheckNameLengths(state, runFolder, *runName)) return *refused;
-    if (const std::optional<int> refused = CheckFreeSpace(state)) return *refused;
-  }
   state.ThreadKill.store(false);
   // Ctrl-C or SIGTERM cancels the pass as the window's Cancel button does; from before the
   // run folder is made, so that no signal can leave it behind empty.
   const InterruptToFlag interrupt(state.ThreadKill);
-  PreparedRunFolder prepared;
+  SaveStart start;
   if (runName) {
-    prepared = PrepareRunFolder(runFolder, input, options.force);
-    if (const auto refused = RefusedRunFolder(prepared.check)) {
-      if (prepared.created) RemoveUnusedRunFolder(runFolder);
-      return *refused;
-    }
+    start = StartSave(state, {.inputFolder = input, .runName = *runName, .useExisting = options.force});
+    if (!start.Started()) return RefusedStart(start, state);
   }
   PrintIgnoredTwins(input, std::cerr);
-  return SaveAndReport(state, prepared, interrupt);
+  return SaveAndReport(state, start, interrupt);
 }
 
 }  // namespace

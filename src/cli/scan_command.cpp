@@ -17,8 +17,8 @@
 #include "model/display_escape.h"
 #include "model/time_texts.h"
 #include "run/bin_lengths.h"
+#include "run/bin_range.h"
 #include "run/run_state.h"
-#include "run/scroll_limits.h"
 #include "scan/input_folder.h"
 #include "scan/scan_pass.h"
 

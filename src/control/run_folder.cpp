@@ -18,10 +18,10 @@ bool SameItem(const Entry& item, const fs::path& other) {
 
 }  // namespace
 
-fs::path RunFolderBeside(const fs::path& inputFolder, std::string_view runName) {
-  fs::path folder = inputFolder.lexically_normal();
-  if (!folder.has_filename() && folder.has_parent_path()) folder = folder.parent_path();
-  return folder.parent_path() / std::string(runName);
+fs::path BesideFolderAsGiven(const fs::path& folder, std::string_view name) {
+  fs::path normal = folder.lexically_normal();
+  if (!normal.has_filename() && normal.has_parent_path()) normal = normal.parent_path();
+  return normal.parent_path() / std::string(name);
 }
 
 fs::path AbsoluteFolderAsGiven(const fs::path& folder) {

@@ -9,10 +9,11 @@
 // batch program's save apply the same rules, so both put the run folder in the same place
 // and refuse the same folders.
 
-// The folder named runName beside the input folder as the user gave it: a link on the way
-// to the input folder is not followed, so the run folder sits beside the link, not beside
-// its target. A trailing separator of the input folder is ignored.
-std::filesystem::path RunFolderBeside(const std::filesystem::path& inputFolder, std::string_view runName);
+// The item named name beside a folder as the user gave it: a link on the way to the folder
+// is not followed, so what a save or a report writes beside a folder given through a link
+// sits beside the link, where the user looks for it, not beside its target. A trailing
+// separator of the folder is ignored. The run folder is BesideFolderAsGiven(input, RunName).
+std::filesystem::path BesideFolderAsGiven(const std::filesystem::path& folder, std::string_view name);
 
 // A folder named on a command line made absolute against the working folder, normalised,
 // without a trailing separator; links are not resolved, so a run folder beside it sits

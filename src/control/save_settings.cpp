@@ -1,16 +1,10 @@
 #include "control/save_settings.h"
 
-#include <algorithm>
-
+#include "run/bin_range.h"
 #include "run/run_state.h"
-#include "run/scroll_limits.h"
-
-std::int64_t SavedLastBin(std::int64_t firstBin, std::int64_t lastBin) { return std::max(firstBin, lastBin); }
 
 void ApplySaveSettings(RunState& state, const SaveSettings& settings) {
-  state.UpdateInt = settings.binLength;
-  state.StartTime = BinEndSeconds(settings.firstBin, settings.binLength);
-  state.StopTime = BinEndSeconds(SavedLastBin(settings.firstBin, settings.lastBin), settings.binLength);
+  state.SetSaveBins(BinRange::OfPositions(settings.firstBin, settings.lastBin, settings.binLength));
   state.OutputTypes = settings.outputTypes;
   state.ExtraSum = settings.sum;
   state.ProduceChannelFilesFlag = settings.channelFiles;

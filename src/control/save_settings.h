@@ -21,9 +21,6 @@ struct SaveSettings {
   bool preview = false;
 };
 
-// The last bin a save uses: a last bin before the first becomes the first.
-std::int64_t SavedLastBin(std::int64_t firstBin, std::int64_t lastBin);
-
 // Copies the settings into the run state as the save starts: the bin range becomes the
 // second counts at which the first and the (settled) last bin end.
 void ApplySaveSettings(RunState& state, const SaveSettings& settings);

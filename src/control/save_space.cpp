@@ -28,7 +28,7 @@ SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes)
   if (state.UpdateInt < 1) return space;  // the pass refuses such a bin length itself
   std::vector<std::string> types = state.OutputTypes;
   SaveContext context = NormaliseOutputTypes(types, state.ProduceChannelFilesFlag);
-  context.binCount = SaveBinCount(state.StartTime, state.StopTime, state.UpdateInt);
+  context.binCount = state.SaveBins().Count();
 
   const fs::path input = state.InputFolder.Get();
   std::vector<MonitorInput> inputs;

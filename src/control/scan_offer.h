@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "control/output_type_marks.h"
+#include "run/bin_range.h"
 #include "run/pending_texts.h"
-#include "run/scroll_limits.h"
 
 struct RunState;
 

@@ -4,7 +4,7 @@
 
 #include "model/checked_math.h"
 #include "model/time_texts.h"
-#include "run/scroll_limits.h"
+#include "run/bin_range.h"
 
 std::string ShowScrollDate(std::int64_t position, std::int64_t binLength, std::string_view lineEnd) {
   std::string text = "Date: ";

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // The label and the arrow steps of the scroll bars, whose positions are bin numbers
-// (run/scroll_limits.h).
+// (run/bin_range.h).
 
 // The two-line label of a position: "Date: " + date + lineEnd + "Time: " + time + lineEnd,
 // with nothing after "Date: " and "Time: " for position 0.

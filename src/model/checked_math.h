@@ -31,6 +31,11 @@ inline std::int64_t SaturatingMultiply(std::int64_t a, std::int64_t b) {
   return (a < 0) != (b < 0) ? kInt64Min : kInt64Max;
 }
 
+// Whether a + b lies beyond 64 bits; sum holds the wrapped sum either way.
+inline bool AddOverflows(std::int64_t a, std::int64_t b, std::int64_t& sum) {
+  return __builtin_add_overflow(a, b, &sum);
+}
+
 // Unsigned sizes (bytes, file counts) stop at the largest value.
 inline std::uint64_t SaturatingUnsignedAdd(std::uint64_t a, std::uint64_t b) {
   std::uint64_t sum = 0;

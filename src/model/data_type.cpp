@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "model/ascii_case.h"
+
 namespace {
 
 constexpr std::string_view kKeyFill = "12345678";
@@ -80,3 +82,11 @@ TypeKey TypeKeyOfText(std::string_view typeText) {
 }
 
 TypeKey TypeKeyOfLine(std::string_view column8) { return TypeKeyOfText(Column8Type(column8)); }
+
+bool NamesTubes(std::string_view type) { return AsciiFindIgnoringCase(type, "tube") != std::string_view::npos; }
+
+std::string WithoutTubeWord(std::string_view type) {
+  std::string text(type);
+  if (const std::size_t tube = AsciiFindIgnoringCase(text, "tube"); tube != std::string::npos) text.erase(tube, 4);
+  return std::string(TrimBlanks(text));
+}

@@ -45,3 +45,10 @@ TypeKey TypeKeyOfLine(std::string_view column8);
 
 // Blanks (space, tab) removed at both ends.
 std::string_view TrimBlanks(std::string_view text);
+
+// Whether a chosen type asks for tube files: it holds "tube" in any letter case.
+bool NamesTubes(std::string_view type);
+
+// The type a tube choice names for the whole monitor: the first "tube" (any letter case)
+// removed, then blanks at both ends ("Ct tube" gives "Ct").
+std::string WithoutTubeWord(std::string_view type);

@@ -12,9 +12,6 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::int64_t kDaysFrom1970To2000 = 10957;
-constexpr std::string_view kMonthRun = "JanFebMarAprMayJunJulAugSepOctNovDec";
-constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Days from 1 Jan 1970 on the proleptic Gregorian calendar (H. Hinnant's algorithm).
 std::int64_t DaysFromCivil(std::int64_t year, unsigned month, unsigned day) {
@@ -58,7 +55,13 @@ CivilTime ToCivil(std::int64_t count) {
 // 1-based position of needle in the month run, letter case ignored; 0 when absent. An empty
 // needle occurs at position 1.
 std::size_t MonthRunPosition(std::string_view needle) {
-  const std::size_t at = AsciiFindIgnoringCase(kMonthRun, needle);
+  // "JanFebMar...Dec": a month text is looked up in the run of all twelve.
+  static const std::string monthRun = [] {
+    std::string run;
+    for (const std::string_view name : kMonthNames) run.append(name);
+    return run;
+  }();
+  const std::size_t at = AsciiFindIgnoringCase(monthRun, needle);
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
@@ -84,6 +87,12 @@ std::string TwoDigits(std::int64_t value) {
 
 }  // namespace
 
+int DaysInMonth(std::int64_t year, int month) {
+  const auto m = static_cast<unsigned>(std::clamp(month, 1, 12));
+  const std::int64_t nextFirst = m == 12 ? DaysFromCivil(year + 1, 1, 1) : DaysFromCivil(year, m + 1, 1);
+  return static_cast<int>(nextFirst - DaysFromCivil(year, m, 1));
+}
+
 std::int64_t CivilSeconds(std::int64_t year, int month, int day, std::int64_t hours, std::int64_t minutes,
                           std::int64_t seconds) {
   const std::int64_t firstOfMonth = DaysFromCivil(year, static_cast<unsigned>(std::clamp(month, 1, 12)), 1) -
@@ -102,7 +111,8 @@ std::int64_t Date2Seconds(std::string_view dateText) {
 DateTimeTexts SplitSeconds2String(std::int64_t seconds) {
   const CivilTime civil = ToCivil(seconds);
   DateTimeTexts texts;
-  texts.date = std::to_string(civil.day) + ' ' + kMonthNames[civil.month - 1] + ' ' + TwoDigits(civil.year - 2000);
+  texts.date = std::to_string(civil.day) + ' ' + std::string(kMonthNames[civil.month - 1]) + ' ' +
+               TwoDigits(civil.year - 2000);
   char time[16];
   std::snprintf(time, sizeof time, "%02u:%02u:%02u", civil.hours, civil.minutes, civil.seconds);
   texts.time = time;

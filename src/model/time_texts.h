@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,6 +8,13 @@
 // Second counts: signed 64-bit whole seconds from 1 Jan 2000 00:00:00 of the local wall
 // clock, on the plain Gregorian calendar (every day 86400 s, no time zone, no daylight
 // saving). 0 is 1 Jan 2000 00:00:00, -1 is 31 Dec 1999 23:59:59.
+
+// The month abbreviations of the date texts, January first.
+inline constexpr std::array<std::string_view, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The days of a month (1 to 12) of a year on the Gregorian calendar.
+int DaysInMonth(std::int64_t year, int month);
 
 // "No reading yet" for earliest readings in the scan, and "end of data" in the save pass.
 inline constexpr std::int64_t kNoReadingSeconds = 2147483647;

@@ -248,17 +248,11 @@ std::int64_t ActivityReport::MaxCount() const {
   return largest;
 }
 
-std::string MonitorWideType(std::string_view type) {
-  std::string text(type);
-  if (const std::size_t tube = AsciiFindIgnoringCase(text, "tube"); tube != std::string::npos) text.erase(tube, 4);
-  return std::string(TrimBlanks(text));
-}
-
 std::string DefaultReportType(const std::vector<std::string>& scannedTypes) {
   for (const std::string& type : scannedTypes) {
     if (TypeKeyOfText(type) == TypeKeyOfText("Ct")) return "Ct";
   }
-  return scannedTypes.empty() ? std::string("Ct") : MonitorWideType(scannedTypes.front());
+  return scannedTypes.empty() ? std::string("Ct") : WithoutTubeWord(scannedTypes.front());
 }
 
 ReportEnd BuildActivityReport(RunState& state, const ReportRequest& request, ActivityReport& report) {
@@ -289,8 +283,9 @@ ReportEnd BuildActivityReport(RunState& state, const ReportRequest& request, Act
   const std::int64_t latest = request.last.value_or(report.layout.stopTime);
   report.layout = ChooseReportLayout(earliest, latest, request.binLength, CommonSpacing(spacings));
 
+  // A report draws monitor-wide bins: a tube choice draws its type for the whole monitor.
   std::vector<std::string> types{request.types.empty() ? DefaultReportType(allTypes)
-                                                       : MonitorWideType(request.types.front())};
+                                                       : WithoutTubeWord(request.types.front())};
   const SaveContext context = NormaliseOutputTypes(types, false);
   report.drawnType = context.types.front();
   ChooseOwnLayouts(report, request, earliest, latest);

@@ -78,7 +78,3 @@ ReportEnd BuildActivityReport(RunState& state, const ReportRequest& request, Act
 // The type drawn when none is asked for: "Ct" when the scan met it, else the first type
 // met, with a tube suffix removed, else "Ct".
 std::string DefaultReportType(const std::vector<std::string>& scannedTypes);
-
-// A chosen type as the report draws it: the first "tube" (any case) removed, then trimmed,
-// since a report draws monitor-wide bins.
-std::string MonitorWideType(std::string_view type);

@@ -3,18 +3,17 @@
 #include <algorithm>
 
 #include "run/bin_lengths.h"
-#include "run/scroll_limits.h"
-#include "save/save_context.h"
+#include "run/bin_range.h"
 
 namespace {
 
 ReportLayout LayoutAt(std::int64_t earliest, std::int64_t latest, std::int64_t binLength) {
-  const ScrollLimits limits = ComputeScrollLimits(earliest, latest, binLength);
+  const BinRange bins = BinRange::OfSpan(earliest, latest, binLength);
   ReportLayout layout;
   layout.binLength = binLength;
-  layout.startTime = BinEndSeconds(limits.first, binLength);
-  layout.stopTime = BinEndSeconds(std::max(limits.last, limits.first), binLength);
-  layout.binCount = SaveBinCount(layout.startTime, layout.stopTime, binLength);
+  layout.startTime = bins.startTime;
+  layout.stopTime = bins.stopTime;
+  layout.binCount = bins.Count();
   return layout;
 }
 

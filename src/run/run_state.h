@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/bin_range.h"
 #include "run/pass_progress.h"
 #include "run/pending_texts.h"
 
@@ -78,6 +79,14 @@ struct RunState {
   // The monitor in hand and the readings or bins done, for the batch program's progress line.
   PassProgress Progress;
   PassHooks Hooks;
+
+  // The bins a save covers, as its settings were copied in.
+  BinRange SaveBins() const { return {UpdateInt, StartTime, StopTime}; }
+  void SetSaveBins(const BinRange& bins) {
+    UpdateInt = bins.binLength;
+    StartTime = bins.startTime;
+    StopTime = bins.stopTime;
+  }
 
   void WriteLog(std::string_view text) { Pending.WriteLog(text); }
   void WriteScanStatus(std::string_view text, bool alarm) { Pending.WriteScanStatus(text, alarm); }

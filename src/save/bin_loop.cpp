@@ -11,11 +11,6 @@
 
 namespace {
 
-// Sums wrap around as 64-bit two's complement instead of overflowing.
-std::int64_t WrappingAdd(std::int64_t a, std::int64_t b) {
-  return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) + static_cast<std::uint64_t>(b));
-}
-
 class BinLoop {
  public:
   BinLoop(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings, BinTables& tables,
@@ -141,7 +136,7 @@ SaveStatus BinLoop::CompleteBin() {
   }
   readingsInBin_ = 0;
   binStart_ = binEnd_;
-  lastBinDone_ = __builtin_add_overflow(binEnd_, settings_.updateInt, &binEnd_);
+  lastBinDone_ = AddOverflows(binEnd_, settings_.updateInt, binEnd_);
   return SaveStatus::Ok();
 }
 

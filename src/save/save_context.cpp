@@ -9,9 +9,6 @@
 
 namespace {
 
-// Offset of the first "tube" in any letter case, or npos.
-std::size_t FindTube(std::string_view text) { return AsciiFindIgnoringCase(text, "tube"); }
-
 std::string Trimmed(std::string_view text) { return std::string(TrimBlanks(text)); }
 
 constexpr std::size_t kMaxMonitorTypes = 100;
@@ -27,11 +24,11 @@ SaveContext NormaliseOutputTypes(std::vector<std::string>& outputTypes, bool cha
     context.mode = OutputMode::Channel;
     outputTypes.resize(1);
     context.typeTag = Trimmed(outputTypes.front());
-  } else if (const std::size_t tube = FindTube(outputTypes.front()); tube != std::string::npos) {
+  } else if (NamesTubes(outputTypes.front())) {
     context.mode = OutputMode::Tube;
     outputTypes.resize(1);
-    outputTypes.front().erase(tube, 4);
-    context.typeTag = Trimmed(outputTypes.front());
+    outputTypes.front() = WithoutTubeWord(outputTypes.front());
+    context.typeTag = outputTypes.front();
   } else {
     context.mode = OutputMode::Monitor;
     context.typeTag = Trimmed(outputTypes.front());
@@ -50,13 +47,6 @@ SaveContext NormaliseOutputTypes(std::vector<std::string>& outputTypes, bool cha
   }
   context.types = outputTypes;
   return context;
-}
-
-std::int64_t SaveBinCount(std::int64_t startTime, std::int64_t stopTime, std::int64_t binLength) {
-  // The difference is taken in double precision too, where it cannot overflow; it is exact
-  // for every count a bin range can hold.
-  const double span = static_cast<double>(stopTime) - static_cast<double>(startTime);
-  return std::max<std::int64_t>(1, SaturatingWholePart(span / static_cast<double>(binLength) + 1.0));
 }
 
 std::string OutputBaseName(std::string_view runName, std::string_view typeTag, bool tagInName, OutputMode mode,

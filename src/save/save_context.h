@@ -27,11 +27,6 @@ struct SaveContext {
 // over at most 100 entries. Every entry is then trimmed of blanks.
 SaveContext NormaliseOutputTypes(std::vector<std::string>& outputTypes, bool channelFiles);
 
-// The number of bins from the one ending at startTime up to the last one ending at or
-// before stopTime: the larger of 1 and the whole part of (stop - start) / binLength + 1,
-// computed in double precision. binLength must be at least 1.
-std::int64_t SaveBinCount(std::int64_t startTime, std::int64_t stopTime, std::int64_t binLength);
-
 // The name every output file of monitor m begins with: run name, the tag when asked for,
 // then "M" and m in three digits, or for the light controller the mode's light name ("LC",
 // "DayLight" in Channel mode).

@@ -317,7 +317,7 @@ SaveOutcome SavePassFrame::Run() {
     return {SaveEnd::Error, Status::Error("data type \"" + EscapeForDisplay(context_.typeTag) + "\"", {},
                                           "cannot stand in a file name")};
   }
-  context_.binCount = SaveBinCount(state_.StartTime, state_.StopTime, state_.UpdateInt);
+  context_.binCount = state_.SaveBins().Count();
   writerSettings_ = WriterSettings{.types = context_.types,
                                    .startTime = state_.StartTime,
                                    .binCount = context_.binCount,

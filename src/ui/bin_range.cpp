@@ -8,7 +8,7 @@
 #include "control/scan_offer.h"
 #include "control/scroll_rules.h"
 #include "run/bin_lengths.h"
-#include "run/scroll_limits.h"
+#include "run/bin_range.h"
 #include "ui/arrow_rectangle.h"
 #include "ui/display_text.h"
 #include "ui/main_window.h"

@@ -6,12 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "control/output_name_limit.h"
 #include "control/run_folder.h"
-#include "control/run_folder_cleanup.h"
 #include "control/run_name.h"
 #include "control/save_settings.h"
 #include "control/save_space.h"
+#include "control/save_start.h"
 #include "control/scan_offer.h"
 #include "run/monitor_range.h"
 #include "save/save_pass.h"
@@ -115,16 +114,6 @@ void MainWindow::GoSave() {
     return;
   }
   CopySaveSettings();
-  if (!state_.PreviewFlag) {
-    const SaveSpace space = CheckSaveSpace(state_, FreeSpace);
-    if (!space.Enough()) {
-      state_.WriteSaveStatus(kNotEnoughSpaceText, true);
-      if (runFolderCreated_) RemoveUnusedRunFolder(state_.SaveFolder);
-      runFolderLock_.Release();
-      state_.ThreadState.clear();
-      return;
-    }
-  }
   QPushButton* cancelButton = state_.PreviewFlag ? PreviewButton : SaveButton;
   cancelButton->setText("Cancel");
   (state_.PreviewFlag ? SaveButton : PreviewButton)->setEnabled(false);
@@ -249,40 +238,60 @@ void MainWindow::SaveButton_Action() {
     state_.WriteSaveStatus("Select input data folder", true);
     return;
   }
-  const std::filesystem::path inputFolder = state_.InputFolder.Get();
-  state_.RunName = *name;
-  state_.SaveFolder = RunFolderBeside(inputFolder, *name);
-  if (UnfitNameTypeTag(MarkedOutputTypes(), ChannelCheckBox->isChecked(), DataTypeInFileNameCheckBox->isChecked())) {
-    // The type comes from the files; the user can leave it out of the names.
-    state_.WriteSaveStatus("Data type unfit for file names", true);
+  if (ScanThread.IsRunning()) {
+    // The button is disabled during a scan; a press that comes anyway is refused at the tick
+    // ("Scan running"), and the settings the scan reads are left alone.
+    state_.PreviewFlag = false;
+    state_.ThreadState = "GoSave";
     return;
   }
-  if (!SaveNamesFit(state_.SaveFolder.parent_path(), *name, MarkedOutputTypes(), ChannelCheckBox->isChecked(),
-                    DataTypeInFileNameCheckBox->isChecked())) {
-    RefuseRunName("RunName too long");
-    return;
-  }
-  PreparedRunFolder prepared = PrepareRunFolder(state_.SaveFolder, inputFolder, state_.UseOldRunName);
-  const RunFolderCheck check = prepared.check;
-  if (check == RunFolderCheck::kInputFolder || check == RunFolderCheck::kLink || check == RunFolderCheck::kInUse) {
-    // Refused at every press: a second press does not make such a folder usable.
-    state_.WriteSaveStatus(RunFolderRefusalText(check), true);
-    return;
-  }
-  if (check == RunFolderCheck::kExists) {
-    state_.WriteSaveStatus(RunFolderRefusalText(check), true);
-    state_.UseOldRunName = true;
+  // The settings the tick copies as the save starts, read now for the names the save would
+  // create and its room on the disk; the tick copies them again from the same controls.
+  const bool previewAsked = state_.PreviewFlag;
+  state_.PreviewFlag = false;
+  CopySaveSettings();
+  SaveStart start = StartSave(state_, {.inputFolder = state_.InputFolder.Get(),
+                                       .runName = *name,
+                                       .useExisting = state_.UseOldRunName,
+                                       .freeBytes = FreeSpace});
+  if (!start.Started()) {
+    state_.PreviewFlag = previewAsked;  // a preview asked for before this press still runs
+    RefuseSaveStart(start);
     return;
   }
   state_.UseOldRunName = false;
-  if (check != RunFolderCheck::kUsable) {
-    state_.WriteSaveStatus(RunFolderRefusalText(check), true);
-    return;
-  }
-  runFolderCreated_ = prepared.created;
-  runFolderLock_ = std::move(prepared.lock);
-  state_.PreviewFlag = false;
+  runFolderCreated_ = start.createdFolder;
+  runFolderLock_ = std::move(start.lock);
   state_.ThreadState = "GoSave";
+}
+
+// Says why a save did not start. A folder that exists is told once: the next press in a
+// row goes ahead into it. A link, the input folder or a folder in use is refused at every
+// press.
+void MainWindow::RefuseSaveStart(const SaveStart& start) {
+  switch (start.refusal) {
+    case SaveStartRefusal::kUnfitTypeTag:
+      // The type comes from the files; the user can leave it out of the names.
+      state_.WriteSaveStatus("Data type unfit for file names", true);
+      return;
+    case SaveStartRefusal::kNameTooLong:
+      RefuseRunName("RunName too long");
+      return;
+    case SaveStartRefusal::kRunFolder:
+      state_.WriteSaveStatus(RunFolderRefusalText(start.folderCheck), true);
+      if (start.folderCheck == RunFolderCheck::kExists) {
+        state_.UseOldRunName = true;
+      } else if (start.folderCheck == RunFolderCheck::kCannotCreate) {
+        state_.UseOldRunName = false;
+      }
+      return;
+    case SaveStartRefusal::kNoSpace:
+      state_.WriteSaveStatus(kNotEnoughSpaceText, true);
+      state_.UseOldRunName = false;
+      return;
+    case SaveStartRefusal::kNone:
+      return;
+  }
 }
 
 // The save status and the run name field in red, until the next key typed into the field.

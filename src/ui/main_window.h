@@ -11,12 +11,13 @@
 #include "control/output_type_marks.h"
 #include "control/save_space.h"
 #include "platform/folder_lock.h"
+#include "run/bin_range.h"
 #include "run/run_state.h"
-#include "run/scroll_limits.h"
 #include "ui/anchored_area.h"
 #include "ui/pass_thread.h"
 
 class ArrowRectangle;
+struct SaveStart;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -161,6 +162,7 @@ class MainWindow : public QMainWindow {
   void ScanThread_Run();
   void SaveThread_Run();
   void RefuseRunName(const char* statusText);
+  void RefuseSaveStart(const SaveStart& start);
 
   // The Report button (report_button.cpp).
   void GoReport();

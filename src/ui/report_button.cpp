@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "control/report_place.h"
 #include "report/activity_report.h"
 #include "report/page_file.h"
 #include "report/report_page.h"
-#include "report/report_place.h"
 #include "ui/main_window.h"
 #include "ui/scroll_bar64.h"
 

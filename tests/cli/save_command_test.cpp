@@ -39,7 +39,7 @@ std::string Header(const std::string& label, const std::string& mode, const std:
   return zfstest::SaveLogHeader(label, mode, first, last, binLength, bins, true, folder);
 }
 
-TEST(SaveCommand, SavesTheGivenBinsIntoTheRunFolderBesideTheInput) {
+TEST(SaveCommand, SavesTheGivenBinsIntoTheBesideFolderAsGivenTheInput) {
   Workspace space(kData / "save-basic", "in");
   // Times inside a bin name that bin: 09:00:01 is the bin ending 09:01:00.
   const CliResult result = RunCli({"save", space.Input().string() + "/", "--run", " RunA ", "--monitors", "1-2",
@@ -376,7 +376,7 @@ TEST(SaveCommand, NotEnoughSpaceNamesTheFigures) {
 }
 
 // As in the window: the run folder goes beside the link the user named, not its target.
-TEST(SaveCommand, RunFolderBesideTheInputFolderAsGiven) {
+TEST(SaveCommand, BesideFolderAsGivenTheInputFolderAsGiven) {
   Workspace space(kData / "save-basic", "in");
   fs::create_directory(space.Root() / "links");
   fs::create_directory_symlink(space.Input(), space.Root() / "links" / "alias");

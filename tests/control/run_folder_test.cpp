@@ -23,10 +23,10 @@ TEST(RunFolder, BesideTheInputFolderAsGiven) {
   zfstest::TempFolder dir;
   fs::create_directories(dir.Path() / "deep" / "data");
   fs::create_directory_symlink(dir.Path() / "deep" / "data", dir.Path() / "alias");
-  EXPECT_EQ(RunFolderBeside(dir.Path() / "deep" / "data", "RunA"), dir.Path() / "deep" / "RunA");
-  EXPECT_EQ(RunFolderBeside((dir.Path() / "deep" / "data").string() + "/", "RunA"), dir.Path() / "deep" / "RunA");
+  EXPECT_EQ(BesideFolderAsGiven(dir.Path() / "deep" / "data", "RunA"), dir.Path() / "deep" / "RunA");
+  EXPECT_EQ(BesideFolderAsGiven((dir.Path() / "deep" / "data").string() + "/", "RunA"), dir.Path() / "deep" / "RunA");
   // Beside the link the user chose, not beside its target.
-  EXPECT_EQ(RunFolderBeside(dir.Path() / "alias", "RunA"), dir.Path() / "RunA");
+  EXPECT_EQ(BesideFolderAsGiven(dir.Path() / "alias", "RunA"), dir.Path() / "RunA");
   // A folder named on a command line: relative to the working folder, links kept.
   EXPECT_EQ(AbsoluteFolderAsGiven(dir.Path() / "deep" / ".." / "alias" / ""), dir.Path() / "alias");
   EXPECT_EQ(AbsoluteFolderAsGiven("data"), fs::current_path() / "data");
@@ -112,7 +112,7 @@ TEST(RunFolder, RefusesFoldersThatAreNotSafeToWrite) {
     WriteFile(temp / "in" / "MonitorLC.txt", "1\t5 Mar 24\t09:00:00\n");
     row.setUp(temp);
     const fs::path input = temp / row.input;
-    const fs::path runFolder = RunFolderBeside(input, row.run);
+    const fs::path runFolder = BesideFolderAsGiven(input, row.run);
     const bool existedBefore = fs::exists(fs::symlink_status(runFolder));
 
     EXPECT_EQ(CheckRunFolder(runFolder, input, row.useExisting), row.expected);
@@ -129,7 +129,7 @@ TEST(RunFolder, RefusesFoldersThatAreNotSafeToWrite) {
 }
 
 TEST(RunFolder, UnableToCreateWhereNothingCanBeMade) {
-  const fs::path runFolder = RunFolderBeside("/proc/sys", "RunA");  // not even root may create here
+  const fs::path runFolder = BesideFolderAsGiven("/proc/sys", "RunA");  // not even root may create here
   EXPECT_EQ(CheckRunFolder(runFolder, "/proc/sys", false), RunFolderCheck::kUsable);
   const PreparedRunFolder prepared = PrepareRunFolder(runFolder, "/proc/sys", false);
   EXPECT_EQ(prepared.check, RunFolderCheck::kCannotCreate);

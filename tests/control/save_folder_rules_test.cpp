@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "control/output_name_limit.h"
-#include "control/run_folder_cleanup.h"
+#include "control/save_start.h"
 #include "save/save_pass.h"
 #include "support/files.h"
 #include "support/temp_folder.h"

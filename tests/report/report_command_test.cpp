@@ -53,6 +53,20 @@ TEST(ReportCommand, WritesThePageBesideTheFolder) {
   EXPECT_EQ(text.find("<link"), std::string::npos);
 }
 
+// A folder given through a link has its page beside the link, where a save puts its run
+// folder, not beside the link's target.
+TEST(ReportCommand, WritesThePageBesideALinkGivenAsTheFolder) {
+  const Workspace space(kKnownCells, "run7");
+  fs::create_directory(space.Root() / "links");
+  fs::create_directory_symlink(space.Input(), space.Root() / "links" / "alias");
+  const CliResult result = RunCli({"report", (space.Root() / "links" / "alias").string() + "/"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const fs::path page = space.Root() / "links" / "alias-report.html";
+  EXPECT_EQ(result.out, "Report: " + page.string() + "\n");
+  EXPECT_TRUE(fs::is_regular_file(page));
+  EXPECT_EQ(FileNames(space.Root()), (std::set<std::string>{"links", "run7"}));
+}
+
 // The table holds the numbers of the scan log line of every file.
 TEST(ReportCommand, SummaryMatchesTheScanLog) {
   for (const fs::path& folder : {kKnownCells, fs::path(ZFS_EXAMPLES_DIR)}) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "run/bin_lengths.h"
-#include "run/scroll_limits.h"
+#include "run/bin_range.h"
 
 namespace {
 
@@ -43,6 +43,43 @@ TEST(ScrollLimits, LimitsAreTheBinsHoldingTheSpan) {
   EXPECT_EQ(ComputeScrollLimits(3600, 3600, 60).first, 60);
   EXPECT_EQ(ComputeScrollLimits(0, 0, 6).last, 0);
   EXPECT_EQ(ComputeScrollLimits(2177539199, 2177539199, 1).last, 2177539199);
+}
+
+TEST(BinRange, CountsBinsEndingUpToStop) {
+  EXPECT_EQ((BinRange{60, 600, 600}.Count()), 1);
+  EXPECT_EQ((BinRange{60, 600, 840}.Count()), 5);
+  EXPECT_EQ((BinRange{60, 600, 899}.Count()), 5);
+  EXPECT_EQ((BinRange{60, 600, 540}.Count()), 1);  // never below one
+  EXPECT_EQ((BinRange{1, 0, 2177539199}.Count()), 2177539200);
+  // Counts beyond any bin range saturate instead of overflowing.
+  EXPECT_EQ((BinRange{1, INT64_MIN, INT64_MAX}.Count()), INT64_MAX);
+  EXPECT_EQ((BinRange{1, INT64_MAX, INT64_MIN}.Count()), 1);
+  EXPECT_EQ((BinRange{3600, INT64_MIN, INT64_MAX}.Count()), 5124095576030432);
+}
+
+// The save's range from the scroll positions and the report's from a time span agree with
+// the scroll limits: a time names the bin that holds it; a last bin before the first is the first.
+TEST(BinRange, FromPositionsAndSpans) {
+  const struct {
+    const char* name;
+    BinRange range;
+    BinRange expected;
+    std::int64_t count;
+  } cases[] = {
+      {"positions", BinRange::OfPositions(17, 84, 60), {60, 1020, 5040}, 68},
+      {"last before first", BinRange::OfPositions(84, 17, 60), {60, 5040, 5040}, 1},
+      {"span", BinRange::OfSpan(1000, 5000, 60), {60, 1020, 5040}, 68},
+      {"span on bin ends", BinRange::OfSpan(3600, 7200, 3600), {3600, 3600, 7200}, 2},
+      {"latest before earliest", BinRange::OfSpan(5000, 1000, 60), {60, 5040, 5040}, 1},
+      {"beyond 64 bits", BinRange::OfPositions(INT64_MAX / 2, INT64_MAX, 3), {3, INT64_MAX, INT64_MAX}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.range.binLength, c.expected.binLength);
+    EXPECT_EQ(c.range.startTime, c.expected.startTime);
+    EXPECT_EQ(c.range.stopTime, c.expected.stopTime);
+    EXPECT_EQ(c.range.Count(), c.count);
+  }
 }
 
 // Positions and counts that only corrupt settings could bring saturate instead of overflowing.

@@ -10,7 +10,7 @@
 
 #include "model/time_texts.h"
 #include "run/bin_lengths.h"
-#include "run/scroll_limits.h"
+#include "run/bin_range.h"
 #include "save/save_pass.h"
 #include "save_test_support.h"
 #include "scan/scan_pass.h"
@@ -106,14 +106,10 @@ TEST(CorruptTimes, AreInvalidLinesInTheScanAndIgnoredInTheSave) {
     // 6 seconds the bin length popup opens on).
     const ScanResult scan = Scan(dir.Path(), true);
     const std::int64_t binLength = LengthOfIntervalRow(static_cast<int>(scan.proposedRow.value_or(5)));
-    const ScrollLimits limits = ComputeScrollLimits(scan.latestAll == 0 ? 0 : scan.earliestAll, scan.latestAll,
-                                                    binLength);
     auto state = savetest::MakeSaveState(dir.Path(), dir.Path() / "RunA");
     state->MonitorMin = 1;
     state->MonitorMax = 1;
-    state->UpdateInt = binLength;
-    state->StartTime = BinEndSeconds(limits.first, binLength);
-    state->StopTime = BinEndSeconds(limits.last, binLength);
+    state->SetSaveBins(BinRange::OfSpan(scan.latestAll == 0 ? 0 : scan.earliestAll, scan.latestAll, binLength));
     state->OutputTypes = {"Ct"};
     zfstest::MemoryFolder folder;
     const SaveOutcome outcome = RunSavePass(*state, folder);

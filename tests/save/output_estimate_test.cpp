@@ -14,7 +14,7 @@
 
 #include "control/save_space.h"
 #include "model/time_texts.h"
-#include "run/scroll_limits.h"
+#include "run/bin_range.h"
 #include "save/save_pass.h"
 #include "save_test_support.h"
 #include "scan/scan_pass.h"
@@ -83,9 +83,7 @@ void ExpectWithinHalfAgain(const EstimateRow& row) {
   state->WorkerCount = 1;
   if (row.lastBin < 0) {
     ASSERT_EQ(ScanPass(*state).end, ScanEnd::kComplete);
-    const ScrollLimits limits = ComputeScrollLimits(state->EarliestAll, state->LatestAll, row.binLength);
-    state->StartTime = limits.first * row.binLength;
-    state->StopTime = limits.last * row.binLength;
+    state->SetSaveBins(BinRange::OfSpan(state->EarliestAll, state->LatestAll, row.binLength));
   } else {
     state->StartTime = kNine;
     state->StopTime = kNine + row.lastBin;

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "run/bin_lengths.h"
+#include "run/bin_range.h"
 #include "run/run_state.h"
-#include "run/scroll_limits.h"
 #include "save/save_pass.h"
 #include "save_test_support.h"
 #include "scan/scan_pass.h"
@@ -52,9 +52,7 @@ std::unique_ptr<RunState> ScannedState(const fs::path& input, const fs::path& ou
   const PendingSnapshot scan = state->Pending.Take();
   state->UpdateInt = scan.IntervalPopupUpdateFlag ? LengthOfIntervalRow(static_cast<int>(scan.IntervalPopupListIndex))
                                                   : 6;
-  const ScrollLimits limits = ComputeScrollLimits(state->EarliestAll, state->LatestAll, state->UpdateInt);
-  state->StartTime = limits.first * state->UpdateInt;
-  state->StopTime = limits.last * state->UpdateInt;
+  state->SetSaveBins(BinRange::OfSpan(state->EarliestAll, state->LatestAll, state->UpdateInt));
   return state;
 }
 

@@ -53,18 +53,6 @@ TEST(NormaliseOutputTypes, KeepsAtMostHundredMonitorTypesButTagsTheLastChosen) {
   EXPECT_EQ(ActiveRowCount(context), 100);
 }
 
-TEST(SaveBinCount, CountsBinsEndingUpToStop) {
-  EXPECT_EQ(SaveBinCount(600, 600, 60), 1);
-  EXPECT_EQ(SaveBinCount(600, 840, 60), 5);
-  EXPECT_EQ(SaveBinCount(600, 899, 60), 5);
-  EXPECT_EQ(SaveBinCount(600, 540, 60), 1);  // never below one
-  EXPECT_EQ(SaveBinCount(0, 2177539199, 1), 2177539200);
-  // Counts beyond any bin range saturate instead of overflowing.
-  EXPECT_EQ(SaveBinCount(INT64_MIN, INT64_MAX, 1), INT64_MAX);
-  EXPECT_EQ(SaveBinCount(INT64_MAX, INT64_MIN, 1), 1);
-  EXPECT_EQ(SaveBinCount(INT64_MIN, INT64_MAX, 3600), 5124095576030432);
-}
-
 TEST(OutputBaseName, NamesMonitorsAndTheLightController) {
   EXPECT_EQ(OutputBaseName("RunA", "Ct", false, OutputMode::Monitor, 7), "RunAM007");
   EXPECT_EQ(OutputBaseName("RunA", "Ct", true, OutputMode::Monitor, 7), "RunACtM007");

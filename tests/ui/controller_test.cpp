@@ -441,15 +441,14 @@ void ControllerTest::UnsafeRunFoldersAndAFullDiskAreRefusedInRed() {
   {
     const FreeSpaceAnswer fullDisk(1000);
     Click(*window, "SaveButton");
-    QCOMPARE(window->State().ThreadState, std::string("GoSave"));
-    window->ThreadTimer_Action();
+    QVERIFY(window->State().ThreadState != "GoSave");
     window->ThreadTimer_Action();
   }
   QCOMPARE(status->text(), QString("Not enough disk space"));
   QCOMPARE(TextColor(status), QColor(Qt::red));
   QVERIFY(!window->SaveThreadRunning());
   ExpectControls(*window, kIdleAfterPass);
-  QVERIFY(!QDir(fixture.Root() + "/FullRun").exists());  // the press made it, the refusal removed it
+  QVERIFY(!QDir(fixture.Root() + "/FullRun").exists());  // a save that cannot fit makes no folder
   // With room again the same press saves.
   Click(*window, "SaveButton");
   QVERIFY(TickUntilIdle(*window));

@@ -1,6 +1,8 @@
-#include "report/report_place.h"
+#include "control/report_place.h"
 
 #include <system_error>
+
+#include "control/run_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -23,13 +25,14 @@ ReportPlace PlaceReport(const std::string& inputGiven, const std::string& pageGi
   // Only the page's folder is resolved: a link named as the page is the page's own
   // business (refused when it is written), never followed to its target.
   if (pageGiven.empty()) {
-    place.page = place.input.parent_path() / (place.input.filename().string() + "-report.html");
+    const fs::path asGiven = AbsoluteFolderAsGiven(inputGiven);
+    place.page = BesideFolderAsGiven(asGiven, asGiven.filename().string() + "-report.html");
   } else {
     const fs::path given = fs::absolute(pageGiven).lexically_normal();
     place.page = given.has_filename() ? Resolved(given.parent_path()) / given.filename() : Resolved(given);
   }
   std::error_code error;
-  if (place.page.parent_path() == place.input) {
+  if (Resolved(place.page.parent_path()) == place.input) {
     place.check = ReportPlaceCheck::kInsideInput;
   } else if (!fs::is_directory(place.page.parent_path(), error)) {
     place.check = ReportPlaceCheck::kNoFolder;

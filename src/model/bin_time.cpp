@@ -1,9 +1,6 @@
-#include "cli/bin_time.h"
-
-#include <CLI/CLI.hpp>
+#include "model/bin_time.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <string>
 #include <vector>
@@ -26,17 +23,9 @@ std::optional<std::int64_t> WholeNumber(std::string_view text, std::int64_t maxi
 
 // The month (1 to 12) of an abbreviation in any letter case; 0 for anything else.
 int MonthNumber(std::string_view text) {
-  static constexpr std::array<std::string_view, 12> kMonths = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                               "jul", "aug", "sep", "oct", "nov", "dec"};
-  const auto found = std::find_if(kMonths.begin(), kMonths.end(),
+  const auto found = std::find_if(kMonthNames.begin(), kMonthNames.end(),
                                   [text](std::string_view month) { return AsciiEqualIgnoringCase(text, month); });
-  return found == kMonths.end() ? 0 : static_cast<int>(found - kMonths.begin()) + 1;
-}
-
-int DaysInMonth(std::int64_t year, int month) {
-  static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-  return month == 2 && leap ? 29 : kDays[month - 1];
+  return found == kMonthNames.end() ? 0 : static_cast<int>(found - kMonthNames.begin()) + 1;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -90,14 +79,3 @@ BinTimeParse ParseBinTimeText(std::string_view text) {
 }
 
 std::optional<std::int64_t> ParseBinTime(std::string_view text) { return ParseBinTimeText(text).seconds; }
-
-CLI::Validator BinTimeValidator() {
-  return CLI::Validator(
-      [](std::string& value) -> std::string {
-        const BinTimeParse parsed = ParseBinTimeText(value);
-        if (parsed.seconds) return {};
-        if (parsed.noSuchDay) return "no such day: \"" + value + "\" names a day past the end of its month";
-        return "expected a date and time such as \"12 Mar 15 08:30:00\" or a second count, not \"" + value + "\"";
-      },
-      "WHEN");
-}

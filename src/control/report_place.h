@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
-// Where a report's page goes. Both paths are made absolute with links resolved (of the
-// page only its folder: a link named as the page is not followed), so that the folder's
-// name and parent are its own and a page reached through a link cannot land inside the
-// input folder.
+// Where a report's page goes. The default page sits beside the input folder as given, as a
+// run folder does (beside a link, not beside its target); a page given has its folder
+// resolved (a link named as the page is not followed). Whether the page would land inside
+// the input folder is judged on resolved paths, so no link can carry it there.
 enum class ReportPlaceCheck {
   kUsable,
   kInsideInput,  // would sit in the input folder, where its name could meet a monitor file
@@ -15,7 +15,7 @@ enum class ReportPlaceCheck {
 
 struct ReportPlace {
   std::filesystem::path input;  // the input folder, resolved
-  std::filesystem::path page;   // the page given, else <input's name>-report.html beside it
+  std::filesystem::path page;   // the page given, else <input's name as given>-report.html beside it
   ReportPlaceCheck check = ReportPlaceCheck::kUsable;
 };
 

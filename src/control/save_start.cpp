@@ -1,0 +1,75 @@
+#include "control/save_start.h"
+
+#include <optional>
+
+#include "control/output_name_limit.h"
+#include "platform/folder_handle.h"
+#include "run/run_state.h"
+#include "save/save_pass.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+SaveStart Refused(SaveStartRefusal refusal) {
+  SaveStart start;
+  start.refusal = refusal;
+  return start;
+}
+
+// Creates a missing run folder (or takes an existing one) and its lock.
+bool Claim(SaveStart& start, const fs::path& runFolder, const SaveStartRequest& request) {
+  PreparedRunFolder prepared = PrepareRunFolder(runFolder, request.inputFolder, request.useExisting);
+  start.createdFolder = start.createdFolder || prepared.created;
+  start.folderCheck = prepared.check;
+  if (prepared.check != RunFolderCheck::kUsable) {
+    if (prepared.created) RemoveUnusedRunFolder(runFolder);
+    start.createdFolder = false;
+    start.refusal = SaveStartRefusal::kRunFolder;
+    return false;
+  }
+  start.lock = std::move(prepared.lock);
+  return true;
+}
+
+}  // namespace
+
+SaveStart StartSave(RunState& state, const SaveStartRequest& request) {
+  state.RunName = request.runName;
+  state.SaveFolder = BesideFolderAsGiven(request.inputFolder, request.runName);
+  const fs::path& runFolder = state.SaveFolder;
+
+  if (std::optional<std::string> unfit = UnfitNameTypeTag(state.OutputTypes, state.ProduceChannelFilesFlag,
+                                                          state.DataTypeInFileNameFlag)) {
+    SaveStart start = Refused(SaveStartRefusal::kUnfitTypeTag);
+    start.unfitType = std::move(*unfit);
+    return start;
+  }
+  if (!SaveNamesFit(runFolder.parent_path(), request.runName, state.OutputTypes, state.ProduceChannelFilesFlag,
+                    state.DataTypeInFileNameFlag)) {
+    return Refused(SaveStartRefusal::kNameTooLong);
+  }
+  SaveStart start;
+  start.folderCheck = CheckRunFolder(runFolder, request.inputFolder, request.useExisting);
+  if (start.folderCheck != RunFolderCheck::kUsable) {
+    start.refusal = SaveStartRefusal::kRunFolder;
+    return start;
+  }
+  // A folder that is there already is claimed first, so that another save in it is told
+  // apart from a full disk; a missing one is made only once the save is known to fit.
+  const bool existing = LookAt(runFolder).kind == EntryKind::kFolder;
+  if (existing && !Claim(start, runFolder, request)) return start;
+  start.space = CheckSaveSpace(state, request.freeBytes);
+  if (!start.space.Enough()) {
+    start.refusal = SaveStartRefusal::kNoSpace;
+    start.lock.Release();
+    return start;
+  }
+  if (!existing && !Claim(start, runFolder, request)) return start;
+  return start;
+}
+
+void RemoveRunFolderOfFailedSave(const fs::path& runFolder, bool createdBySave, const SaveOutcome& outcome) {
+  if (!createdBySave || outcome.end == SaveEnd::Complete || outcome.outputCreated || runFolder.empty()) return;
+  RemoveUnusedRunFolder(runFolder);
+}

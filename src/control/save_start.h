@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "control/run_folder.h"
+#include "control/save_space.h"
+#include "platform/folder_lock.h"
+
+struct RunState;
+struct SaveOutcome;
+
+// The start of a save, in one order for the window's Save button and the batch program's
+// save: the run folder beside the input folder as given, the names the save would create,
+// the link, input-folder and exists checks, the lock of a folder that is there already,
+// the free space, the creation and lock of a missing folder. Whatever step refuses, nothing
+// is left behind: a refused save creates no folder.
+
+// What the front end answers: the folder and name the user gave, whether an existing run
+// folder may be written (the second press of Save, or --force), and how to ask the file
+// system for free space.
+struct SaveStartRequest {
+  std::filesystem::path inputFolder;  // as the user gave it, links not resolved
+  std::string runName;                // a run name CheckRunName accepted
+  bool useExisting = false;
+  FreeSpaceQuery freeBytes = FreeBytesOnDisk;
+};
+
+enum class SaveStartRefusal {
+  kNone,
+  kUnfitTypeTag,  // the type the file names would carry cannot stand in a file name
+  kNameTooLong,   // a name the save would create is longer than the file system holds
+  kRunFolder,     // the run folder cannot be used (folderCheck says why)
+  kNoSpace,       // the estimate exceeds the free space (space has both figures)
+};
+
+struct SaveStart {
+  SaveStartRefusal refusal = SaveStartRefusal::kNone;
+  RunFolderCheck folderCheck = RunFolderCheck::kUsable;
+  std::string unfitType;
+  SaveSpace space;
+  bool createdFolder = false;  // this start made the run folder
+  // The save's claim on the run folder, held until the save has ended.
+  FolderLock lock;
+
+  bool Started() const { return refusal == SaveStartRefusal::kNone; }
+};
+
+// Runs the start over a run state that holds the save's settings (ApplySaveSettings): sets
+// RunName and SaveFolder, then checks and prepares the run folder. Started() means the save
+// pass may write.
+SaveStart StartSave(RunState& state, const SaveStartRequest& request);
+
+// After a save: when it failed or was cancelled before it placed any output file and this
+// save created runFolder, removes the folder again, so that a retry is not refused as
+// "RunName files already exist". A folder that holds anything is left alone, as is every
+// folder after a complete save.
+void RemoveRunFolderOfFailedSave(const std::filesystem::path& runFolder, bool createdBySave,
+                                 const SaveOutcome& outcome);
