@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/stop_request.h"
+
 // While the guard lives, Ctrl-C (SIGINT) and SIGTERM set the flag instead of ending the
 // program, so a running pass sees its cancel request, ends with its own "cancel" texts and
 // the log so far is printed. The handlers restart no system call, so a signal also ends a
@@ -9,7 +11,6 @@
 class InterruptToFlag {
  public:
   explicit InterruptToFlag(std::atomic<bool>& flag);
-  ~InterruptToFlag();
   InterruptToFlag(const InterruptToFlag&) = delete;
   InterruptToFlag& operator=(const InterruptToFlag&) = delete;
 
@@ -18,4 +19,7 @@ class InterruptToFlag {
   // The exit status of a pass that a signal cancelled: 143 after SIGTERM, else 130, as a
   // shell reports a program that the signal ended.
   int CancelledExitStatus() const;
+
+ private:
+  StopRequestsToFlag requests_;
 };

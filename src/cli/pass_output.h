@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "model/status.h"
+#include "base/status.h"
 #include "run/pending_texts.h"
 
 struct RunState;

@@ -1,8 +1,5 @@
 #include "cli/progress_line.h"
 
-#include <sys/ioctl.h>
-
-#include <cerrno>
 #include <chrono>
 
 #include "cli/progress_text.h"
@@ -15,22 +12,23 @@ constexpr std::size_t kDefaultColumns = 80;
 
 // The terminal's width; the line stays one column short of it, so that it never wraps and
 // a carriage return always brings the cursor back to its start.
-std::size_t LineWidth(int fd) {
-  winsize size{};
-  const std::size_t columns = ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : kDefaultColumns;
+std::size_t LineWidth(StandardStream stream) {
+  const std::size_t told = TerminalColumns(stream);
+  const std::size_t columns = told > 0 ? told : kDefaultColumns;
   return columns > 1 ? columns - 1 : 1;
 }
 
 }  // namespace
 
-ProgressLine::ProgressLine(const PassProgress& progress, std::string pass, std::string unit, MonitorRange range, int fd)
+ProgressLine::ProgressLine(const PassProgress& progress, std::string pass, std::string unit, MonitorRange range,
+                           StandardStream stream)
     : progress_(progress),
       pass_(std::move(pass)),
       unit_(std::move(unit)),
       range_(range),
-      fd_(fd),
+      stream_(stream),
       start_(std::chrono::steady_clock::now()) {
-  if (isatty(fd_) != 1) return;
+  if (!IsTerminal(stream_)) return;
   Draw();  // at once: a short pass still shows what it did
   drawer_ = std::thread([this] {
     std::unique_lock lock(mutex_);
@@ -55,7 +53,7 @@ void ProgressLine::Draw() {
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
   const ProgressFigures figures{pass_,          unit_, range_.min, range_.max, progress_.Monitor(), progress_.Done(),
                                 elapsed.count()};
-  const std::string text = ProgressText(figures, LineWidth(fd_));
+  const std::string text = ProgressText(figures, LineWidth(stream_));
   // Blanks over what is left of a longer line drawn before.
   const std::string tail(drawnLength_ > text.size() ? drawnLength_ - text.size() : 0, ' ');
   Write("\r" + text + tail);
@@ -68,11 +66,6 @@ void ProgressLine::Erase() {
 }
 
 void ProgressLine::Write(const std::string& text) {
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const ssize_t written = ::write(fd_, text.data() + at, text.size() - at);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;  // a terminal gone away: the pass goes on without its line
-    at += static_cast<std::size_t>(written);
-  }
+  // A terminal gone away: the pass goes on without its line.
+  [[maybe_unused]] const bool written = WriteWhole(stream_, text);
 }

@@ -1,23 +1,16 @@
 #include "control/output_name_limit.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "model/monitor_format.h"
+#include "platform/name_limit.h"
 #include "save/file_name_text.h"
 #include "save/output_modes.h"
 #include "save/save_context.h"
 
 namespace {
 
-constexpr long kCommonNameMax = 255;
 constexpr int kAnyMonitor = 1;  // monitor numbers take three digits in every name
-
-long NameMax(const std::filesystem::path& folder) {
-  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-  return limit > 0 ? limit : kCommonNameMax;
-}
 
 }  // namespace
 
@@ -39,7 +32,7 @@ std::size_t LongestSaveName(std::string_view runName, std::vector<std::string> t
 bool SaveNamesFit(const std::filesystem::path& folder, std::string_view runName, const std::vector<std::string>& types,
                   bool channelFiles, bool typeInName) {
   const std::size_t longest = LongestSaveName(runName, types, channelFiles, typeInName);
-  return longest <= static_cast<std::size_t>(NameMax(folder));
+  return longest <= NameMax(folder);
 }
 
 std::optional<std::string> UnfitNameTypeTag(std::vector<std::string> types, bool channelFiles, bool typeInName) {

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "control/run_folder.h"
+#include "platform/entry.h"
 
 namespace fs = std::filesystem;
 
@@ -31,10 +32,9 @@ ReportPlace PlaceReport(const std::string& inputGiven, const std::string& pageGi
     const fs::path given = fs::absolute(pageGiven).lexically_normal();
     place.page = given.has_filename() ? Resolved(given.parent_path()) / given.filename() : Resolved(given);
   }
-  std::error_code error;
   if (Resolved(place.page.parent_path()) == place.input) {
     place.check = ReportPlaceCheck::kInsideInput;
-  } else if (!fs::is_directory(place.page.parent_path(), error)) {
+  } else if (LookAt(place.page.parent_path(), true).kind != EntryKind::kFolder) {
     place.check = ReportPlaceCheck::kNoFolder;
   }
   return place;

@@ -1,12 +1,10 @@
 #include "control/save_space.h"
 
-#include <sys/statvfs.h>
-
 #include <algorithm>
 #include <vector>
 
-#include "model/checked_math.h"
 #include "model/monitor_file.h"
+#include "platform/entry.h"
 #include "run/monitor_pool.h"
 #include "run/run_state.h"
 #include "save/output_estimate.h"
@@ -14,14 +12,6 @@
 #include "save/save_context.h"
 
 namespace fs = std::filesystem;
-
-std::optional<std::uint64_t> FreeBytesOnDisk(const fs::path& folder) {
-  struct statvfs info {};
-  if (statvfs(folder.c_str(), &info) != 0) return std::nullopt;
-  const std::uint64_t blockBytes = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
-  // Beyond 64 bits is more room than any save can ask for.
-  return SaturatingUnsignedMultiply(static_cast<std::uint64_t>(info.f_bavail), blockBytes);
-}
 
 SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes) {
   SaveSpace space;
@@ -48,8 +38,7 @@ SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes)
                                   .workers = PassWorkerCount(state.WorkerCount, inputs.size())};
   space.needed = EstimateOutputBytes(context, settings, inputs);
 
-  std::error_code error;
-  const bool exists = fs::exists(state.SaveFolder, error);
+  const bool exists = LookAt(state.SaveFolder, true).kind != EntryKind::kMissing;
   space.available = freeBytes(exists ? state.SaveFolder : state.SaveFolder.parent_path());
   return space;
 }

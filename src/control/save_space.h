@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/free_space.h"
+
 struct RunState;
 
 // Whether a save has room on the run folder's file system, checked before it writes.
@@ -23,9 +25,6 @@ inline constexpr std::string_view kNotEnoughSpaceText = "Not enough disk space";
 
 // Asks for the free bytes of the file system that holds a folder; none when it cannot.
 using FreeSpaceQuery = std::function<std::optional<std::uint64_t>(const std::filesystem::path& folder)>;
-
-// The bytes an unprivileged user may still write on the folder's file system (statvfs).
-std::optional<std::uint64_t> FreeBytesOnDisk(const std::filesystem::path& folder);
 
 // Estimates what a save with the run state's settings writes (the monitors of the range
 // with an input file, the light controller unless tube files are written, each sampled;

@@ -1,73 +1,28 @@
 #include "model/line_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "model/byte_tricks.h"
 
-namespace {
-
-std::string KindOfFile(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a plain file";
-}
-
-Status NotRegular(const std::filesystem::path& path, mode_t mode) {
-  return Status::Error("cannot open", path, "not a regular file but " + KindOfFile(mode));
-}
-
-std::int64_t ModifiedNs(const struct stat& info) {
-  return static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-}
-
-}  // namespace
-
 LineReader::~LineReader() { Close(); }
 
 Status LineReader::Open(const std::filesystem::path& path, const std::atomic<bool>* cancel) {
   Close();
-  struct stat info {};
-  // A first look by name spares opening a device at all; the look at the open file below
-  // is the one that counts, since the name may be replaced in between.
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return NotRegular(path, info.st_mode);
-  // Without O_NONBLOCK, opening a FIFO that has no writer would wait for ever.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return Status::SystemError("cannot open", path, errno);
-  if (::fstat(fd, &info) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return Status::SystemError("cannot open", path, error);
-  }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return NotRegular(path, info.st_mode);
-  }
-  // A regular file's reads never wait on a writer; plain blocking reads keep them simple.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  fd_ = fd;
+  if (Status opened = file_.Open(path); !opened.IsOk()) return opened;
   path_ = path;
   cancel_ = cancel;
-  openSize_ = static_cast<std::int64_t>(info.st_size);
-  openModifiedNs_ = ModifiedNs(info);
+  openSize_ = file_.LookAtOpen().size;
+  openModifiedNs_ = file_.LookAtOpen().modifiedNs;
   if (buffer_.size() < kBlockBytes) buffer_.resize(kBlockBytes);
   return Status::Ok();
 }
 
 void LineReader::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  file_.Close();
   cancel_ = nullptr;
   begin_ = end_ = 0;
   eof_ = failed_ = cancelled_ = lineUnfinished_ = skipLeadingLf_ = skipRest_ = false;
@@ -80,7 +35,7 @@ void LineReader::Close() {
 bool LineReader::CancelRequested() const { return cancel_ != nullptr && cancel_->load(std::memory_order_relaxed); }
 
 bool LineReader::Fill() {
-  if (fd_ < 0 || eof_ || failed_ || cancelled_) return false;
+  if (!file_.IsOpen() || eof_ || failed_ || cancelled_) return false;
   if (begin_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
@@ -98,25 +53,25 @@ bool LineReader::ReadBlock() {
       cancelled_ = true;
       return false;
     }
-    const ssize_t got = ::read(fd_, buffer_.data() + end_, kBlockBytes);
-    if (got > 0) {
-      KeepSamples(buffer_.data() + end_, static_cast<std::size_t>(got));
-      end_ += static_cast<std::size_t>(got);
-      bytesRead_ += static_cast<std::uint64_t>(got);
-      return true;
-    }
-    if (got == 0) {
-      eof_ = true;
-      if (Status unchanged = CheckUnchanged(); !unchanged.IsOk()) {
+    std::size_t got = 0;
+    switch (file_.Read(buffer_.data() + end_, kBlockBytes, got, readError_)) {
+      case InputFile::ReadEnd::kData:
+        KeepSamples(buffer_.data() + end_, got);
+        end_ += got;
+        bytesRead_ += got;
+        return true;
+      case InputFile::ReadEnd::kEndOfFile:
+        eof_ = true;
+        if (Status unchanged = CheckUnchanged(); !unchanged.IsOk()) {
+          failed_ = true;
+          readError_ = std::move(unchanged);
+        }
+        return false;
+      case InputFile::ReadEnd::kFailed:
         failed_ = true;
-        readError_ = std::move(unchanged);
-      }
-      return false;
-    }
-    if (errno != EINTR) {
-      failed_ = true;
-      readError_ = Status::SystemError("cannot read", path_, errno);
-      return false;
+        return false;
+      case InputFile::ReadEnd::kInterrupted:
+        break;
     }
   }
 }
@@ -128,11 +83,11 @@ bool LineReader::ReadBlock() {
 // in place gives lines of two recordings; its modification time moved without growth, or
 // the bytes read differ from the file's now.
 Status LineReader::CheckUnchanged() {
-  struct stat info {};
-  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return Status::Ok();
-  const auto size = static_cast<std::int64_t>(info.st_size);
+  const std::optional<InputFile::Look> now = file_.IsOpen() ? file_.LookNow() : std::nullopt;
+  if (!now) return Status::Ok();
+  const std::uint64_t size = now->size;
   if (size < openSize_) return Status::Error("cannot read", path_, "the file shrank while it was read");
-  if (size == openSize_ && ModifiedNs(info) == openModifiedNs_) return Status::Ok();
+  if (size == openSize_ && now->modifiedNs == openModifiedNs_) return Status::Ok();
   const Status changed = Status::Error("cannot read", path_, "the file changed while it was read");
   if (size == openSize_) return changed;
   if (!SameAsFile(head_.data(), head_.size(), 0) ||
@@ -154,24 +109,17 @@ void LineReader::KeepSamples(const char* bytes, std::size_t count) {
 
 bool LineReader::SameAsFile(const char* bytes, std::size_t count, std::uint64_t offset) const {
   char now[kSampleBytes];
-  std::size_t got = 0;
-  while (got < count) {
-    const ssize_t read = ::pread(fd_, now + got, count - got, static_cast<off_t>(offset + got));
-    if (read < 0 && errno == EINTR) continue;
-    if (read <= 0) return false;
-    got += static_cast<std::size_t>(read);
-  }
-  return std::memcmp(now, bytes, count) == 0;
+  return file_.ReadAt(offset, now, count) == count && std::memcmp(now, bytes, count) == 0;
 }
 
 bool LineReader::StillBeingWritten() const {
-  struct stat info {};
-  if (::fstat(fd_, &info) != 0) return true;  // cannot tell: do not trust the line
-  if (static_cast<std::int64_t>(info.st_size) != openSize_ || ModifiedNs(info) != openModifiedNs_) return true;
+  const std::optional<InputFile::Look> look = file_.LookNow();
+  if (!look) return true;  // cannot tell: do not trust the line
+  if (look->size != openSize_ || look->modifiedNs != openModifiedNs_) return true;
   const auto now =
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const std::int64_t window = std::chrono::nanoseconds(kLiveWindow).count();
-  const std::int64_t age = now - ModifiedNs(info);
+  const std::int64_t age = now - look->modifiedNs;
   // Either side of now: a file server's clock may run a little ahead of ours.
   return age < window && age > -window;
 }
@@ -220,7 +168,7 @@ bool LineReader::Settle() {
 bool LineReader::ReadLine(std::string_view& line) {
   line = {};
   lineUnfinished_ = false;
-  if (fd_ < 0 || !Settle()) return false;
+  if (!file_.IsOpen() || !Settle()) return false;
   std::size_t searched = 0;  // bytes after begin_ known to hold no line end
   for (;;) {
     const std::size_t at = FindLineEnd(begin_ + searched);
@@ -246,4 +194,4 @@ bool LineReader::ReadLine(std::string_view& line) {
   }
 }
 
-bool LineReader::AtEnd() { return fd_ < 0 || !Settle(); }
+bool LineReader::AtEnd() { return !file_.IsOpen() || !Settle(); }

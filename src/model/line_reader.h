@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/status.h"
+#include "base/status.h"
+#include "platform/input_file.h"
 
 // Reads a text file line by line in large blocks (no allocation per line). A line ends at CR, LF or CR LF; the last
 // line needs no line end. Lines are views into a reused buffer, valid until the next call.
@@ -84,10 +85,10 @@ class LineReader {
   bool SameAsFile(const char* bytes, std::size_t count, std::uint64_t offset) const;
   bool StillBeingWritten() const;
 
-  int fd_ = -1;
+  InputFile file_;
   std::filesystem::path path_;
   const std::atomic<bool>* cancel_ = nullptr;
-  std::int64_t openSize_ = 0;
+  std::uint64_t openSize_ = 0;
   std::int64_t openModifiedNs_ = 0;
   std::vector<char> buffer_;
   std::string head_;       // the first bytes of the file as they were read

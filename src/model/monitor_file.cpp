@@ -1,6 +1,6 @@
 #include "model/monitor_file.h"
 
-#include <system_error>
+#include "platform/entry.h"
 
 std::string MonitorBaseName(int monitor) {
   if (monitor == kLightControllerMonitor) return "MonitorLC";
@@ -10,9 +10,8 @@ std::string MonitorBaseName(int monitor) {
 namespace {
 
 bool Exists(const std::filesystem::path& candidate) {
-  std::error_code error;
   // A lookup that fails (no access, odd name) counts as a missing file.
-  return std::filesystem::exists(candidate, error);
+  return LookAt(candidate, true).kind != EntryKind::kMissing;
 }
 
 }  // namespace

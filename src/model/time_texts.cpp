@@ -1,12 +1,11 @@
 #include "model/time_texts.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <ctime>
 
 #include "model/ascii_case.h"
 #include "model/number_field.h"
+#include "platform/local_time.h"
 
 namespace {
 
@@ -133,8 +132,7 @@ std::string LegacyDateTime(std::int64_t seconds) {
 }
 
 std::int64_t GetTime() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  if (localtime_r(&now, &local) == nullptr) return 0;
-  return CivilSeconds(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  const LocalClock local = LocalClockNow();
+  if (!local.known) return 0;
+  return CivilSeconds(local.year, local.month, local.day, local.hours, local.minutes, local.seconds);
 }

@@ -4,30 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "model/status.h"
-
-// What stands under a name, looked at without following a link at the name itself.
-enum class EntryKind { kMissing, kRegular, kFolder, kLink, kOther };
-
-struct EntryId {
-  unsigned long long device = 0;
-  unsigned long long inode = 0;
-  bool operator==(const EntryId&) const = default;
-};
-
-struct Entry {
-  EntryKind kind = EntryKind::kMissing;
-  EntryId id;
-  unsigned permissions = 0;      // the permission bits (07777)
-  unsigned long long links = 0;  // names the item has
-  const char* otherKind = "";    // kOther: "a FIFO", "a device", "a socket"
-};
-
-// "a link", "a folder", "a FIFO", ...: what an entry that is no regular file is, for reasons.
-std::string EntryKindText(const Entry& entry);
-
-// Looks at path; followLinks looks at what a link leads to instead.
-Entry LookAt(const std::filesystem::path& path, bool followLinks = false);
+#include "base/status.h"
+#include "platform/entry.h"
 
 // Makes a folder (never through a link of its name): kExists when something already
 // stands under the name.
@@ -57,7 +35,7 @@ class FolderHandle {
   void Close();
   bool IsOpen() const { return fd_ >= 0; }
   const std::filesystem::path& Path() const { return path_; }
-  EntryId Id() const { return id_; }
+  FileIdentity Id() const { return id_; }
   // The longest entry name the folder's file system keeps.
   std::size_t NameMax() const { return nameMax_; }
 
@@ -79,6 +57,6 @@ class FolderHandle {
  private:
   int fd_ = -1;
   std::filesystem::path path_;
-  EntryId id_;
+  FileIdentity id_;
   std::size_t nameMax_ = 255;
 };

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "model/status.h"
+#include "base/status.h"
 
 // An exclusive lock on a folder, held while the object lives, seen by every process of the
 // machine that asks for the same lock (flock on the folder itself, so nothing is added to

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/posix_error.h"
+
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
   if (this != &other) {
     Release();
@@ -19,7 +21,7 @@ FolderLock::Outcome FolderLock::Take(const std::filesystem::path& folder, Status
   Release();
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
-    failure = Status::SystemError("cannot lock", folder, errno);
+    failure = PosixError("cannot lock", folder, errno);
     return Outcome::kFailed;
   }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -27,7 +29,7 @@ FolderLock::Outcome FolderLock::Take(const std::filesystem::path& folder, Status
     if (error == EINTR) continue;
     ::close(fd);
     if (error == EWOULDBLOCK) return Outcome::kBusy;
-    failure = Status::SystemError("cannot lock", folder, error);
+    failure = PosixError("cannot lock", folder, error);
     return Outcome::kFailed;
   }
   fd_ = fd;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/status.h"
+#include "base/status.h"
 #include "platform/folder_handle.h"
 
 // The new text of one file, written under a temporary name beside the file and put in its

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/posix_error.h"
+
 namespace {
 
 constexpr std::string_view kSuffix = ".partial";
@@ -76,14 +78,14 @@ Status TemporaryFile::Create(const FolderHandle& folder, const std::string& fina
     fd = ::openat(folder.Descriptor(), name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return Status::SystemError("cannot create", finalPath, errno);
+  if (fd < 0) return PosixError("cannot create", finalPath, errno);
   fd_ = fd;
   // Nobody else can hold the lock of a file just made; it only keeps cleaners away.
   ::flock(fd_, LOCK_EX | LOCK_NB);
   if (replaced.kind == EntryKind::kRegular && ::fchmod(fd_, replaced.permissions & 07777) != 0) {
     const int error = errno;
     Discard();
-    return Status::SystemError("cannot create", finalPath, error);
+    return PosixError("cannot create", finalPath, error);
   }
   return Status::Ok();
 }
@@ -94,14 +96,14 @@ Status TemporaryFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return Status::SystemError("cannot write", finalPath, written < 0 ? errno : EIO);
+    if (written <= 0) return PosixError("cannot write", finalPath, written < 0 ? errno : EIO);
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return Status::Ok();
 }
 
 Status TemporaryFile::Sync() {
-  if (fd_ >= 0 && ::fsync(fd_) != 0) return Status::SystemError("cannot write", folder_->Path() / finalName_, errno);
+  if (fd_ >= 0 && ::fsync(fd_) != 0) return PosixError("cannot write", folder_->Path() / finalName_, errno);
   return Status::Ok();
 }
 
@@ -109,8 +111,7 @@ Status TemporaryFile::Close() {
   if (fd_ < 0) return Status::Ok();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR)
-    return Status::SystemError("cannot close", folder_->Path() / finalName_, errno);
+  if (::close(fd) != 0 && errno != EINTR) return PosixError("cannot close", folder_->Path() / finalName_, errno);
   return Status::Ok();
 }
 

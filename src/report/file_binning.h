@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/status.h"
 #include "model/line_reader.h"
-#include "model/status.h"
 #include "report/activity_grid.h"
 #include "report/minute_reader.h"
 #include "report/report_layout.h"

@@ -4,10 +4,10 @@
 #include <atomic>
 #include <cstdint>
 
+#include "base/status.h"
 #include "model/data_type.h"
 #include "model/line_reader.h"
 #include "model/monitor_format.h"
-#include "model/status.h"
 
 using ChannelCounts = std::array<std::int64_t, kChannelCount>;
 

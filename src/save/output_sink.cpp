@@ -1,9 +1,9 @@
 #include "save/output_sink.h"
 
-#include <cerrno>
 #include <system_error>
 #include <utility>
 
+#include "platform/system_error.h"
 #include "platform/temporary_file.h"
 
 namespace {
@@ -58,11 +58,11 @@ DiskFolder::~DiskFolder() {
 }
 
 SaveStatus DiskFolder::Refused(const std::string& name, const char* why) const {
-  return SaveStatus::Error("refused to write " + (folder_ / name).string() + ": " + why);
+  return SaveStatus::Error("refused to write", folder_ / name, why);
 }
 
-bool DiskFolder::IsInputFile(const EntryId& id) const {
-  for (const EntryId& input : inputFiles_) {
+bool DiskFolder::IsInputFile(const FileIdentity& id) const {
+  for (const FileIdentity& input : inputFiles_) {
     if (input == id) return true;
   }
   return false;
@@ -71,12 +71,12 @@ bool DiskFolder::IsInputFile(const EntryId& id) const {
 SaveStatus DiskFolder::OpenFolder() {
   if (handle_.IsOpen()) return SaveStatus::Ok();
   if (SaveStatus opened = handle_.Open(folder_); !opened.IsOk()) return opened;
-  std::vector<EntryId> inputs;
+  std::vector<FileIdentity> inputs;
   if (!inputFolder_.empty()) {
     const Entry input = LookAt(inputFolder_, true);
     if (input.kind == EntryKind::kFolder && input.id == handle_.Id()) {
       handle_.Close();
-      return SaveStatus::Error("refused to write into " + folder_.string() + ": it is the input folder");
+      return SaveStatus::Error("refused to write into", folder_, "it is the input folder");
     }
     // Both the names and, for links, what they lead to: a save reads the latter.
     std::error_code error;
@@ -97,7 +97,9 @@ SaveStatus DiskFolder::Create(const std::string& name, std::unique_ptr<OutputSin
   if (!ready.IsOk()) return ready;
   const Entry entry = handle_.Look(name);
   if (entry.kind != EntryKind::kMissing && IsInputFile(entry.id)) return Refused(name, "it is an input file");
-  if (entry.kind == EntryKind::kFolder) return SaveStatus::SystemError("cannot create", folder_ / name, EISDIR);
+  if (entry.kind == EntryKind::kFolder) {
+    return SystemError("cannot create", folder_ / name, std::make_error_code(std::errc::is_a_directory));
+  }
   auto file = std::make_unique<TemporaryFile>();
   SaveStatus created = file->Create(handle_, name);
   if (!created.IsOk()) return created;

@@ -77,12 +77,12 @@ class DiskFolder final : public OutputFolder {
  private:
   // Opens the folder once, for all files of the pass, and learns the input files.
   SaveStatus OpenFolder();
-  bool IsInputFile(const EntryId& id) const;
+  bool IsInputFile(const FileIdentity& id) const;
   SaveStatus Refused(const std::string& name, const char* why) const;
 
   std::filesystem::path folder_;
   std::filesystem::path inputFolder_;
   FolderHandle handle_;
-  std::vector<EntryId> inputFiles_;
+  std::vector<FileIdentity> inputFiles_;
   std::map<std::string, std::string> temporaries_;  // name -> its temporary, until placed
 };

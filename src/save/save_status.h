@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/status.h"
+#include "base/status.h"
 
 // The save's steps report through the one status type of both passes.
 using SaveStatus = Status;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "model/status.h"
+#include "base/status.h"
 #include "model/time_texts.h"
 
 class MonitorReport;

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "model/monitor_file.h"
+#include "platform/entry.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ bool MonitorExists(const std::filesystem::path& folder, int monitor) {
 }
 
 bool LightControllerTxtExists(const std::filesystem::path& folder) {
-  std::error_code error;
-  return std::filesystem::exists(folder / "MonitorLC.txt", error);
+  return LookAt(folder / "MonitorLC.txt", true).kind != EntryKind::kMissing;
 }
 
 }  // namespace

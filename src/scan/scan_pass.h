@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/status.h"
+#include "base/status.h"
 
 struct RunState;
 

@@ -7,10 +7,12 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/system_error.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -243,7 +245,8 @@ TEST_F(LineReaderTest, OnlyGrowthAtTheEndLeavesWhatWasReadTrusted) {
 
 TEST(Status, ToStringNamesWhatFailedTheFileAndWhy) {
   EXPECT_EQ(Status::Ok().ToString(), "");
-  EXPECT_EQ(Status::SystemError("cannot open", "/in/Monitor1.txt", ENOENT).ToString(),
+  EXPECT_EQ(SystemError("cannot open", "/in/Monitor1.txt", std::make_error_code(std::errc::no_such_file_or_directory))
+                .ToString(),
             "cannot open /in/Monitor1.txt: No such file or directory");
   EXPECT_EQ(Status::Error("no input folder").ToString(), "no input folder");
   EXPECT_EQ(Status::Error("cannot read", "/in/M.txt", "the file shrank while it was read").Reason(),

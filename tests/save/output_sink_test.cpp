@@ -136,11 +136,13 @@ TEST(DiskFolder, RefusesAFolderThatIsALinkOrTheInputFolder) {
   for (const FolderRow& row : rows) {
     SCOPED_TRACE(row.name);
     Place place;
-    DiskFolder folder(row.runFolder(place), place.In());
+    const fs::path runFolder = row.runFolder(place);
+    DiskFolder folder(runFolder, place.In());
     // The light controller's output file in a run named "Monitor" would bear its input's name.
     const SaveStatus status = WriteFileThrough(folder, "MonitorLC.txt", "0\r\n");
     EXPECT_FALSE(status.IsOk());
-    EXPECT_NE(status.What().find("refused"), std::string::npos) << status.What();
+    EXPECT_EQ(status.What(), "refused to write into");
+    EXPECT_EQ(status.File(), runFolder) << "the folder in the status's own field";
     EXPECT_FALSE(folder.Remove("Monitor1.txt").IsOk());
     EXPECT_EQ(ReadFile(place.In() / "Monitor1.txt"), kInputText);
     EXPECT_EQ(ReadFile(place.In() / "MonitorLC.txt"), kInputText);

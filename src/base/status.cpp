@@ -1,11 +1,4 @@
-#include "model/status.h"
-
-#include <cerrno>
-#include <cstring>
-
-Status Status::SystemError(std::string what, std::filesystem::path file, int error) {
-  return Error(std::move(what), std::move(file), std::strerror(error != 0 ? error : EIO));
-}
+#include "base/status.h"
 
 std::string Status::ToString() const {
   if (IsOk()) return {};

@@ -15,8 +15,6 @@ class [[nodiscard]] Status {
   static Status Error(std::string what, std::filesystem::path file = {}, std::string reason = {}) {
     return Status(std::move(what), std::move(file), std::move(reason));
   }
-  // reason is the system's text for the error number (strerror), EIO when error is 0.
-  static Status SystemError(std::string what, std::filesystem::path file, int error);
 
   bool IsOk() const { return !failed_; }
   const std::filesystem::path& File() const { return file_; }
