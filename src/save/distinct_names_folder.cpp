@@ -24,3 +24,17 @@ SaveStatus DistinctNamesFolder::Create(const std::string& name, std::unique_ptr<
   }
   return folder_.Create(name, sink);
 }
+
+SaveStatus DistinctNamesFolder::Place(const std::string& name) {
+  SaveStatus placed = folder_.Place(name);
+  if (placed.IsOk()) {
+    std::lock_guard lock(guard_);
+    anyPlaced_ = true;
+  }
+  return placed;
+}
+
+bool DistinctNamesFolder::AnyPlaced() const {
+  std::lock_guard lock(guard_);
+  return anyPlaced_;
+}

@@ -12,20 +12,26 @@
 // "." or "..", or holding "/" or NUL, which the system would read as a path or cut short),
 // and a second creation of a name this folder has created before, even one removed since.
 // A save wraps its folder in one of these for the whole pass, so no save ever replaces its
-// own file silently. Safe to call from several threads; the folder must outlive it.
+// own file silently, and it is the one record of what the save created: the names it began
+// and whether any file took its name. Safe to call from several threads; the folder must
+// outlive it.
 class DistinctNamesFolder final : public OutputFolder {
  public:
   explicit DistinctNamesFolder(OutputFolder& folder) : folder_(folder) {}
 
   SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
-  SaveStatus Place(const std::string& name) override { return folder_.Place(name); }
+  SaveStatus Place(const std::string& name) override;
   void Discard(const std::string& name) override { folder_.Discard(name); }
   SaveStatus Remove(const std::string& name) override { return folder_.Remove(name); }
   SaveStatus Sync() override { return folder_.Sync(); }
   SaveStatus CheckInPlace() override { return folder_.CheckInPlace(); }
 
+  // Some file of this save was placed under its name: the save created an output file.
+  bool AnyPlaced() const;
+
  private:
   OutputFolder& folder_;
-  std::mutex guard_;
+  mutable std::mutex guard_;
   std::set<std::string> created_;  // every name passed on to Create
+  bool anyPlaced_ = false;
 };

@@ -84,11 +84,6 @@ class SavePassFrame {
   void CommitMonitor(MonitorResult& result, InHandDisplay& display);
   SaveOutcome EndOfPass(const OrderedRunEnd& end, std::vector<std::unique_ptr<MonitorResult>>& results);
 
- public:
-  // Some monitor's files were placed under their names.
-  bool AnyPlaced() const { return anyPlaced_; }
-
- private:
   RunState& state_;
   OutputFolder& folder_;
   std::mutex folderGuard_;  // the workers create and remove files in folder_ one at a time
@@ -98,7 +93,6 @@ class SavePassFrame {
   // as if the pass had ended with it.
   std::atomic<bool> failed_{false};
   std::size_t failedAt_ = 0;
-  bool anyPlaced_ = false;
   SaveContext context_;
   WriterSettings writerSettings_;
 };
@@ -242,7 +236,6 @@ void SavePassFrame::CommitMonitor(MonitorResult& result, InHandDisplay& display)
   if (state_.PreviewFlag && result.opened) state_.RunName.clear();
   if (result.status.IsOk()) {
     result.status = result.files.PlaceAll();
-    anyPlaced_ = anyPlaced_ || result.files.AnyPlaced();
   }
   if (result.status.IsOk()) {
     result.report.WriteLog(result.summary);
@@ -288,20 +281,20 @@ SaveOutcome SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder)
 
 SaveOutcome SavePassFrame::EndOfPass(const OrderedRunEnd& end, std::vector<std::unique_ptr<MonitorResult>>& results) {
   if (failed_.load()) {
-    return {SaveEnd::Error, std::move(results[failedAt_]->status), anyPlaced_};
+    return {SaveEnd::Error, std::move(results[failedAt_]->status)};
   }
   if (end.endedByItem || state_.ThreadKill.load()) {
     state_.WriteSaveStatus(label_ + " cancel", true);
     state_.WriteLog(label_ + " cancel" + state_.CR);
-    return {SaveEnd::Cancel, Status::Ok(), anyPlaced_};
+    return {SaveEnd::Cancel, Status::Ok()};
   }
   // Complete only when the files stand where the log says they are.
   if (SaveStatus inPlace = folder_.CheckInPlace(); !inPlace.IsOk()) {
-    return {SaveEnd::Error, std::move(inPlace), anyPlaced_};
+    return {SaveEnd::Error, std::move(inPlace)};
   }
   state_.WriteSaveStatus(label_ + " complete", false);
   state_.WriteLog(label_ + " complete" + state_.CR);
-  return {SaveEnd::Complete, Status::Ok(), anyPlaced_};
+  return {SaveEnd::Complete, Status::Ok()};
 }
 
 SaveOutcome SavePassFrame::Run() {
@@ -344,10 +337,11 @@ SaveOutcome RunSavePass(RunState& state, OutputFolder& folder) {
   try {
     outcome = frame.Run();
   } catch (const std::exception& error) {
-    outcome = {SaveEnd::Error, Status::Error(error.what()), frame.AnyPlaced()};
+    outcome = {SaveEnd::Error, Status::Error(error.what())};
   } catch (...) {
-    outcome = {SaveEnd::Error, Status::Error("unexpected failure"), frame.AnyPlaced()};
+    outcome = {SaveEnd::Error, Status::Error("unexpected failure")};
   }
+  outcome.outputCreated = distinct.AnyPlaced();
   if (outcome.end == SaveEnd::Error) {
     // Reported once, in the same words for a save and a preview.
     state.WriteSaveStatus("Save error", true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/status.h"
+#include "base/status.h"
 
 struct RunState;
 class OutputFolder;
@@ -11,7 +11,7 @@ enum class SaveEnd { Complete, Cancel, Error };
 struct SaveOutcome {
   SaveEnd end = SaveEnd::Complete;
   Status status = Status::Ok();  // which file failed and why, when end is Error
-  bool outputCreated = false;    // at least one output file was created
+  bool outputCreated = false;    // at least one output file took its name
 };
 
 // The save (or preview) pass over the run state: normalises OutputTypes, writes the run

@@ -36,7 +36,6 @@ SaveStatus TrackedFolder::PlaceAll() {
   while (!created_.empty()) {
     SaveStatus placed = folder_.Place(created_.front());
     if (!placed.IsOk()) return placed;
-    anyPlaced_ = true;
     created_.erase(created_.begin());
   }
   for (const std::string& name : removals_) {

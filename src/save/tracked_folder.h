@@ -32,13 +32,9 @@ class TrackedFolder final : public OutputFolder {
   // Drops every file created and not placed; the names keep what they held.
   void DiscardAll();
 
-  // A file was placed through this folder.
-  bool AnyPlaced() const { return anyPlaced_; }
-
  private:
   OutputFolder& folder_;
   std::mutex& guard_;
   std::vector<std::string> created_;
   std::vector<std::string> removals_;
-  bool anyPlaced_ = false;
 };

@@ -123,7 +123,10 @@ TEST(DistinctNamesFolder, RefusesASecondCreationAndNamesThatAreNoPlainFileName) 
   ASSERT_TRUE(folder.Create("RunACtM001.txt", sink).IsOk());
   ASSERT_TRUE(sink->Write("first").IsOk());
   ASSERT_TRUE(sink->Close().IsOk());
+  EXPECT_FALSE(folder.Place("RunACtM002.txt").IsOk());
+  EXPECT_FALSE(folder.AnyPlaced()) << "begun, or failed to take its name, is not created";
   ASSERT_TRUE(folder.Place("RunACtM001.txt").IsOk());
+  EXPECT_TRUE(folder.AnyPlaced());
 
   std::unique_ptr<OutputSink> again;
   const SaveStatus twice = folder.Create("RunACtM001.txt", again);
