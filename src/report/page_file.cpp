@@ -2,13 +2,11 @@
 
 #include "platform/folder_handle.h"
 #include "platform/name_limit.h"
+#include "platform/output_target.h"
 #include "platform/temporary_file.h"
 
 SaveStatus CheckPageTarget(const std::filesystem::path& path) {
-  const Entry entry = LookAt(path);
-  if (entry.kind != EntryKind::kMissing && entry.kind != EntryKind::kRegular) {
-    return SaveStatus::Error("cannot replace", path, "it is " + EntryKindText(entry));
-  }
+  if (SaveStatus usable = CheckOutputTarget(OutputTarget::kPage, path, LookAt(path)); !usable.IsOk()) return usable;
   const std::size_t nameMax = NameMax(path.parent_path());
   if (path.filename().string().size() > nameMax) {
     return SaveStatus::Error("cannot create", path,

@@ -3,7 +3,7 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/system_error.h"
+#include "platform/output_target.h"
 #include "platform/temporary_file.h"
 
 namespace {
@@ -97,8 +97,8 @@ SaveStatus DiskFolder::Create(const std::string& name, std::unique_ptr<OutputSin
   if (!ready.IsOk()) return ready;
   const Entry entry = handle_.Look(name);
   if (entry.kind != EntryKind::kMissing && IsInputFile(entry.id)) return Refused(name, "it is an input file");
-  if (entry.kind == EntryKind::kFolder) {
-    return SystemError("cannot create", folder_ / name, std::make_error_code(std::errc::is_a_directory));
+  if (SaveStatus usable = CheckOutputTarget(OutputTarget::kRunFolderFile, folder_ / name, entry); !usable.IsOk()) {
+    return usable;
   }
   auto file = std::make_unique<TemporaryFile>();
   SaveStatus created = file->Create(handle_, name);

@@ -11,7 +11,10 @@
 #include <QStandardPaths>
 #include <QTextCursor>
 
+#include <filesystem>
+
 #include "model/time_texts.h"
+#include "platform/output_target.h"
 #include "ui/display_text.h"
 #include "ui/main_window.h"
 
@@ -22,6 +25,8 @@ const char* const kLogFileName = "ZUPFileScanLog.txt";
 enum class AppendEnd { kNotOpened, kFailed, kDone };
 
 AppendEnd AppendToFile(const QString& path, const QByteArray& bytes) {
+  const std::filesystem::path log(QFile::encodeName(path).toStdString());
+  if (!CheckOutputTarget(OutputTarget::kAppendedLog, log, LookAt(log)).IsOk()) return AppendEnd::kNotOpened;
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return AppendEnd::kNotOpened;
   const bool written = file.write(bytes) == bytes.size() && file.flush();
