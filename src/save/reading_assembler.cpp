@@ -106,12 +106,20 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
       ++tally_.ignored;
       continue;
     }
-    if (!ParseSaveLine(text, line_)) {
+    if (!SplitSaveLine(text, cuts_, line_)) {
       ++tally_.ignored;
       continue;
     }
+    // A line of a type not chosen only counts when it is invalid: its counts are judged, not read.
     const int place = TypePlace(line_.typeText);
-    if (place < 0) continue;
+    if (place < 0) {
+      if (!SaveCountsNumeric(text, cuts_)) ++tally_.ignored;
+      continue;
+    }
+    if (!ReadSaveCounts(text, cuts_, line_)) {
+      ++tally_.ignored;
+      continue;
+    }
     if (tap_ != nullptr) tap_->ChosenLine(line_, place);
     const int row = RowOf(line_, place);
     const bool sameReading = anyChosenLine_ &&

@@ -60,6 +60,7 @@ class ReadingAssembler {
   SaveLineTap* const tap_;
   const bool rowsByType_;  // the mode's rows are the chosen types, else tube numbers
 
+  SaveLineCuts cuts_;
   SaveLine line_;
   bool anyChosenLine_ = false;
 
