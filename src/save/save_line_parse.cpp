@@ -49,9 +49,9 @@ std::size_t FieldBegin(const SeparatorOffsets& cuts, int column) {
 bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
   // The tabs decide when they give 42 fields, whatever the fields hold; else the commas.
   cuts.separator = '\t';
-  if (!FindSeparators(line, cuts.separator, cuts.at)) {
+  if (!FindSeparatorsAndPlainCounts(line, cuts.separator, cuts.at, kLineSeparators, cuts.plainCounts)) {
     cuts.separator = ',';
-    if (!FindSeparators(line, cuts.separator, cuts.at)) return false;
+    if (!FindSeparatorsAndPlainCounts(line, cuts.separator, cuts.at, kLineSeparators, cuts.plainCounts)) return false;
   }
   cuts.at[kColumnCount - 1] = line.size();  // the last field ends with the line
   const char* const data = line.data();
@@ -78,8 +78,7 @@ bool ReadSaveCounts(std::string_view line, const SaveLineCuts& cuts, SaveLine& o
   const char* const data = line.data();
   const char* const lineEnd = data + line.size();
   const SeparatorOffsets& at = cuts.at;
-  if (PlainDigitFieldsFrom(line, FieldBegin(at, kFirstCountColumn), cuts.separator) &&
-      ReadShortCounts(data, at, out.values)) {
+  if (cuts.plainCounts && ReadShortCounts(data, at, out.values)) {
     return true;
   }
   for (int column = kFirstCountColumn; column < kColumnCount; ++column) {
@@ -90,7 +89,7 @@ bool ReadSaveCounts(std::string_view line, const SaveLineCuts& cuts, SaveLine& o
 
 bool SaveCountsNumeric(std::string_view line, const SaveLineCuts& cuts) {
   const SeparatorOffsets& at = cuts.at;
-  if (PlainDigitFieldsFrom(line, FieldBegin(at, kFirstCountColumn), cuts.separator)) return true;
+  if (cuts.plainCounts) return true;
   const char* const data = line.data();
   const char* const lineEnd = data + line.size();
   for (int column = kFirstCountColumn; column < kColumnCount; ++column) {

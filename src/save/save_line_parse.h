@@ -29,6 +29,7 @@ bool ParseSaveLine(std::string_view line, SaveLine& out);
 struct SaveLineCuts {
   SeparatorOffsets at;
   char separator = '\t';
+  bool plainCounts = false;  // columns 9 to 42 are plain digits
 };
 // Splits the line and reads the texts and columns 1 and 4 to 7 into out; false when the
 // line has not 42 fields or one of those columns is not numeric.
