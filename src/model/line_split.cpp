@@ -20,6 +20,24 @@ std::uint64_t BlockMask(const char* data, std::size_t size, std::size_t base, ch
   return bits;
 }
 
+// Separator and digit bits of the up to 64 bytes of the line from base on, as BlockMask.
+void BlockMasks(const char* data, std::size_t size, std::size_t base, char separator, std::uint64_t& separators,
+                std::uint64_t& digits) {
+  separators = 0;
+  digits = 0;
+  for (std::size_t piece = 0; piece < 64 && base + piece < size; piece += 16) {
+    const std::size_t at = base + piece;
+    if (at + 16 <= size) {
+      separators |= std::uint64_t{byte_tricks::ByteMask16(data + at, separator)} << piece;
+      digits |= std::uint64_t{byte_tricks::DigitMask16(data + at)} << piece;
+    } else {
+      const unsigned shift = static_cast<unsigned>(at + 16 - size);
+      separators |= std::uint64_t{byte_tricks::ByteMask16(data + size - 16, separator) >> shift} << piece;
+      digits |= std::uint64_t{byte_tricks::DigitMask16(data + size - 16) >> shift} << piece;
+    }
+  }
+}
+
 // Writes the offsets of the set bits from out on. Eight per step, so the loop ends after a
 // few steps instead of taking a hard-to-predict branch per separator; the entries of the
 // last step past the final bit get scratch values. The top bit, set for the count only,
@@ -48,6 +66,43 @@ bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at,
     if (count < wanted) WriteOffsets(bits, std::min(found, static_cast<int>(wanted - count)), base, at.data() + count);
     count += static_cast<std::size_t>(found);
   }
+  return count == kLineSeparators;
+}
+
+bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
+                                  bool& plainCounts) {
+  constexpr std::size_t kBeforeCounts = 8;  // separators before column 9
+  const std::size_t size = line.size();
+  if (size < kLineSeparators) return false;
+  const char* const data = line.data();
+  std::size_t count = 0;
+  bool plain = true;
+  std::uint64_t afterSeparator = 0;  // 1 when the byte before the block is a separator
+  for (std::size_t base = 0; base < size; base += 64) {
+    std::uint64_t separators = 0;
+    std::uint64_t digits = 0;
+    BlockMasks(data, size, base, separator, separators, digits);
+    const int found = byte_tricks::CountBits(separators);
+    if (count + static_cast<std::size_t>(found) > kLineSeparators) return false;
+    if (count < wanted)
+      WriteOffsets(separators, std::min(found, static_cast<int>(wanted - count)), base, at.data() + count);
+    // The bytes of the block that lie after the eighth separator.
+    const std::size_t left = size - base;
+    const std::uint64_t inBlock = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+    std::uint64_t counts = 0;
+    if (count >= kBeforeCounts) {
+      counts = inBlock;
+    } else if (count + static_cast<std::size_t>(found) >= kBeforeCounts) {
+      const std::size_t start = at[kBeforeCounts - 1] + 1 - base;
+      counts = start >= 64 ? 0 : inBlock & (~std::uint64_t{0} << start);
+    }
+    const bool otherByte = (~(separators | digits) & counts) != 0;
+    const bool emptyField = (separators & counts & ((separators << 1) | afterSeparator)) != 0;
+    plain &= !otherByte & !emptyField;
+    afterSeparator = separators >> 63;
+    count += static_cast<std::size_t>(found);
+  }
+  plainCounts = plain && data[size - 1] != separator;  // a separator at the end leaves the last field empty
   return count == kLineSeparators;
 }
 

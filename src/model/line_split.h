@@ -18,6 +18,13 @@ using SeparatorOffsets = std::array<std::size_t, kLineSeparators + 7>;
 // first `wanted` separators are sure to be written; all 41 are counted in any case.
 bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted = kLineSeparators);
 
+// FindSeparators (wanted at least 8), and in the same steps whether the fields after the
+// eighth separator, columns 9 to 42, are all plain digits: plainCounts is then what
+// PlainDigitFieldsFrom(line, at[7] + 1, separator) says. plainCounts is meaningful only
+// when true is returned.
+bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
+                                  bool& plainCounts);
+
 // Whether every field from offset from to the end of the line is one or more of the digits
 // "0" to "9" (and so numeric), the fields cut at separator. False when from is the line's
 // size (an empty last field). 16 bytes at a time, with no step per field.

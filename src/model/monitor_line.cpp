@@ -27,6 +27,11 @@ std::uint64_t MaskOfFlags(const std::array<bool, kColumnCount>& flags) {
   return mask | std::uint64_t{byte_tricks::portable::GatherHighBits(rest << 7)} << kWhole;
 }
 
+// The mask of the flags of columns 1 to 8 alone, as MaskOfFlags gives them.
+std::uint64_t MaskOfFirstEightFlags(const std::array<bool, kColumnCount>& flags) {
+  return byte_tricks::portable::GatherHighBits(byte_tricks::Load8(reinterpret_cast<const char*>(flags.data())) << 7);
+}
+
 // A field read as one to four plain digits, the usual content of every numeric column of
 // a recording. plain is false for anything else (empty, longer, a sign, a point, other
 // bytes); value is then meaningless and the field is to be read by the full scanner.
@@ -68,8 +73,9 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   } else {
     // A checking reader of a line of plain digits from column 9 on needs the cuts of the
     // first columns only; in any other line every column is read.
-    if (!FindSeparators(line, sep, cuts, kFirstCountColumn)) return false;
-    if (PlainDigitFieldsFrom(line, cuts[kFirstCountColumn - 1] + 1, sep)) {
+    bool plainCounts = false;
+    if (!FindSeparatorsAndPlainCounts(line, sep, cuts, kFirstCountColumn, plainCounts)) return false;
+    if (plainCounts) {
       columns = kFirstCountColumn;
       std::fill(out.NumericOk.begin() + kFirstCountColumn, out.NumericOk.end(), true);
     } else if (!FindSeparators(line, sep, cuts)) {
@@ -96,7 +102,15 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
     const std::size_t end = cuts[column];
     take(column, end, (byte_tricks::Load4(data + end - 4) ^ kZeroDigits) & (~0u << TopShift(end - begin)));
   }
-  std::uint64_t mask = MaskOfFlags(out.NumericOk);
+  std::uint64_t mask = 0;
+  if (columns == kFirstCountColumn) {
+    // Columns 9 to 42 hold plain digits only: numeric.
+    constexpr std::uint64_t kCountBits = ((std::uint64_t{1} << kColumnCount) - 1) & ~std::uint64_t{0xFF};
+    static_assert(kFirstCountColumn == 8);
+    mask = MaskOfFirstEightFlags(out.NumericOk) | kCountBits;
+  } else {
+    mask = MaskOfFlags(out.NumericOk);
+  }
   const char* const lineEnd = data + line.size();
   const std::uint64_t scanned = kAllColumns ? (std::uint64_t{1} << kColumnCount) - 1 : kScanCheckedColumns;
   for (std::uint64_t odd = ~mask & scanned; odd != 0; odd &= odd - 1) {

@@ -184,16 +184,22 @@ class FileBinning {
     for (std::size_t worker = 0; worker < workers; ++worker) tools_.push_back(std::make_unique<BinTools>());
   }
 
+  // Each file is read once: its cells, and with them the light controller's minutes or a
+  // monitor's rhythm figures.
   void Run(MonitorActivity& activity, MonitorReport& counts, std::size_t worker) {
     if (!activity.failure.empty()) return;
     BinTools& tools = *tools_[worker];
-    activity.failure = BinFileCells(state_, context_, activity.layout, activity.monitor, activity.file, counts, tools,
-                                    activity.grid);
-    if (!activity.failure.empty() || Killed(state_)) return;
     if (activity.monitor == kLightControllerMonitor) {
-      if (!declared_) ReadLightMinutes(activity, tools);
+      BinLight(activity, counts, tools);
       return;
     }
+    // The light controller's minutes, read before, give the phases of the monitor's sleep.
+    RhythmCollector collector(report_.minutes, report_.actogramBin, report_.phases);
+    MinuteFindings findings;
+    MinuteLines minutes(report_.minutes, collector, findings);
+    activity.failure = BinFileCells(state_, context_, activity.layout, activity.monitor, activity.file, counts, tools,
+                                    activity.grid, &minutes);
+    if (!activity.failure.empty() || Killed(state_)) return;
     activity.quiet = FindQuietChannels(activity.grid, activity.layout);
     const MonitorActivity* light = report_.Light();
     if (!declared_ && light != nullptr && light->failure.empty() && !SameColumns(activity.layout, report_.layout)) {
@@ -207,20 +213,18 @@ class FileBinning {
       }
       if (Killed(state_)) return;
     }
-    RhythmCollector collector(report_.minutes, report_.actogramBin, report_.phases);
-    MinuteFindings findings;
-    activity.failure = ReadFileMinutes(state_, context_, report_.minutes, activity.file, tools, collector, findings);
-    if (!activity.failure.empty() || Killed(state_)) return;
     activity.repeatedLines = findings.repeatedLines;
     activity.rhythm = collector.Finish(ReadingsCloseEnoughForSleep(findings));
   }
 
  private:
-  void ReadLightMinutes(MonitorActivity& activity, BinTools& tools) {
+  void BinLight(MonitorActivity& activity, MonitorReport& counts, BinTools& tools) {
     LightMinutes sink;
     MinuteFindings findings;
-    activity.failure = ReadFileMinutes(state_, context_, report_.minutes, activity.file, tools, sink, findings);
-    if (!activity.failure.empty() || Killed(state_)) return;
+    MinuteLines minutes(report_.minutes, sink, findings);
+    activity.failure = BinFileCells(state_, context_, activity.layout, activity.monitor, activity.file, counts, tools,
+                                    activity.grid, declared_ ? nullptr : &minutes);
+    if (declared_ || !activity.failure.empty() || Killed(state_)) return;
     report_.phases = LightPhases::FromMinutes(report_.minutes.firstEnd, std::move(sink.minutes));
   }
 

@@ -20,8 +20,8 @@ std::string ReportFailureText(const Status& status) {
 }
 
 std::string BinFileCells(RunState& state, const SaveContext& context, const ReportLayout& layout, int monitor,
-                         const std::filesystem::path& file, MonitorReport& counts, BinTools& tools,
-                         ActivityGrid& grid) {
+                         const std::filesystem::path& file, MonitorReport& counts, BinTools& tools, ActivityGrid& grid,
+                         MinuteLines* minutes) {
   grid = ActivityGrid(layout.columns);
   const ClosedAtEnd closed{tools.reader};
   if (const Status opened = tools.reader.Open(file, &state.ThreadKill); !opened.IsOk()) {
@@ -30,20 +30,17 @@ std::string BinFileCells(RunState& state, const SaveContext& context, const Repo
   const BinLoopSettings settings{monitor, layout.startTime, layout.stopTime, layout.binLength, true};
   SaveTally tally;
   GridBinWriter writer(layout, tally, grid);
-  const SaveStatus binned = BinMonitorFile(tools.reader, context, settings, tools.tables, &writer, state, counts,
-                                           tally);
-  if (state.ThreadKill.load() || binned.IsOk()) return "";
-  grid = ActivityGrid(0);
-  return ReportFailureText(binned);
-}
-
-std::string ReadFileMinutes(RunState& state, const SaveContext& context, const MinuteRange& range,
-                            const std::filesystem::path& file, BinTools& tools, MinuteSink& sink,
-                            MinuteFindings& findings) {
-  const ClosedAtEnd closed{tools.reader};
-  if (const Status opened = tools.reader.Open(file, &state.ThreadKill); !opened.IsOk()) {
-    return ReportFailureText(opened);
+  const SaveStatus binned = BinMonitorFile(tools.reader, context, settings, tools.tables, &writer, state, counts, tally,
+                                           minutes);
+  if (state.ThreadKill.load()) return "";
+  if (!binned.IsOk()) {
+    grid = ActivityGrid(0);
+    return ReportFailureText(binned);
   }
-  const Status read = ReadMinutes(tools.reader, context.keys.front(), range, state.ThreadKill, sink, findings);
-  return read.IsOk() || state.ThreadKill.load() ? "" : ReportFailureText(read);
+  if (minutes == nullptr) return "";
+  // The bin loop stops after the last bin; the minutes take the lines after it too.
+  const Status rest = minutes->ReadRest(tools.reader, context.keys.front());
+  if (!rest.IsOk()) return state.ThreadKill.load() ? "" : ReportFailureText(rest);
+  if (!tools.reader.Cancelled() && !state.ThreadKill.load()) minutes->Finish();
+  return "";
 }

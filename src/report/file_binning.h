@@ -26,12 +26,9 @@ std::string ReportFailureText(const Status& status);
 
 // Bins one file as a preview of the context's first type in Monitor mode (readings summed;
 // the light controller averaged) into grid, which gets the layout's columns. Returns the
-// failure text, empty when the file was read to its end or ThreadKill was seen.
+// failure text, empty when the file was read to its end or ThreadKill was seen. With minutes,
+// the same reading also bins the file's lines of that type into them, to the file's end, and
+// finishes them unless ThreadKill was seen.
 std::string BinFileCells(RunState& state, const SaveContext& context, const ReportLayout& layout, int monitor,
-                         const std::filesystem::path& file, MonitorReport& counts, BinTools& tools, ActivityGrid& grid);
-
-// Reads one file's minutes of the context's first type into sink. Returns the failure
-// text, empty when the file was read to its end or ThreadKill was seen.
-std::string ReadFileMinutes(RunState& state, const SaveContext& context, const MinuteRange& range,
-                            const std::filesystem::path& file, BinTools& tools, MinuteSink& sink,
-                            MinuteFindings& findings);
+                         const std::filesystem::path& file, MonitorReport& counts, BinTools& tools, ActivityGrid& grid,
+                         MinuteLines* minutes = nullptr);

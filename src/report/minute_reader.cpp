@@ -5,15 +5,14 @@
 #include <string_view>
 
 #include "model/line_rules.h"
-#include "model/monitor_line.h"
+#include "model/monitor_format.h"
 #include "model/time_texts.h"
 
 namespace {
 
 constexpr std::int64_t kMinute = 60;
 
-// Column 8 as the save reads it: "0" stands for "Ct".
-TypeKey LineType(std::string_view column8) { return TypeKeyOfLine(column8); }
+}  // namespace
 
 class MinuteBinner {
  public:
@@ -22,23 +21,24 @@ class MinuteBinner {
 
   // A valid line of the type: a new reading, or one more line of the reading in hand. The
   // time of a new reading is converted from its texts once.
-  void Take(const MonitorReading& line, DateMemo& memo) {
-    if (staged_ && SameSaveReadingTexts(date_, time_, line.DateText, line.TimeText)) {
+  void Take(const SaveLine& line, DateMemo& memo) {
+    const std::int64_t tube = line.values[kTubeColumn];
+    if (staged_ && SameSaveReadingTexts(date_, time_, line.dateText, line.timeText)) {
       // Lines of several tubes share a time stamp by design; the same tube again is a repeat.
-      if (line.TubeNumber == tube_) ++findings_.repeatedLines;
+      if (tube == tube_) ++findings_.repeatedLines;
     } else {
       // A time the bin range cannot show makes the line invalid, as in the save.
-      const std::int64_t seconds = LineSeconds(memo, line.DateText, line.TimeText);
+      const std::int64_t seconds = LineSeconds(memo, line.dateText, line.timeText);
       if (!IsShowableSeconds(seconds)) return;
       Flush();
       staged_ = true;
       seconds_ = seconds;
-      date_.assign(line.DateText);
-      time_.assign(line.TimeText);
+      date_.assign(line.dateText);
+      time_.assign(line.timeText);
     }
-    tube_ = line.TubeNumber;
+    tube_ = tube;
     for (int channel = 0; channel < kChannelCount; ++channel)
-      values_[channel] = line.Values[kFirstChannelColumn + channel];
+      values_[channel] = line.values[kFirstChannelColumn + channel];
   }
 
   // The reading in hand goes into its minute, and the minutes after the last are handed over.
@@ -93,7 +93,29 @@ class MinuteBinner {
   std::int64_t previous_ = 0;
 };
 
-}  // namespace
+MinuteLines::MinuteLines(const MinuteRange& range, MinuteSink& sink, MinuteFindings& findings)
+    : binner_(std::make_unique<MinuteBinner>(range, sink, findings)) {
+  findings = MinuteFindings{};
+}
+
+MinuteLines::~MinuteLines() = default;
+
+void MinuteLines::ChosenLine(const SaveLine& line, int place) {
+  if (place == 0) binner_->Take(line, memo_);
+}
+
+Status MinuteLines::ReadRest(LineReader& reader, TypeKey type) {
+  SaveLine line;
+  std::string_view text;
+  while (reader.ReadLine(text)) {
+    if (reader.LineUnfinished()) continue;
+    // Column 8 as the save reads it: "0" stands for "Ct".
+    if (ParseSaveLine(text, line) && TypeKeyOfLine(line.typeText) == type) binner_->Take(line, memo_);
+  }
+  return reader.Failed() ? reader.ReadError() : Status::Ok();
+}
+
+void MinuteLines::Finish() { binner_->Finish(); }
 
 std::int64_t MinuteEndOf(std::int64_t seconds) {
   std::int64_t minutes = seconds / kMinute;
@@ -103,24 +125,10 @@ std::int64_t MinuteEndOf(std::int64_t seconds) {
 
 Status ReadMinutes(LineReader& reader, TypeKey type, const MinuteRange& range, const std::atomic<bool>& cancel,
                    MinuteSink& sink, MinuteFindings& findings) {
-  findings = MinuteFindings{};
-  MinuteBinner binner(range, sink, findings);
-  MonitorReading line;
-  DateMemo memo;
-  std::array<std::string_view, kColumnCount> fields;
-  std::int64_t lineNumber = 0;
-  std::string_view text;
-  while (reader.ReadLine(text)) {
-    ++lineNumber;
-    if (reader.LineUnfinished()) continue;
-    // Only lines of the type are read whole: the others cannot change a reading of it.
-    if (!SplitMonitorLine(text, fields) || LineType(fields[kTypeColumn]) != type) continue;
-    ParseMonitorLineFields(text, lineNumber, line);
-    if (line.Malformed || !IsSaveLineValid(line)) continue;
-    binner.Take(line, memo);
-  }
-  if (reader.Failed()) return reader.ReadError();
+  MinuteLines lines(range, sink, findings);
+  const Status read = lines.ReadRest(reader, type);
+  if (!read.IsOk()) return read;
   if (reader.Cancelled() || cancel.load()) return Status::Ok();
-  binner.Finish();
+  lines.Finish();
   return Status::Ok();
 }

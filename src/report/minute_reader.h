@@ -3,11 +3,14 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "base/status.h"
 #include "model/data_type.h"
 #include "model/line_reader.h"
 #include "model/monitor_format.h"
+#include "model/monitor_line.h"
+#include "save/save_line_tap.h"
 
 using ChannelCounts = std::array<std::int64_t, kChannelCount>;
 
@@ -32,6 +35,33 @@ struct MinuteFindings {
   std::int64_t repeatedLines = 0;  // lines of the type that repeat the time texts and tube of the one before
   std::int64_t nearGaps = 0;       // steps from one reading to the next of at most 60 s
   std::int64_t farGaps = 0;        // longer steps
+};
+
+class MinuteBinner;
+
+// Bins the valid lines of one type into the minutes of a range as they come, by the rules
+// of ReadMinutes below, for a reading of the file that serves other work too (the save's bin
+// loop, through its tap, then ReadRest for the lines after it stopped). range, sink and
+// findings must outlive it.
+class MinuteLines final : public SaveLineTap {
+ public:
+  MinuteLines(const MinuteRange& range, MinuteSink& sink, MinuteFindings& findings);
+  ~MinuteLines() override;
+  MinuteLines(const MinuteLines&) = delete;
+  MinuteLines& operator=(const MinuteLines&) = delete;
+
+  // A line of the type: the chosen types' first place. Lines of other places are left out.
+  void ChosenLine(const SaveLine& line, int place) override;
+  // Takes the rest of the reader's lines that are valid and of the given type. Fails when
+  // the file cannot be read; stops quietly when the reader sees its cancel flag.
+  Status ReadRest(LineReader& reader, TypeKey type);
+  // Bins the reading in hand and hands over the minutes up to the range's end; once, after
+  // the file's last line, and not after a cancel.
+  void Finish();
+
+ private:
+  std::unique_ptr<MinuteBinner> binner_;
+  DateMemo memo_;
 };
 
 // Reads a monitor file once and hands the minutes of range to sink. Lines are taken as the

@@ -50,18 +50,23 @@ void RhythmCollector::Minute(std::int64_t minuteEnd, const ChannelCounts* counts
   const std::size_t cell = static_cast<std::size_t>(CellOf(minuteEnd));
   ++cellMinutes_[cell];
   ++dayBinMinutes_[static_cast<std::size_t>(DayBinOf(minuteEnd))];
+  // Counts of 0 come and go at random in active channels, so the steps of a channel are
+  // chosen by masks (all bits set or none) rather than branches on the count; only a run
+  // long enough for sleep ends through EndRun.
+  std::int64_t* const cellCounts = cellCounts_.data() + cell * kChannelCount;
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const std::int64_t count = (*counts)[channel];
-    ChannelRhythm& rhythm = rhythm_.channels[channel];
-    cellCounts_[cell * kChannelCount + static_cast<std::size_t>(channel)] += count;
-    rhythm.counts += count;
-    if (count == 0) {
-      if (runLength_[channel] == 0) runStart_[channel] = minuteEnd;
-      ++runLength_[channel];
-      continue;
-    }
-    if (count > 0) rhythm.lastCount = minuteEnd;
-    if (runLength_[channel] > 0) EndRun(channel);
+    cellCounts[channel] += count;
+    rhythm_.channels[channel].counts += count;
+    const std::int64_t run = runLength_[channel];
+    if ((count != 0) & (run >= kSleepRunMinutes)) EndRun(channel);
+    const std::int64_t zero = -static_cast<std::int64_t>(count == 0);
+    const std::int64_t outsideRun = -static_cast<std::int64_t>(run == 0);
+    const std::int64_t positive = -static_cast<std::int64_t>(count > 0);
+    // A run's start is set at every minute outside a run; only a zero minute then keeps it.
+    runStart_[channel] = (minuteEnd & outsideRun) | (runStart_[channel] & ~outsideRun);
+    runLength_[channel] = (run + 1) & zero;
+    lastCount_[channel] = (minuteEnd & positive) | (lastCount_[channel] & ~positive);
   }
 }
 
@@ -79,7 +84,10 @@ void RhythmCollector::EndRun(int channel) {
 }
 
 MonitorRhythm RhythmCollector::Finish(bool sleepShown) {
-  for (int channel = 0; channel < kChannelCount; ++channel) EndRun(channel);
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    EndRun(channel);
+    if (lastCount_[channel] != kNoCount) rhythm_.channels[channel].lastCount = lastCount_[channel];
+  }
   rhythm_.sleepShown = sleepShown;
   std::vector<int> live;
   for (int channel = 0; channel < kChannelCount; ++channel) {

@@ -69,6 +69,13 @@ class RhythmCollector final : public MinuteSink {
   std::vector<std::int64_t> dayBinAsleep_;  // per channel, per bin of the day
   std::array<std::int64_t, kChannelCount> runLength_{};
   std::array<std::int64_t, kChannelCount> runStart_{};  // end of the run's first minute
+  // End of the last minute with a count above 0, or kNoCount.
+  static constexpr std::int64_t kNoCount = INT64_MIN;
+  std::array<std::int64_t, kChannelCount> lastCount_ = [] {
+    std::array<std::int64_t, kChannelCount> none{};
+    none.fill(kNoCount);
+    return none;
+  }();
 };
 
 // Whether a monitor's readings are close enough for sleep by the five-minute rule: most

@@ -14,14 +14,14 @@ namespace {
 class BinLoop {
  public:
   BinLoop(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings, BinTables& tables,
-          BinWriter* writer, RunState& state, MonitorReport& report, SaveTally& tally)
+          BinWriter* writer, RunState& state, MonitorReport& report, SaveTally& tally, SaveLineTap* tap)
       : settings_(settings),
         tables_(tables),
         writer_(writer),
         state_(state),
         report_(report),
         tally_(tally),
-        assembler_(reader, context, tables, tally),
+        assembler_(reader, context, tables, tally, tap),
         activeRows_(ActiveRowCount(context)) {}
 
   SaveStatus Run();
@@ -159,7 +159,7 @@ std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count) {
 
 SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings,
                           BinTables& tables, BinWriter* writer, RunState& state, MonitorReport& report,
-                          SaveTally& tally) {
-  BinLoop loop(reader, context, settings, tables, writer, state, report, tally);
+                          SaveTally& tally, SaveLineTap* tap) {
+  BinLoop loop(reader, context, settings, tables, writer, state, report, tally, tap);
   return loop.Run();
 }

@@ -6,6 +6,7 @@
 #include "save/bin_tables.h"
 #include "save/bin_writer.h"
 #include "save/save_context.h"
+#include "save/save_line_tap.h"
 #include "save/save_status.h"
 
 class MonitorReport;
@@ -34,10 +35,11 @@ int ActiveRowCount(const SaveContext& context);
 // flags of the rows that received a line. A bin's readings and error readings are counted
 // in tally before the bin is handed to writer. Stops after the step in which ThreadKill is
 // seen, or at once when the reader sees it between blocks; fails when the file cannot be
-// read or a bin cannot be written.
+// read or a bin cannot be written. A tap, when given, sees every chosen line the loop reads
+// (it may stop before the file's end).
 SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings,
                           BinTables& tables, BinWriter* writer, RunState& state, MonitorReport& report,
-                          SaveTally& tally);
+                          SaveTally& tally, SaveLineTap* tap = nullptr);
 
 // value / count rounded to the nearest integer, halves away from zero; count >= 1.
 std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count);

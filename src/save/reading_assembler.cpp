@@ -39,18 +39,18 @@ int ReadingAssembler::TypePlace(std::string_view column8) {
   return place;
 }
 
-ReadingAssembler::ReadingAssembler(LineReader& reader, const SaveContext& context, BinTables& tables, SaveTally& tally)
+ReadingAssembler::ReadingAssembler(LineReader& reader, const SaveContext& context, BinTables& tables, SaveTally& tally,
+                                   SaveLineTap* tap)
     : reader_(reader),
       context_(context),
       tables_(tables),
       tally_(tally),
+      tap_(tap),
       rowsByType_(ModeRow(context.mode).rowsByType) {
   stagedRows_.reserve(kTableRows);
 }
 
-int ReadingAssembler::RowOf(const SaveLine& line) {
-  const int place = TypePlace(line.typeText);
-  if (place < 0) return -1;
+int ReadingAssembler::RowOf(const SaveLine& line, int place) const {
   if (rowsByType_) {
     return place;
   }
@@ -106,12 +106,22 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
       ++tally_.ignored;
       continue;
     }
-    if (!ParseSaveLine(text, line_)) {
+    if (!SplitSaveLine(text, cuts_, line_)) {
       ++tally_.ignored;
       continue;
     }
-    const int row = RowOf(line_);
-    if (row < 0) continue;
+    // A line of a type not chosen only counts when it is invalid: its counts are judged, not read.
+    const int place = TypePlace(line_.typeText);
+    if (place < 0) {
+      if (!SaveCountsNumeric(text, cuts_)) ++tally_.ignored;
+      continue;
+    }
+    if (!ReadSaveCounts(text, cuts_, line_)) {
+      ++tally_.ignored;
+      continue;
+    }
+    if (tap_ != nullptr) tap_->ChosenLine(line_, place);
+    const int row = RowOf(line_, place);
     const bool sameReading = anyChosenLine_ &&
                              SameSaveReadingTexts(line_.dateText, line_.timeText, readingDate_, readingTime_);
     if (!sameReading) {

@@ -12,6 +12,7 @@
 #include "save/bin_tables.h"
 #include "save/save_context.h"
 #include "save/save_line_parse.h"
+#include "save/save_line_tap.h"
 #include "save/save_status.h"
 
 // The next reading of a monitor file, staged into the reading stage.
@@ -27,10 +28,12 @@ struct NextReading {
 // second count the bin range cannot show (IsShowableSeconds) is invalid too: ignored. The line that
 // starts the next reading is held and staged by the next call, so each line is read once.
 // A last line that its writer has not finished yet is ignored like an invalid one.
-// The reader, the tables and the tally must outlive the assembler.
+// The reader, the tables, the tally and the tap (when given: it sees every chosen line as it
+// is read) must outlive the assembler.
 class ReadingAssembler {
  public:
-  ReadingAssembler(LineReader& reader, const SaveContext& context, BinTables& tables, SaveTally& tally);
+  ReadingAssembler(LineReader& reader, const SaveContext& context, BinTables& tables, SaveTally& tally,
+                   SaveLineTap* tap = nullptr);
 
   // Reads up to the first line of the following reading. Fails only when the file cannot
   // be read (the reader's error says which file and why).
@@ -43,8 +46,8 @@ class ReadingAssembler {
   void ClearStagedRows();
 
  private:
-  // Row of a valid line, or -1 when its type is not chosen.
-  int RowOf(const SaveLine& line);
+  // Row of a valid line whose type has the given place in the chosen type list.
+  int RowOf(const SaveLine& line, int place) const;
   // Place of a column 8 text in the chosen type list, or -1.
   int TypePlace(std::string_view column8);
   void Stage(int row, const TableRow& values);
@@ -54,8 +57,10 @@ class ReadingAssembler {
   const SaveContext& context_;
   BinTables& tables_;
   SaveTally& tally_;
+  SaveLineTap* const tap_;
   const bool rowsByType_;  // the mode's rows are the chosen types, else tube numbers
 
+  SaveLineCuts cuts_;
   SaveLine line_;
   bool anyChosenLine_ = false;
 

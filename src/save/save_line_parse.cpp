@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "model/byte_tricks.h"
-#include "model/line_split.h"
 #include "model/monitor_format.h"
 #include "model/number_field_parse.h"
 
@@ -41,44 +40,65 @@ bool ReadShortCounts(const char* data, const SeparatorOffsets& cuts, TableRow& v
   return lengthsLess1 < 4;
 }
 
-bool ReadSplitLine(std::string_view line, char separator, const SeparatorOffsets& cuts, SaveLine& out) {
-  const char* const data = line.data();
-  const char* const lineEnd = data + line.size();
-  TableRow& values = out.values;
-  const auto fieldBegin = [&](int column) { return column == 0 ? std::size_t{0} : cuts[column - 1] + 1; };
-  const auto text = [&](int column) {
-    return std::string_view(data + fieldBegin(column), cuts[column] - fieldBegin(column));
-  };
-  out.dateText = text(kDateColumn);
-  out.timeText = text(kTimeColumn);
-  out.typeText = text(kTypeColumn);
-  values[kDateColumn] = 0;
-  values[kTimeColumn] = 0;
-  values[kTypeColumn] = 0;
-  bool numeric = ReadNumber(data, 0, cuts[kIndexColumn], lineEnd, values[kIndexColumn]);
-  for (int column = kStatusColumn; column < kTypeColumn; ++column) {
-    numeric &= ReadNumber(data, fieldBegin(column), cuts[column], lineEnd, values[column]);
-  }
-  if (!numeric) return false;
-  if (PlainDigitFieldsFrom(line, fieldBegin(kFirstCountColumn), separator) && ReadShortCounts(data, cuts, values)) {
-    return true;
-  }
-  for (int column = kFirstCountColumn; column < kColumnCount; ++column) {
-    if (!ReadNumber(data, fieldBegin(column), cuts[column], lineEnd, values[column])) return false;
-  }
-  return true;
+std::size_t FieldBegin(const SeparatorOffsets& cuts, int column) {
+  return column == 0 ? std::size_t{0} : cuts[column - 1] + 1;
 }
 
 }  // namespace
 
-bool ParseSaveLine(std::string_view line, SaveLine& out) {
-  SeparatorOffsets cuts;
+bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
   // The tabs decide when they give 42 fields, whatever the fields hold; else the commas.
-  char separator = '\t';
-  if (!FindSeparators(line, separator, cuts)) {
-    separator = ',';
-    if (!FindSeparators(line, separator, cuts)) return false;
+  cuts.separator = '\t';
+  if (!FindSeparatorsAndPlainCounts(line, cuts.separator, cuts.at, kLineSeparators, cuts.plainCounts)) {
+    cuts.separator = ',';
+    if (!FindSeparatorsAndPlainCounts(line, cuts.separator, cuts.at, kLineSeparators, cuts.plainCounts)) return false;
   }
-  cuts[kColumnCount - 1] = line.size();  // the last field ends with the line
-  return ReadSplitLine(line, separator, cuts, out);
+  cuts.at[kColumnCount - 1] = line.size();  // the last field ends with the line
+  const char* const data = line.data();
+  const char* const lineEnd = data + line.size();
+  const SeparatorOffsets& at = cuts.at;
+  const auto text = [&](int column) {
+    return std::string_view(data + FieldBegin(at, column), at[column] - FieldBegin(at, column));
+  };
+  out.dateText = text(kDateColumn);
+  out.timeText = text(kTimeColumn);
+  out.typeText = text(kTypeColumn);
+  TableRow& values = out.values;
+  values[kDateColumn] = 0;
+  values[kTimeColumn] = 0;
+  values[kTypeColumn] = 0;
+  bool numeric = ReadNumber(data, 0, at[kIndexColumn], lineEnd, values[kIndexColumn]);
+  for (int column = kStatusColumn; column < kTypeColumn; ++column) {
+    numeric &= ReadNumber(data, FieldBegin(at, column), at[column], lineEnd, values[column]);
+  }
+  return numeric;
+}
+
+bool ReadSaveCounts(std::string_view line, const SaveLineCuts& cuts, SaveLine& out) {
+  const char* const data = line.data();
+  const char* const lineEnd = data + line.size();
+  const SeparatorOffsets& at = cuts.at;
+  if (cuts.plainCounts && ReadShortCounts(data, at, out.values)) {
+    return true;
+  }
+  for (int column = kFirstCountColumn; column < kColumnCount; ++column) {
+    if (!ReadNumber(data, FieldBegin(at, column), at[column], lineEnd, out.values[column])) return false;
+  }
+  return true;
+}
+
+bool SaveCountsNumeric(std::string_view line, const SaveLineCuts& cuts) {
+  const SeparatorOffsets& at = cuts.at;
+  if (cuts.plainCounts) return true;
+  const char* const data = line.data();
+  const char* const lineEnd = data + line.size();
+  for (int column = kFirstCountColumn; column < kColumnCount; ++column) {
+    if (!ReadWholeField(data + FieldBegin(at, column), data + at[column], lineEnd).numeric) return false;
+  }
+  return true;
+}
+
+bool ParseSaveLine(std::string_view line, SaveLine& out) {
+  SaveLineCuts cuts;
+  return SplitSaveLine(line, cuts, out) && ReadSaveCounts(line, cuts, out);
 }

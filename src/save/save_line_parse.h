@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "model/line_split.h"
 #include "save/bin_tables.h"
 
 // What the save takes from one line: the date, time and type texts and the numbers of
@@ -21,3 +22,20 @@ struct SaveLine {
 // to four plain digits, are checked 16 bytes at a time and read without a test per field;
 // neither the field texts nor per-column flags are stored.
 bool ParseSaveLine(std::string_view line, SaveLine& out);
+
+// The two steps of ParseSaveLine, for a reader that needs the counts of some lines only:
+// SplitSaveLine, then ReadSaveCounts, or SaveCountsNumeric for a line whose counts are
+// only judged. ParseSaveLine is true exactly when both steps are.
+struct SaveLineCuts {
+  SeparatorOffsets at;
+  char separator = '\t';
+  bool plainCounts = false;  // columns 9 to 42 are plain digits
+};
+// Splits the line and reads the texts and columns 1 and 4 to 7 into out; false when the
+// line has not 42 fields or one of those columns is not numeric.
+bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out);
+// Reads columns 9 to 42 of a line that SplitSaveLine split into out; false when one of
+// them is not numeric (out's values are then partly written).
+bool ReadSaveCounts(std::string_view line, const SaveLineCuts& cuts, SaveLine& out);
+// Whether columns 9 to 42 of a line that SplitSaveLine split are numeric, without reading them.
+bool SaveCountsNumeric(std::string_view line, const SaveLineCuts& cuts);

@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// The bytes of a text of at most 8 bytes as one number, first byte lowest.
+std::uint64_t SpellingWord(std::string_view text) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+  }
+  return word;
+}
+
+}  // namespace
+
 bool ScanTypeList::AddKey(TypeListKey key) {
   if (moreKeys_.empty()) {
     if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) {
@@ -19,8 +32,20 @@ bool ScanTypeList::AddKey(TypeListKey key) {
 }
 
 void ScanTypeList::Offer(std::string_view column8, std::int64_t tubeNumber) {
+  const bool memorable = column8.size() <= kSpellingBytes;
+  const bool tube = tubeNumber > 0;
+  const std::uint64_t word = memorable ? SpellingWord(column8) : 0;
+  if (memorable) {
+    for (const Spelling& known : offered_) {
+      if (known.size == column8.size() && known.word == word && known.tube == tube) return;
+    }
+  }
   if (AddKey(TypeListKeyOfLine(column8, tubeNumber))) {
     types_.push_back(MonitorDataType(column8, tubeNumber, true));
+  }
+  if (memorable) {
+    offered_[nextOffered_] = {word, column8.size(), tube};
+    nextOffered_ = (nextOffered_ + 1) % offered_.size();
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,4 +35,16 @@ class ScanTypeList {
 
   std::vector<TypeListKey> keys_;             // the first kLinearKeys keys
   std::unordered_set<TypeListKey> moreKeys_;  // every key, once there are more
+
+  // The last few column 8 spellings offered, by their exact bytes, with whether their tube
+  // number was above 0 (all that a line's key depends on): a file repeats a few spellings,
+  // and one offered before is listed, so its key need not be made again.
+  static constexpr std::size_t kSpellingBytes = 8;
+  struct Spelling {
+    std::uint64_t word = 0;
+    std::size_t size = kSpellingBytes + 1;  // no text has this size: the entry is empty
+    bool tube = false;
+  };
+  std::array<Spelling, 4> offered_{};
+  std::size_t nextOffered_ = 0;
 };

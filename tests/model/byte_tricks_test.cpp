@@ -270,4 +270,37 @@ TEST(ByteTricks, PlainDigitFieldsFromAgreesWithSplittingTheRest) {
   EXPECT_GT(plain, 1000);  // both answers were exercised
 }
 
+// Separators and the plain digits of columns 9 to 42 found in one pass over the line agree
+// with finding them apart, over random lines of 42 fields whose lengths cross the block
+// ends, with bad bytes, empty fields and stray separators anywhere.
+TEST(ByteTricks, SeparatorsAndPlainCountsInOnePassAgreeWithTheTwoSteps) {
+  zfstest::Random random(21);
+  const std::string alphabet = "0123456789\t\t/:,. x";
+  int plain = 0;
+  for (int round = 0; round < 40000; ++round) {
+    std::string line;
+    for (std::size_t field = 0; field < kColumnCount; ++field) {
+      if (field > 0) line += '\t';
+      const std::size_t length = random() % (field < 8 ? 12 : 5);
+      for (std::size_t i = 0; i < length; ++i) line += static_cast<char>('0' + random() % 10);
+      if (length == 0 && field >= 8 && random() % 4 != 0) line += '7';  // mostly no empty count
+    }
+    if (random() % 3 == 0) line[random() % line.size()] = alphabet[random() % alphabet.size()];
+    if (random() % 8 == 0) line += '\t';
+    for (const std::size_t wanted : {std::size_t{8}, kLineSeparators}) {
+      SeparatorOffsets apart{};
+      SeparatorOffsets together{};
+      bool plainCounts = false;
+      const bool split = FindSeparators(line, '\t', apart, wanted);
+      ASSERT_EQ(FindSeparatorsAndPlainCounts(line, '\t', together, wanted, plainCounts), split) << line;
+      if (!split) continue;
+      for (std::size_t k = 0; k < wanted; ++k) ASSERT_EQ(together[k], apart[k]) << line;
+      const bool expected = PlainDigitFieldsFrom(line, apart[7] + 1, '\t');
+      ASSERT_EQ(plainCounts, expected) << "\"" << line << "\"";
+      plain += expected && wanted == 8;
+    }
+  }
+  EXPECT_GT(plain, 1000);  // both answers were exercised
+}
+
 }  // namespace

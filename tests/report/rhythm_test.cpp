@@ -10,18 +10,22 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "built_page.h"
 #include "report/activity_report.h"
+#include "report/file_binning.h"
 #include "report/light_phases.h"
 #include "report/minute_reader.h"
 #include "report/monitor_rhythm.h"
 #include "report/report_page.h"
 #include "report/rhythm_summary.h"
+#include "run/monitor_report.h"
 #include "run/run_state.h"
+#include "save/save_context.h"
 #include "support/files.h"
 #include "support/monitor_lines.h"
 #include "support/temp_folder.h"
@@ -221,6 +225,58 @@ TEST(Rhythm, MinuteReaderFollowsTheSavesReadings) {
   EXPECT_EQ(findings.repeatedLines, 1);
   EXPECT_EQ(findings.farGaps, 2);
   EXPECT_EQ(findings.nearGaps, 0);
+}
+
+// A report reads each file once: the minutes ride on the bin loop's reading of the cells
+// and take the lines after its last bin too, so they equal the minutes read alone.
+TEST(Rhythm, MinutesReadWithTheCellsEqualTheMinutesReadAlone) {
+  const zfstest::TempFolder folder("rhythm-one-reading");
+  const auto line = [](const char* time, int tube, const char* type, long long count) {
+    return zfstest::MonitorLine({"1", "1 Jan 24", time, "1", "0", "0", std::to_string(tube), type, "0", "0"},
+                                {{1, count}}) +
+           "\r\n";
+  };
+  const fs::path file = folder.Path() / "Monitor1.txt";
+  zfstest::WriteFile(file, line("00:01:00", 0, "Ct", 1) + line("00:01:00", 0, "Pn", 9) + line("00:01:00", 0, "Ct", 5) +
+                               line("00:02:30", 1, "Ct", 2) + line("00:04:00", 0, "Ct", 7) +
+                               line("00:09:00", 0, "Ct", 4) + line("00:09:00", 0, "Ct", 6) +
+                               line("00:20:00", 0, "Pn", 8) + line("00:20:00", 0, "Ct", 1));
+  struct Recorder final : MinuteSink {
+    void Minute(std::int64_t, const ChannelCounts* counts) override { seen.push_back(counts ? (*counts)[0] : -1); }
+    std::vector<std::int64_t> seen;
+  };
+  const MinuteRange range{kJan1 + kMinute, kJan1 + 30 * kMinute};
+  Recorder alone;
+  MinuteFindings aloneFindings;
+  {
+    LineReader reader;
+    ASSERT_TRUE(reader.Open(file).IsOk());
+    const std::atomic<bool> cancel{false};
+    ASSERT_TRUE(ReadMinutes(reader, TypeKeyOfText("Ct"), range, cancel, alone, aloneFindings).IsOk());
+  }
+  // The cells stop at 00:05:00, long before the file's last line.
+  const ReportLayout layout = ChooseReportLayout(kJan1 + kMinute, kJan1 + 5 * kMinute, kMinute, kMinute);
+  std::vector<std::string> types{"Ct"};
+  const SaveContext context = NormaliseOutputTypes(types, false);
+  RunState state;
+  MonitorReport counts(1);
+  const auto tools = std::make_unique<BinTools>();
+  ActivityGrid grid;
+  Recorder together;
+  MinuteFindings findings;
+  MinuteLines minutes(range, together, findings);
+  ASSERT_EQ(BinFileCells(state, context, layout, 1, file, counts, *tools, grid, &minutes), "");
+  EXPECT_EQ(grid.Count(0, 0), 5);  // the reading's last Ct line
+  EXPECT_EQ(grid.Count(0, 3), 7);
+  ASSERT_EQ(together.seen.size(), 30u);
+  EXPECT_EQ(together.seen, alone.seen);
+  EXPECT_EQ(together.seen[8], 6);
+  EXPECT_EQ(together.seen[19], 1);
+  EXPECT_EQ(findings.repeatedLines, 2);
+  EXPECT_EQ(findings.repeatedLines, aloneFindings.repeatedLines);
+  EXPECT_EQ(findings.nearGaps, aloneFindings.nearGaps);
+  EXPECT_EQ(findings.farGaps, aloneFindings.farGaps);
+  EXPECT_EQ(findings.farGaps, 4);
 }
 
 TEST(Rhythm, LightControllerMinutesCarryTheirStateAndGiveTheLightsOnTime) {

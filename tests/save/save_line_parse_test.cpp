@@ -21,6 +21,10 @@ void ExpectAsFullParse(const std::string& text) {
   SaveLine line;
   const bool valid = ParseSaveLine(text, line);
   ASSERT_EQ(valid, IsSaveLineValid(full));
+  // A line whose counts are judged without being read gets the same verdict.
+  SaveLineCuts cuts;
+  SaveLine judged;
+  EXPECT_EQ(SplitSaveLine(text, cuts, judged) && SaveCountsNumeric(text, cuts), valid);
   if (!valid) return;
   EXPECT_EQ(line.dateText, full.DateText);
   EXPECT_EQ(line.timeText, full.TimeText);
