@@ -100,7 +100,8 @@ void MainWindow::ReportThread_Run() {
                                                            : ::SaveStatus::Error("no input folder");
   if (!written.IsOk()) {
     state_.WriteScanStatus("Report error", true);
-    state_.WriteLog("Report error" + cr + written.What() + cr);
+    // Which file failed and why, as the batch program and the passes' errors tell it.
+    state_.WriteLog("Report error" + cr + written.ToString() + cr);
     return;
   }
   for (const MonitorActivity& file : report.files) {
