@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/path_text.h"
 #include "model/monitor_file.h"
 #include "platform/entry.h"
 #include "run/monitor_pool.h"
@@ -45,5 +46,5 @@ SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes)
 
 std::string DescribeSpaceShortfall(const SaveSpace& space, const fs::path& folder) {
   return std::string(kNotEnoughSpaceText) + ": the save needs about " + std::to_string(space.needed) + " bytes, " +
-         std::to_string(space.available.value_or(0)) + " bytes are free in " + folder.string();
+         std::to_string(space.available.value_or(0)) + " bytes are free in " + PathText(folder);
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "base/status.h"
 #include "platform/entry.h"
@@ -51,10 +52,13 @@ class FolderHandle {
   // replaced.
   bool StillAt() const;
 
-  // For the other POSIX parts of the ground floor only.
+ private:
+  // The files made and removed in the folder are named relative to its handle; how that
+  // handle looks is the system's business, known only to the platform's own forms.
+  friend class TemporaryFile;
+  friend int RemoveStaleTemporaries(const FolderHandle& folder, std::string_view finalName);
   int Descriptor() const { return fd_; }
 
- private:
   int fd_ = -1;
   std::filesystem::path path_;
   FileIdentity id_;

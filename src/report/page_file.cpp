@@ -1,5 +1,6 @@
 #include "report/page_file.h"
 
+#include "base/path_text.h"
 #include "platform/folder_handle.h"
 #include "platform/name_limit.h"
 #include "platform/output_target.h"
@@ -8,7 +9,7 @@
 SaveStatus CheckPageTarget(const std::filesystem::path& path) {
   if (SaveStatus usable = CheckOutputTarget(OutputTarget::kPage, path, LookAt(path)); !usable.IsOk()) return usable;
   const std::size_t nameMax = NameMax(path.parent_path());
-  if (path.filename().string().size() > nameMax) {
+  if (PathText(path.filename()).size() > nameMax) {
     return SaveStatus::Error("cannot create", path,
                              "the name is longer than the " + std::to_string(nameMax) + " bytes the file system holds");
   }
@@ -19,7 +20,7 @@ SaveStatus WriteFileWhole(const std::filesystem::path& path, std::string_view te
   if (SaveStatus usable = CheckPageTarget(path); !usable.IsOk()) return usable;
   FolderHandle folder;
   if (SaveStatus opened = folder.Open(path.parent_path()); !opened.IsOk()) return opened;
-  const std::string name = path.filename().string();
+  const std::string name = PathText(path.filename());
   RemoveStaleTemporaries(folder, name);
   TemporaryFile file;
   if (SaveStatus created = file.Create(folder, name); !created.IsOk()) return created;

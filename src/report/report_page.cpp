@@ -1,5 +1,6 @@
 #include "report/report_page.h"
 
+#include "base/path_text.h"
 #include "model/monitor_file.h"
 #include "model/time_texts.h"
 #include "report/activity_panel.h"
@@ -214,7 +215,7 @@ void AppendPanels(std::string& page, const ActivityReport& report) {
 
 std::string ActivityReportPage(const ActivityReport& report) {
   std::string page;
-  const std::string folderName = report.folder.filename().string();
+  const std::string folderName = PathText(report.folder.filename());
   page +=
       "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n<meta charset=\"utf-8\"/>\n";
   page += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>Activity: ";
@@ -225,7 +226,7 @@ std::string ActivityReportPage(const ActivityReport& report) {
   page += "</style>\n</head>\n<body>\n<h1>Activity: ";
   AppendMarkupText(page, folderName);
   page += "</h1>\n<p>Folder: ";
-  AppendMarkupText(page, report.folder.string());
+  AppendMarkupText(page, PathText(report.folder));
   page += "</p>\n<p>Made: " + DateAndTime(report.madeAt) + "</p>\n";
   if (report.files.empty()) {
     page += "<p>No monitor files in the range.</p>\n";

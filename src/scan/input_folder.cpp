@@ -3,6 +3,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "base/path_text.h"
 #include "model/monitor_file.h"
 #include "platform/entry.h"
 
@@ -20,7 +21,7 @@ std::string FullNativePath(const std::filesystem::path& folder) {
   if (!full.has_filename() && full.has_relative_path()) {
     full = full.parent_path();
   }
-  return full.native();
+  return PathText(full);
 }
 
 void AppendLine(std::string& text, std::string_view line, const std::string& lineEnd) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "base/path_text.h"
 #include "control/report_place.h"
 #include "report/activity_report.h"
 #include "report/page_file.h"
@@ -80,7 +81,7 @@ void MainWindow::WatchReport() {
   SetReportControlsEnabled(true);
   ReportButton->setText("Report");
   state_.ThreadState.clear();
-  if (reportWritten_) OpenInBrowser(QString::fromStdString(reportPage_.string()));
+  if (reportWritten_) OpenInBrowser(QString::fromStdString(PathText(reportPage_)));
 }
 
 void MainWindow::ReportThread_Run() {
@@ -99,13 +100,14 @@ void MainWindow::ReportThread_Run() {
                                                            : ::SaveStatus::Error("no input folder");
   if (!written.IsOk()) {
     state_.WriteScanStatus("Report error", true);
-    state_.WriteLog("Report error" + cr + written.What() + cr);
+    // Which file failed and why, as the batch program and the passes' errors tell it.
+    state_.WriteLog("Report error" + cr + written.ToString() + cr);
     return;
   }
   for (const MonitorActivity& file : report.files) {
     if (!file.failure.empty()) state_.WriteLog(file.failure + cr);
   }
-  state_.WriteScanStatus("Report: " + reportPage_.string(), false);
-  state_.WriteLog("Report: " + reportPage_.string() + cr);
+  state_.WriteScanStatus("Report: " + PathText(reportPage_), false);
+  state_.WriteLog("Report: " + PathText(reportPage_) + cr);
   reportWritten_ = true;
 }

@@ -44,6 +44,7 @@ class ReportButtonTest : public QObject {
   void EnabledOnlyAfterAScanOfTheFolderInHand();
   void WritesThePageBesideTheFolderAndOpensIt();
   void SecondPressCancelsAndWritesNothing();
+  void AFailedPageNamesItsFileAndWhy();
 };
 
 void ReportButtonTest::EnabledOnlyAfterAScanOfTheFolderInHand() {
@@ -111,6 +112,22 @@ void ReportButtonTest::SecondPressCancelsAndWritesNothing() {
   QCOMPARE(browser.opened, 0);
   QVERIFY(!std::filesystem::exists((fixture.Root() + "/input-report.html").toStdString()));
   QCOMPARE(button->text(), QString("Report"));
+}
+
+void ReportButtonTest::AFailedPageNamesItsFileAndWhy() {
+  auto window = MakeWindow();
+  const BrowserCatcher browser;
+  const FixtureCopy fixture("report-known-cells");
+  const QString page = fixture.Root() + "/input-report.html";
+  std::filesystem::create_directory(page.toStdString());  // a folder where the page goes
+  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
+  Click(*window, "ReportButton");
+  QVERIFY(TickUntilIdle(*window));
+  QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Report error"));
+  QVERIFY2(window->LogText().contains("Report error\rcannot replace " + page + ": it is a folder\r"),
+           qPrintable(window->LogText()));
+  QCOMPARE(browser.opened, 0);
+  QVERIFY(std::filesystem::is_directory(page.toStdString()));
 }
 
 QTEST_MAIN(ReportButtonTest)
