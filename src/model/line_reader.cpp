@@ -61,6 +61,9 @@ Status LineReader::Open(const std::filesystem::path& path, const std::atomic<boo
   cancel_ = cancel;
   openSize_ = static_cast<std::int64_t>(info.st_size);
   openModifiedNs_ = ModifiedNs(info);
+  // Room for a block after the part of a line left from the one before, so that the
+  // second block does not move the first into a larger buffer.
+  buffer_.reserve(2 * kBlockBytes);
   if (buffer_.size() < kBlockBytes) buffer_.resize(kBlockBytes);
   return Status::Ok();
 }
