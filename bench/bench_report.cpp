@@ -89,8 +89,10 @@ int main(int argc, char** argv) {
       scan = std::min(scan, TimedPass([&] { return Scan(folder, workers); }));
       report = std::min(report, TimedPass([&] { return Report(folder, workers, pageBytes); }));
     }
-    std::printf("%lld worker(s): scan %.2f s, report %.2f s (page %zu bytes), report / scan %.2f\n",
-                static_cast<long long>(workers), scan, report, pageBytes, report / scan);
+    // The figure the target names: the report's time over the scan's, with all workers (at most 2).
+    std::printf("%lld worker(s): scan %.2f s, report %.2f s (page %zu bytes), report / scan %.2f%s\n",
+                static_cast<long long>(workers), scan, report, pageBytes, report / scan,
+                workers == allWorkers ? " (target 2)" : "");
   }
   PrintLoad("after");
   return 0;

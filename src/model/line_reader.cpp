@@ -17,6 +17,9 @@ Status LineReader::Open(const std::filesystem::path& path, const std::atomic<boo
   cancel_ = cancel;
   openSize_ = file_.LookAtOpen().size;
   openModifiedNs_ = file_.LookAtOpen().modifiedNs;
+  // Room for a block after the part of a line left from the one before, so that the
+  // second block does not move the first into a larger buffer.
+  buffer_.reserve(2 * kBlockBytes);
   if (buffer_.size() < kBlockBytes) buffer_.resize(kBlockBytes);
   return Status::Ok();
 }

@@ -56,11 +56,12 @@ void RhythmCollector::Minute(std::int64_t minuteEnd, const ChannelCounts* counts
   std::int64_t* const cellCounts = cellCounts_.data() + cell * kChannelCount;
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const std::int64_t count = (*counts)[channel];
-    cellCounts[channel] += count;
-    rhythm_.channels[channel].counts += count;
+    cellCounts[channel] += count;  // a channel's total is the sum of its cells, made at the end
     const std::int64_t run = runLength_[channel];
-    if ((count != 0) & (run >= kSleepRunMinutes)) EndRun(channel);
     const std::int64_t zero = -static_cast<std::int64_t>(count == 0);
+    // A count after a run of at least kSleepRunMinutes zero minutes: below 0 only then, so
+    // that the one branch is on a rare event.
+    if (((kSleepRunMinutes - 1 - run) & ~zero) < 0) EndRun(channel);
     const std::int64_t outsideRun = -static_cast<std::int64_t>(run == 0);
     const std::int64_t positive = -static_cast<std::int64_t>(count > 0);
     // A run's start is set at every minute outside a run; only a zero minute then keeps it.
@@ -87,6 +88,11 @@ MonitorRhythm RhythmCollector::Finish(bool sleepShown) {
   for (int channel = 0; channel < kChannelCount; ++channel) {
     EndRun(channel);
     if (lastCount_[channel] != kNoCount) rhythm_.channels[channel].lastCount = lastCount_[channel];
+  }
+  for (std::size_t cell = 0; cell < cellMinutes_.size(); ++cell) {
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      rhythm_.channels[channel].counts += cellCounts_[cell * kChannelCount + static_cast<std::size_t>(channel)];
+    }
   }
   rhythm_.sleepShown = sleepShown;
   std::vector<int> live;
