@@ -1,6 +1,5 @@
 #include "report/file_binning.h"
 
-#include "run/run_state.h"
 #include "save/bin_loop.h"
 
 namespace {
@@ -19,31 +18,31 @@ std::string ReportFailureText(const Status& status) {
   return text;
 }
 
-std::string BinFileCells(RunState& state, const SaveContext& context, const ReportLayout& layout, int monitor,
-                         const std::filesystem::path& file, MonitorReport& counts, BinTools& tools,
+std::string BinFileCells(const PassSignals& passSignals, const SaveContext& context, const ReportLayout& layout,
+                         int monitor, const std::filesystem::path& file, MonitorReport& counts, BinTools& tools,
                          ActivityGrid& grid) {
   grid = ActivityGrid(layout.columns);
   const ClosedAtEnd closed{tools.reader};
-  if (const Status opened = tools.reader.Open(file, &state.ThreadKill); !opened.IsOk()) {
+  if (const Status opened = tools.reader.Open(file, &passSignals.CancelFlag()); !opened.IsOk()) {
     return ReportFailureText(opened);
   }
   const BinLoopSettings settings{monitor, layout.startTime, layout.stopTime, layout.binLength, true};
   SaveTally tally;
   GridBinWriter writer(layout, tally, grid);
-  const SaveStatus binned = BinMonitorFile(tools.reader, context, settings, tools.tables, &writer, state, counts,
+  const SaveStatus binned = BinMonitorFile(tools.reader, context, settings, tools.tables, &writer, passSignals, counts,
                                            tally);
-  if (state.ThreadKill.load() || binned.IsOk()) return "";
+  if (passSignals.Cancelled() || binned.IsOk()) return "";
   grid = ActivityGrid(0);
   return ReportFailureText(binned);
 }
 
-std::string ReadFileMinutes(RunState& state, const SaveContext& context, const MinuteRange& range,
+std::string ReadFileMinutes(const PassSignals& passSignals, const SaveContext& context, const MinuteRange& range,
                             const std::filesystem::path& file, BinTools& tools, MinuteSink& sink,
                             MinuteFindings& findings) {
   const ClosedAtEnd closed{tools.reader};
-  if (const Status opened = tools.reader.Open(file, &state.ThreadKill); !opened.IsOk()) {
+  if (const Status opened = tools.reader.Open(file, &passSignals.CancelFlag()); !opened.IsOk()) {
     return ReportFailureText(opened);
   }
-  const Status read = ReadMinutes(tools.reader, context.keys.front(), range, state.ThreadKill, sink, findings);
-  return read.IsOk() || state.ThreadKill.load() ? "" : ReportFailureText(read);
+  const Status read = ReadMinutes(tools.reader, context.keys.front(), range, passSignals.CancelFlag(), sink, findings);
+  return read.IsOk() || passSignals.Cancelled() ? "" : ReportFailureText(read);
 }

@@ -87,16 +87,15 @@ void MainWindow::ReportThread_Run() {
   const std::string& cr = state_.CR;
   const bool verify = state_.VerifyFlag.load();
   ActivityReport report;
-  const ReportEnd end = BuildActivityReport(state_, ReportRequest{}, report);
+  const PassEnd end = BuildActivityReport(state_, ReportRequest{}, report, passHooks_);
   state_.VerifyFlag.store(verify);  // the report always verifies; the next scan asks the check box
-  if (end == ReportEnd::kCancelled) {
+  if (end.result == PassResult::kCancelled) {
     state_.WriteScanStatus("Report cancel", true);
     state_.WriteLog("Report cancel" + cr);
     return;
   }
   // ::SaveStatus: the window has a status label of that name.
-  const ::SaveStatus written = end == ReportEnd::kComplete ? WriteFileWhole(reportPage_, ActivityReportPage(report))
-                                                           : ::SaveStatus::Error("no input folder");
+  const ::SaveStatus written = end.IsComplete() ? WriteFileWhole(reportPage_, ActivityReportPage(report)) : end.status;
   if (!written.IsOk()) {
     state_.WriteScanStatus("Report error", true);
     state_.WriteLog("Report error" + cr + written.What() + cr);
