@@ -6,11 +6,13 @@
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QUrl>
+#include <utility>
 
 #include "control/report_place.h"
 #include "report/activity_report.h"
 #include "report/page_file.h"
 #include "report/report_page.h"
+#include "run/pass_frame.h"
 #include "ui/main_window.h"
 #include "ui/scroll_bar64.h"
 
@@ -87,24 +89,25 @@ void MainWindow::ReportThread_Run() {
   const std::string& cr = state_.CR;
   const bool verify = state_.VerifyFlag.load();
   ActivityReport report;
-  const PassEnd end = BuildActivityReport(state_, ReportRequest{}, report, passHooks_);
+  PassEnd end = BuildActivityReport(state_, ReportRequest{}, report, passHooks_);
   state_.VerifyFlag.store(verify);  // the report always verifies; the next scan asks the check box
-  if (end.result == PassResult::kCancelled) {
-    state_.WriteScanStatus("Report cancel", true);
-    state_.WriteLog("Report cancel" + cr);
-    return;
+  if (end.IsComplete()) {
+    // ::SaveStatus: the window has a status label of that name.
+    if (::SaveStatus written = WriteFileWhole(reportPage_, ActivityReportPage(report)); !written.IsOk()) {
+      end = PassEnd::Failed(std::move(written));
+    }
   }
-  // ::SaveStatus: the window has a status label of that name.
-  const ::SaveStatus written = end.IsComplete() ? WriteFileWhole(reportPage_, ActivityReportPage(report)) : end.status;
-  if (!written.IsOk()) {
-    state_.WriteScanStatus("Report error", true);
-    state_.WriteLog("Report error" + cr + written.What() + cr);
-    return;
+  if (end.IsComplete()) {
+    for (const MonitorActivity& file : report.files) {
+      if (!file.failure.empty()) state_.WriteLog(file.failure + cr);
+    }
   }
-  for (const MonitorActivity& file : report.files) {
-    if (!file.failure.empty()) state_.WriteLog(file.failure + cr);
-  }
-  state_.WriteScanStatus("Report: " + reportPage_.string(), false);
-  state_.WriteLog("Report: " + reportPage_.string() + cr);
-  reportWritten_ = true;
+  WritePassEnd(state_,
+               {.side = PassSide::kScan,
+                .complete = "Report: " + reportPage_.string(),
+                .cancelled = "Report cancel",
+                .failed = "Report error"},
+               end);
+  if (end.result == PassResult::kFailed) state_.WriteLog(end.status.What() + cr);
+  reportWritten_ = end.IsComplete();
 }
