@@ -35,14 +35,14 @@ void OpenState(RunState& state, const fs::path& folder, std::int64_t workers) {
 bool Scan(const fs::path& folder, std::int64_t workers) {
   RunState state;
   OpenState(state, folder, workers);
-  return ScanPass(state).end == ScanEnd::kComplete;
+  return ScanPass(state).result == PassResult::kComplete;
 }
 
 bool Report(const fs::path& folder, std::int64_t workers, std::size_t& pageBytes) {
   RunState state;
   OpenState(state, folder, workers);
   ActivityReport report;
-  if (BuildActivityReport(state, ReportRequest{}, report) != ReportEnd::kComplete) return false;
+  if (BuildActivityReport(state, ReportRequest{}, report).result != PassResult::kComplete) return false;
   pageBytes = ActivityReportPage(report).size();
   return true;
 }

@@ -86,8 +86,8 @@ struct SaveSetup {
 };
 
 // Saves the whole span in monitor mode (types Ct and Pn) into the scratch folder.
-SaveOutcome Save(const fs::path& folder, const fs::path& scratch, const Span& span, const SaveSetup& setup,
-                 std::string& log) {
+PassEnd Save(const fs::path& folder, const fs::path& scratch, const Span& span, const SaveSetup& setup,
+             std::string& log) {
   RunState state;
   OpenRunState(state, "\n");
   state.InputFolder.Set(folder);
@@ -103,7 +103,7 @@ SaveOutcome Save(const fs::path& folder, const fs::path& scratch, const Span& sp
   state.WriteCol8AsDataTypeFlag = true;
   state.WorkerCount = setup.workers;
   DiskFolder disk(scratch);
-  const SaveOutcome outcome = RunSavePass(state, disk);
+  const PassEnd outcome = RunSavePass(state, disk);
   log = state.Pending.Take().WriteLogString;
   return outcome;
 }
@@ -151,7 +151,7 @@ double SavePeakMiB(const fs::path& folder, const fs::path& scratch, std::int64_t
     std::string log;
     SaveSetup setup;
     setup.workers = workers;
-    _exit(Save(folder, scratch, span, setup, log).end == SaveEnd::Complete ? 0 : 1);
+    _exit(Save(folder, scratch, span, setup, log).result == PassResult::kComplete ? 0 : 1);
   }
   int status = 0;
   rusage usage{};
@@ -163,9 +163,9 @@ double SavePeakMiB(const fs::path& folder, const fs::path& scratch, std::int64_t
 
 // The figure the targets name is the time ratio: the save's time over memchr's time for
 // the same input bytes in this run (memchr's rate over the save's).
-bool Report(const char* name, double mb, double seconds, double countRate, double copyRate, const SaveOutcome& outcome,
+bool Report(const char* name, double mb, double seconds, double countRate, double copyRate, const PassEnd& outcome,
             const std::string& log, std::uint64_t outputBytes) {
-  if (outcome.end != SaveEnd::Complete) {
+  if (outcome.result != PassResult::kComplete) {
     std::cerr << "zfs-bench-save: the save did not complete: " << outcome.status.ToString() << "\n" << log;
     return false;
   }
@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
   std::printf("%-44s %9.1f MB/s\n", "read and write copy, one core", copyRate);
 
   std::string log;
-  SaveOutcome outcome;
+  PassEnd outcome;
   std::uint64_t written = 0;
   auto save = [&](const Span& range, const SaveSetup& setup) {
     outcome = Save(folder, scratch, range, setup, log);

@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kBlockBytes = 4 << 20;
 
-ScanEnd Scan(const fs::path& folder, bool verify, std::int64_t workers, std::string& log) {
+PassResult Scan(const fs::path& folder, bool verify, std::int64_t workers, std::string& log) {
   RunState state;
   OpenRunState(state, "\n");
   state.WorkerCount = workers;
@@ -39,7 +39,7 @@ ScanEnd Scan(const fs::path& folder, bool verify, std::int64_t workers, std::str
   state.MonitorMin = 1;
   state.MonitorMax = kMonitorCount;
   state.VerifyFlag = verify;
-  const ScanEnd end = ScanPass(state).end;
+  const PassResult end = ScanPass(state).result;
   log = state.Pending.Take().WriteLogString;
   return end;
 }
@@ -61,7 +61,7 @@ double ScanPeakMiB(const fs::path& folder, std::int64_t workers) {
   const pid_t child = fork();
   if (child == 0) {
     std::string log;
-    _exit(Scan(folder, true, workers, log) == ScanEnd::kComplete ? 0 : 1);
+    _exit(Scan(folder, true, workers, log) == PassResult::kComplete ? 0 : 1);
   }
   int status = 0;
   rusage usage{};
@@ -111,9 +111,9 @@ int main(int argc, char** argv) {
   for (const bool verify : {true, false}) {
     for (const std::int64_t workers : {std::int64_t{1}, allWorkers}) {
       std::string log;
-      ScanEnd end = ScanEnd::kError;
+      PassResult end = PassResult::kFailed;
       const double seconds = BestSeconds(runs, [&] { end = Scan(folder, verify, workers, log); });
-      if (end != ScanEnd::kComplete) {
+      if (end != PassResult::kComplete) {
         std::cerr << "zfs-bench-scan: the scan did not complete:\n" << log;
         return 1;
       }

@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.MonitorMin = 1;
   state.MonitorMax = 2;
   state.VerifyFlag = settings.verify;
-  FUZZ_CHECK(ScanPass(state).end == ScanEnd::kComplete);
+  FUZZ_CHECK(ScanPass(state).result == PassResult::kComplete);
   CheckScan(state);
   const PendingSnapshot scanned = state.Pending.Take();
 
@@ -132,12 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool unfitName =
       UnfitNameTypeTag(state.OutputTypes, state.ProduceChannelFilesFlag, state.DataTypeInFileNameFlag).has_value();
   zfstest::MemoryFolder folder;
-  const SaveOutcome outcome = RunSavePass(state, folder);
+  const PassEnd outcome = RunSavePass(state, folder);
   if (unfitName) {
-    FUZZ_CHECK(outcome.end == SaveEnd::Error && folder.files.empty());
+    FUZZ_CHECK(outcome.result == PassResult::kFailed && folder.files.empty());
     return 0;
   }
-  FUZZ_CHECK(outcome.end == SaveEnd::Complete);
+  FUZZ_CHECK(outcome.result == PassResult::kComplete);
   FUZZ_CHECK(folder.removedUnknown == 0);
   const std::int64_t bins = state.SaveBins().Count();
   FUZZ_CHECK(bins >= 1 && bins <= kMaxBins);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/command.h"
 #include "model/monitor_file.h"
 #include "run/run_state.h"
 
@@ -10,6 +11,18 @@ PendingSnapshot PrintPendingLog(RunState& state, std::ostream& out) {
   out << taken.WriteLogString;
   out.flush();
   return taken;
+}
+
+int ExitStatusOf(const PassEnd& end, int cancelledStatus) {
+  switch (end.result) {
+    case PassResult::kComplete:
+      return kExitComplete;
+    case PassResult::kCancelled:
+      return cancelledStatus;
+    case PassResult::kFailed:
+      break;
+  }
+  return kExitFailed;
 }
 
 void PrintFailure(const Status& status, std::ostream& err) {

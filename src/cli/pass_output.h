@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "base/status.h"
+#include "run/pass_end.h"
 #include "run/pending_texts.h"
 
 struct RunState;
@@ -12,6 +13,10 @@ struct RunState;
 // text to out exactly as the window's log would hold it (the run state's line end is the
 // batch program's "\n"), and returns the rest of what was pending.
 PendingSnapshot PrintPendingLog(RunState& state, std::ostream& out);
+
+// The exit status of a pass that ended so: complete 0, failed 1, cancelled the status of
+// the signal that cancelled it (cancelledStatus: 130 for Ctrl-C, 143 for SIGTERM).
+int ExitStatusOf(const PassEnd& end, int cancelledStatus);
 
 // Says on err which file a failed pass could not handle and why, one line after the
 // program's name; nothing for a status that is fine.

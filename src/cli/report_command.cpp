@@ -111,7 +111,7 @@ int RunReport(const ReportOptions& options) {
   state.WorkerCount = options.jobs;
 
   ActivityReport report;
-  ReportEnd end = ReportEnd::kFailed;
+  PassEnd end;
   // Ctrl-C or SIGTERM cancels the passes as the window's Cancel button does, and the page's
   // write until it takes its name; then nothing is written and no temporary stays.
   const InterruptToFlag interrupt(state.ThreadKill);
@@ -120,16 +120,16 @@ int RunReport(const ReportOptions& options) {
     const ProgressLine progress(state.Progress, "Report", "readings and bins", range);
     end = BuildActivityReport(state, MakeRequest(options), report);
   }
-  if (end == ReportEnd::kFailed) {
+  if (end.result == PassResult::kFailed) {
     std::cerr << "Report error\n";
-    return kExitFailed;
+    return ExitStatusOf(end, kExitFailed);
   }
-  const SaveStatus written = end == ReportEnd::kCancelled
-                                 ? SaveStatus::Ok()
-                                 : WriteFileWhole(out, ActivityReportPage(report), &state.ThreadKill);
-  if (end == ReportEnd::kCancelled || (!written.IsOk() && interrupt.Interrupted())) {
+  const bool cancelled = end.result == PassResult::kCancelled;
+  const SaveStatus written = cancelled ? SaveStatus::Ok()
+                                       : WriteFileWhole(out, ActivityReportPage(report), &state.ThreadKill);
+  if (cancelled || (!written.IsOk() && interrupt.Interrupted())) {
     std::cerr << "Report cancel\n";
-    return interrupt.CancelledExitStatus();
+    return ExitStatusOf(PassEnd::Cancelled(), interrupt.CancelledExitStatus());
   }
   if (!written.IsOk()) {
     std::cerr << "zupfilescan-cli: " << written.ToString() << "\n";

@@ -69,7 +69,7 @@ bool NeedsScan(const SaveOptions& options) {
 std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, ScanOffer& offer) {
   state.VerifyFlag.store(true);
   state.ThreadKill.store(false);
-  ScanOutcome scanned;
+  PassEnd scanned;
   int cancelledStatus = kExitInterrupted;
   {
     const InterruptToFlag interrupt(state.ThreadKill);
@@ -78,10 +78,10 @@ std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, Sca
     cancelledStatus = interrupt.CancelledExitStatus();
   }
   const PendingSnapshot pending = state.Pending.Take();
-  if (scanned.end != ScanEnd::kComplete) {
+  if (!scanned.IsComplete()) {
     std::cerr << pending.ScanStatusString << "\n";
     PrintFailure(scanned.status, std::cerr);
-    return scanned.end == ScanEnd::kCancelled ? cancelledStatus : kExitFailed;
+    return ExitStatusOf(scanned, cancelledStatus);
   }
   if (options.bin == 0) state.UpdateInt = ProposedBinLength(pending, state.UpdateInt);
   offer = SettleScanOffer(state);
@@ -92,18 +92,6 @@ std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, Sca
 std::optional<int> RefusedRunFolder(RunFolderCheck check) {
   if (check == RunFolderCheck::kUsable) return std::nullopt;
   std::cerr << RunFolderRefusalText(check) << "\n";
-  return kExitFailed;
-}
-
-int ExitStatusOf(const SaveOutcome& outcome, int cancelledStatus) {
-  switch (outcome.end) {
-    case SaveEnd::Complete:
-      return kExitComplete;
-    case SaveEnd::Cancel:
-      return cancelledStatus;
-    case SaveEnd::Error:
-      break;
-  }
   return kExitFailed;
 }
 
@@ -182,7 +170,7 @@ int RefusedStart(const SaveStart& start, const RunState& state) {
 // save through its own ending, which removes a folder it left empty.
 int SaveAndReport(RunState& state, const SaveStart& start, const InterruptToFlag& interrupt) {
   const std::string label = state.PreviewFlag ? "Preview" : "Save";
-  SaveOutcome outcome{SaveEnd::Cancel};
+  PassEnd outcome = PassEnd::Cancelled();
   if (interrupt.Interrupted()) {
     std::cerr << label << " cancel\n";  // before the pass began
   } else {

@@ -57,18 +57,6 @@ void ReportOffer(RunState& state, const PendingSnapshot& pending, std::ostream& 
   err << (types.empty() ? " none\n" : "\n");
 }
 
-int ExitStatusOf(ScanEnd end, int cancelledStatus) {
-  switch (end) {
-    case ScanEnd::kComplete:
-      return kExitComplete;
-    case ScanEnd::kCancelled:
-      return cancelledStatus;
-    case ScanEnd::kError:
-      break;
-  }
-  return kExitFailed;
-}
-
 int RunScan(const ScanOptions& options) {
   RunState state;
   OpenRunState(state, "\n");
@@ -88,7 +76,7 @@ int RunScan(const ScanOptions& options) {
   state.WorkerCount = options.jobs;
   state.ThreadKill.store(false);
 
-  ScanOutcome outcome;
+  PassEnd outcome;
   int cancelledStatus = kExitInterrupted;
   {
     // Ctrl-C or SIGTERM cancels the pass as the window's Cancel button does.
@@ -100,10 +88,10 @@ int RunScan(const ScanOptions& options) {
   const PendingSnapshot pending = PrintPendingLog(state, std::cout);
   PrintFailure(outcome.status, std::cerr);
   // Only a complete scan offers anything: a part of the folder would offer a wrong span.
-  if (outcome.end == ScanEnd::kComplete) {
+  if (outcome.IsComplete()) {
     ReportOffer(state, pending, std::cerr);
   }
-  return ExitStatusOf(outcome.end, cancelledStatus);
+  return ExitStatusOf(outcome, cancelledStatus);
 }
 
 }  // namespace

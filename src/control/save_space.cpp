@@ -7,6 +7,7 @@
 #include "model/monitor_file.h"
 #include "platform/entry.h"
 #include "run/monitor_pool.h"
+#include "run/monitor_range.h"
 #include "run/run_state.h"
 #include "save/output_estimate.h"
 #include "save/output_modes.h"
@@ -28,10 +29,11 @@ SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes)
       inputs.push_back({.monitor = monitor, .sample = SampleMonitorFile(*file)});
     }
   };
-  const std::int64_t first = std::max<std::int64_t>(state.MonitorMin, 1);
-  const std::int64_t last = std::min<std::int64_t>(state.MonitorMax, kMonitorCount);
-  for (std::int64_t monitor = first; monitor <= last; ++monitor) take(static_cast<int>(monitor));
-  if (ModeRow(context.mode).takesLightController) take(kLightControllerMonitor);
+  // The monitors the save takes, so that the estimate counts the files it writes.
+  for (const int monitor :
+       PassMonitors(state.MonitorMin, state.MonitorMax, ModeRow(context.mode).takesLightController)) {
+    take(monitor);
+  }
   const EstimateSettings settings{.startTime = state.StartTime,
                                   .updateInt = state.UpdateInt,
                                   .extraSum = state.ExtraSum,

@@ -4,8 +4,8 @@
 
 #include "control/output_name_limit.h"
 #include "platform/folder_handle.h"
+#include "run/pass_end.h"
 #include "run/run_state.h"
-#include "save/save_pass.h"
 
 namespace fs = std::filesystem;
 
@@ -69,7 +69,7 @@ SaveStart StartSave(RunState& state, const SaveStartRequest& request) {
   return start;
 }
 
-void RemoveRunFolderOfFailedSave(const fs::path& runFolder, bool createdBySave, const SaveOutcome& outcome) {
-  if (!createdBySave || outcome.end == SaveEnd::Complete || outcome.outputCreated || runFolder.empty()) return;
+void RemoveRunFolderOfFailedSave(const fs::path& runFolder, bool createdBySave, const PassEnd& end) {
+  if (!createdBySave || end.IsComplete() || end.outputCreated || runFolder.empty()) return;
   RemoveUnusedRunFolder(runFolder);
 }

@@ -7,8 +7,8 @@
 #include "control/save_space.h"
 #include "platform/folder_lock.h"
 
+struct PassEnd;
 struct RunState;
-struct SaveOutcome;
 
 // The start of a save, in one order for the window's Save button and the batch program's
 // save: the run folder beside the input folder as given, the names the save would create,
@@ -55,5 +55,4 @@ SaveStart StartSave(RunState& state, const SaveStartRequest& request);
 // save created runFolder, removes the folder again, so that a retry is not refused as
 // "RunName files already exist". A folder that holds anything is left alone, as is every
 // folder after a complete save.
-void RemoveRunFolderOfFailedSave(const std::filesystem::path& runFolder, bool createdBySave,
-                                 const SaveOutcome& outcome);
+void RemoveRunFolderOfFailedSave(const std::filesystem::path& runFolder, bool createdBySave, const PassEnd& end);

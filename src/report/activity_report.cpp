@@ -15,14 +15,14 @@
 #include "report/minute_reader.h"
 #include "run/bin_lengths.h"
 #include "run/monitor_pool.h"
+#include "run/monitor_range.h"
 #include "run/monitor_report.h"
+#include "run/pass_frame.h"
 #include "run/run_state.h"
 #include "save/save_context.h"
 #include "scan/scan_type_list.h"
 
 namespace {
-
-bool Killed(const RunState& state) { return state.ThreadKill.load(); }
 
 // The shortest length of the bin length list that is at least 95% of a file's average
 // reading spacing: so readings 131 s apart get 180 s bins, whose columns all hold one,
@@ -54,13 +54,7 @@ std::int64_t CommonSpacing(const std::vector<std::int64_t>& spacings) {
 
 // The files of the range that exist: the numbered monitors, then the light controller.
 void ListFiles(const RunState& state, const std::filesystem::path& folder, ActivityReport& report) {
-  std::vector<int> monitors;
-  for (std::int64_t m = std::max<std::int64_t>(state.MonitorMin, 1);
-       m <= std::min<std::int64_t>(state.MonitorMax, kMonitorCount); ++m) {
-    monitors.push_back(static_cast<int>(m));
-  }
-  monitors.push_back(kLightControllerMonitor);
-  for (const int monitor : monitors) {
+  for (const int monitor : PassMonitors(state.MonitorMin, state.MonitorMax, true)) {
     const std::optional<std::filesystem::path> file = FindMonitorFile(folder, monitor);
     if (!file) continue;
     MonitorActivity& activity = report.files.emplace_back();
@@ -72,29 +66,34 @@ void ListFiles(const RunState& state, const std::filesystem::path& folder, Activ
 using FileWork = std::function<void(MonitorActivity&, MonitorReport&, std::size_t worker)>;
 
 // Runs work over the chosen files of the report on the worker pool, one file per item,
-// and shows each file's progress in file order. True when every item ran without a cancel.
-bool RunOverFiles(RunState& state, ActivityReport& report, InHandDisplay& display,
-                  const std::vector<std::size_t>& chosen, const FileWork& work) {
+// and shows each file's progress in file order. A file that cannot be read keeps its
+// failure in the report and does not end the pass.
+PassEnd RunOverFiles(const RunState& state, const PassSignals& passSignals, ActivityReport& report,
+                     InHandDisplay& display, const std::vector<std::size_t>& chosen, const FileWork& work) {
   std::vector<std::unique_ptr<MonitorReport>> reports;
   for (const std::size_t file : chosen) reports.push_back(std::make_unique<MonitorReport>(report.files[file].monitor));
-  OrderedJobs jobs;
-  jobs.work = [&](std::size_t item, std::size_t worker) {
+  PassItems items;
+  items.count = chosen.size();
+  items.workers = PassWorkerCount(state.WorkerCount, chosen.size());
+  items.monitorOf = [&](std::size_t item) { return reports[item]->Monitor(); };
+  items.work = [&](std::size_t item, std::size_t worker) {
     MonitorActivity& activity = report.files[chosen[item]];
     reports[item]->WriteStatus("Report " + MonitorBaseName(activity.monitor) + " ...");
     work(activity, *reports[item], worker);
-    return Killed(state);
+    return Status::Ok();
   };
-  jobs.watch = [&](std::size_t item) { display.Watch(*reports[item]); };
-  jobs.commit = [&](std::size_t item) { display.Commit(*reports[item]); };
-  jobs.stopRequested = [&] { return Killed(state); };
-  const OrderedRunEnd end = RunInItemOrder(chosen.size(), PassWorkerCount(state.WorkerCount, chosen.size()), jobs);
-  return !end.endedByItem && !Killed(state);
+  items.watch = [&](std::size_t item) { display.Watch(*reports[item]); };
+  items.commit = [&](std::size_t item, Status worked) {
+    display.Commit(*reports[item]);
+    return worked;
+  };
+  return RunPassItems(passSignals, items);
 }
 
-void ScanFile(RunState& state, MonitorActivity& activity, MonitorReport& counts) {
+void ScanFile(RunState& state, const PassSignals& passSignals, MonitorActivity& activity, MonitorReport& counts) {
   ScanTypeList types(activity.types);
-  const Status scanned = ScanMonitorFile(activity.file, state, types, counts, activity.totals);
-  if (!scanned.IsOk() && !Killed(state)) {
+  const Status scanned = ScanMonitorFile(activity.file, state.VerifyFlag, passSignals, types, counts, activity.totals);
+  if (!scanned.IsOk() && !passSignals.Cancelled()) {
     activity.failure = ReportFailureText(scanned);
     activity.totals = FileScanTotals{};
     activity.types.clear();
@@ -179,8 +178,9 @@ bool SameColumns(const ReportLayout& a, const ReportLayout& b) {
 // The work of the second pass over the files: cells, light minutes or rhythm figures.
 class FileBinning {
  public:
-  FileBinning(RunState& state, ActivityReport& report, const SaveContext& context, bool declared, std::size_t workers)
-      : state_(state), report_(report), context_(context), declared_(declared) {
+  FileBinning(const PassSignals& passSignals, ActivityReport& report, const SaveContext& context, bool declared,
+              std::size_t workers)
+      : signals_(passSignals), report_(report), context_(context), declared_(declared) {
     for (std::size_t worker = 0; worker < workers; ++worker) tools_.push_back(std::make_unique<BinTools>());
   }
 
@@ -197,21 +197,21 @@ class FileBinning {
     RhythmCollector collector(report_.minutes, report_.actogramBin, report_.phases);
     MinuteFindings findings;
     MinuteLines minutes(report_.minutes, collector, findings);
-    activity.failure = BinFileCells(state_, context_, activity.layout, activity.monitor, activity.file, counts, tools,
+    activity.failure = BinFileCells(signals_, context_, activity.layout, activity.monitor, activity.file, counts, tools,
                                     activity.grid, &minutes);
-    if (!activity.failure.empty() || Killed(state_)) return;
+    if (!activity.failure.empty() || signals_.Cancelled()) return;
     activity.quiet = FindQuietChannels(activity.grid, activity.layout);
     const MonitorActivity* light = report_.Light();
     if (!declared_ && light != nullptr && light->failure.empty() && !SameColumns(activity.layout, report_.layout)) {
       // The light file was read whole before; should it fail now, the band shows no readings
       // rather than the monitor a failure that is not its own.
       MonitorReport lightCounts(kLightControllerMonitor);
-      if (!BinFileCells(state_, context_, activity.layout, kLightControllerMonitor, light->file, lightCounts, tools,
+      if (!BinFileCells(signals_, context_, activity.layout, kLightControllerMonitor, light->file, lightCounts, tools,
                         activity.ownLight)
                .empty()) {
         activity.ownLight = ActivityGrid(0);
       }
-      if (Killed(state_)) return;
+      if (signals_.Cancelled()) return;
     }
     activity.repeatedLines = findings.repeatedLines;
     activity.rhythm = collector.Finish(ReadingsCloseEnoughForSleep(findings));
@@ -222,18 +222,71 @@ class FileBinning {
     LightMinutes sink;
     MinuteFindings findings;
     MinuteLines minutes(report_.minutes, sink, findings);
-    activity.failure = BinFileCells(state_, context_, activity.layout, activity.monitor, activity.file, counts, tools,
+    activity.failure = BinFileCells(signals_, context_, activity.layout, activity.monitor, activity.file, counts, tools,
                                     activity.grid, declared_ ? nullptr : &minutes);
-    if (declared_ || !activity.failure.empty() || Killed(state_)) return;
+    if (declared_ || !activity.failure.empty() || signals_.Cancelled()) return;
     report_.phases = LightPhases::FromMinutes(report_.minutes.firstEnd, std::move(sink.minutes));
   }
 
-  RunState& state_;
+  const PassSignals& signals_;
   ActivityReport& report_;
   const SaveContext& context_;
   const bool declared_;
   std::vector<std::unique_ptr<BinTools>> tools_;
 };
+
+PassEnd BuildReport(RunState& state, const PassSignals& passSignals, const ReportRequest& request,
+                    ActivityReport& report) {
+  report = ActivityReport{};
+  report.madeAt = GetTime();
+  report.folder = state.InputFolder.Get();
+  if (report.folder.empty()) return PassEnd::Failed(Status::Error("no input folder"));
+  state.VerifyFlag.store(true);
+  report.layout.startTime = kNoReadingSeconds;
+  report.layout.stopTime = 0;
+  ListFiles(state, report.folder, report);
+  InHandDisplay display(state.Pending, state.Progress, PassSide::kScan);
+  const auto scan = [&](MonitorActivity& activity, MonitorReport& counts, std::size_t) {
+    ScanFile(state, passSignals, activity, counts);
+  };
+  std::vector<std::size_t> everyFile(report.files.size());
+  for (std::size_t file = 0; file < everyFile.size(); ++file) everyFile[file] = file;
+  if (PassEnd scanned = RunOverFiles(state, passSignals, report, display, everyFile, scan); !scanned.IsComplete()) {
+    return scanned;
+  }
+  std::vector<std::int64_t> spacings;
+  std::vector<std::string> allTypes;
+  GatherScans(report, spacings, allTypes);
+  if (request.first && request.last) report.anyReading = true;
+  if (!report.anyReading) {
+    report.layout = ReportLayout{};
+    return PassEnd::Complete();
+  }
+  const std::int64_t earliest = request.first.value_or(report.layout.startTime);
+  const std::int64_t latest = request.last.value_or(report.layout.stopTime);
+  report.layout = ChooseReportLayout(earliest, latest, request.binLength, CommonSpacing(spacings));
+
+  // A report draws monitor-wide bins: a tube choice draws its type for the whole monitor.
+  std::vector<std::string> types{request.types.empty() ? DefaultReportType(allTypes)
+                                                       : WithoutTubeWord(request.types.front())};
+  const SaveContext context = NormaliseOutputTypes(types, false);
+  report.drawnType = context.types.front();
+  ChooseOwnLayouts(report, request, earliest, latest);
+  ChooseMinutes(report);
+  report.actogramBin = request.actogramBin;
+  const bool declared = request.lightsOn && request.lightSeconds;
+  if (declared) report.phases = LightPhases::Declared(*request.lightsOn, *request.lightSeconds);
+  FileBinning binning(passSignals, report, context, declared, PassWorkerCount(state.WorkerCount, report.files.size()));
+  const FileWork bin = [&](MonitorActivity& activity, MonitorReport& counts, std::size_t worker) {
+    binning.Run(activity, counts, worker);
+  };
+  // The light controller first: its minutes give the phases of every monitor's sleep.
+  for (const bool lightController : {true, false}) {
+    PassEnd binned = RunOverFiles(state, passSignals, report, display, FilesOf(report, lightController), bin);
+    if (!binned.IsComplete()) return binned;
+  }
+  return PassEnd::Complete();
+}
 
 }  // namespace
 
@@ -259,51 +312,8 @@ std::string DefaultReportType(const std::vector<std::string>& scannedTypes) {
   return scannedTypes.empty() ? std::string("Ct") : WithoutTubeWord(scannedTypes.front());
 }
 
-ReportEnd BuildActivityReport(RunState& state, const ReportRequest& request, ActivityReport& report) {
-  report = ActivityReport{};
-  report.madeAt = GetTime();
-  report.folder = state.InputFolder.Get();
-  if (report.folder.empty()) return ReportEnd::kFailed;
-  state.VerifyFlag.store(true);
-  report.layout.startTime = kNoReadingSeconds;
-  report.layout.stopTime = 0;
-  ListFiles(state, report.folder, report);
-  InHandDisplay display(state.Pending, state.Progress, PassSide::kScan);
-  const auto scan = [&](MonitorActivity& activity, MonitorReport& counts, std::size_t) {
-    ScanFile(state, activity, counts);
-  };
-  std::vector<std::size_t> everyFile(report.files.size());
-  for (std::size_t file = 0; file < everyFile.size(); ++file) everyFile[file] = file;
-  if (!RunOverFiles(state, report, display, everyFile, scan)) return ReportEnd::kCancelled;
-  std::vector<std::int64_t> spacings;
-  std::vector<std::string> allTypes;
-  GatherScans(report, spacings, allTypes);
-  if (request.first && request.last) report.anyReading = true;
-  if (!report.anyReading) {
-    report.layout = ReportLayout{};
-    return ReportEnd::kComplete;
-  }
-  const std::int64_t earliest = request.first.value_or(report.layout.startTime);
-  const std::int64_t latest = request.last.value_or(report.layout.stopTime);
-  report.layout = ChooseReportLayout(earliest, latest, request.binLength, CommonSpacing(spacings));
-
-  // A report draws monitor-wide bins: a tube choice draws its type for the whole monitor.
-  std::vector<std::string> types{request.types.empty() ? DefaultReportType(allTypes)
-                                                       : WithoutTubeWord(request.types.front())};
-  const SaveContext context = NormaliseOutputTypes(types, false);
-  report.drawnType = context.types.front();
-  ChooseOwnLayouts(report, request, earliest, latest);
-  ChooseMinutes(report);
-  report.actogramBin = request.actogramBin;
-  const bool declared = request.lightsOn && request.lightSeconds;
-  if (declared) report.phases = LightPhases::Declared(*request.lightsOn, *request.lightSeconds);
-  FileBinning binning(state, report, context, declared, PassWorkerCount(state.WorkerCount, report.files.size()));
-  const FileWork bin = [&](MonitorActivity& activity, MonitorReport& counts, std::size_t worker) {
-    binning.Run(activity, counts, worker);
-  };
-  // The light controller first: its minutes give the phases of every monitor's sleep.
-  for (const bool lightController : {true, false}) {
-    if (!RunOverFiles(state, report, display, FilesOf(report, lightController), bin)) return ReportEnd::kCancelled;
-  }
-  return ReportEnd::kComplete;
+PassEnd BuildActivityReport(RunState& state, const ReportRequest& request, ActivityReport& report,
+                            const PassHooks& hooks) {
+  const PassSignals passSignals(state.ThreadKill, hooks);
+  return GuardPass([&] { return BuildReport(state, passSignals, request, report); });
 }

@@ -10,6 +10,8 @@
 #include "report/light_phases.h"
 #include "report/monitor_rhythm.h"
 #include "report/report_layout.h"
+#include "run/pass_end.h"
+#include "run/pass_signals.h"
 #include "scan/file_scan.h"
 
 struct RunState;
@@ -61,8 +63,6 @@ struct ActivityReport {
 // The longest span the rhythm figures cover, so that their memory stays bounded.
 inline constexpr std::int64_t kMaxRhythmDays = 1000;
 
-enum class ReportEnd { kComplete, kCancelled, kFailed };
-
 // Scans every file of MonitorMin..MonitorMax and the light controller in InputFolder, with
 // verification on, by the scan's own file rules; then bins each file once as a preview of
 // the first chosen type in Monitor mode (readings summed; the light controller averaged, as
@@ -71,9 +71,11 @@ enum class ReportEnd { kComplete, kCancelled, kFailed };
 // of the same type into each numbered monitor's rhythm figures, split by the declared light
 // regime or else by the light controller's minutes. The files are worked on the worker
 // pool (WorkerCount), the light controller before the monitors. A file that cannot be read
-// keeps its failure and the others go on. Polls ThreadKill: kCancelled leaves the report
-// unfinished. kFailed when there is no input folder; never throws for bad input lines.
-ReportEnd BuildActivityReport(RunState& state, const ReportRequest& request, ActivityReport& report);
+// keeps its failure and the others go on. Polls ThreadKill: cancelled leaves the report
+// unfinished. Fails when there is no input folder ("no input folder"), or with the text of
+// an exception (resources exhausted); never for bad input lines. Writes no end text.
+PassEnd BuildActivityReport(RunState& state, const ReportRequest& request, ActivityReport& report,
+                            const PassHooks& hooks = PassSignals::NoHooks());
 
 // The type drawn when none is asked for: "Ct" when the scan met it, else the first type
 // met, with a tube suffix removed, else "Ct".

@@ -1,6 +1,5 @@
 #include "report/file_binning.h"
 
-#include "run/run_state.h"
 #include "save/bin_loop.h"
 
 namespace {
@@ -19,20 +18,20 @@ std::string ReportFailureText(const Status& status) {
   return text;
 }
 
-std::string BinFileCells(RunState& state, const SaveContext& context, const ReportLayout& layout, int monitor,
-                         const std::filesystem::path& file, MonitorReport& counts, BinTools& tools, ActivityGrid& grid,
-                         MinuteLines* minutes) {
+std::string BinFileCells(const PassSignals& passSignals, const SaveContext& context, const ReportLayout& layout,
+                         int monitor, const std::filesystem::path& file, MonitorReport& counts, BinTools& tools,
+                         ActivityGrid& grid, MinuteLines* minutes) {
   grid = ActivityGrid(layout.columns);
   const ClosedAtEnd closed{tools.reader};
-  if (const Status opened = tools.reader.Open(file, &state.ThreadKill); !opened.IsOk()) {
+  if (const Status opened = tools.reader.Open(file, &passSignals.CancelFlag()); !opened.IsOk()) {
     return ReportFailureText(opened);
   }
   const BinLoopSettings settings{monitor, layout.startTime, layout.stopTime, layout.binLength, true};
   SaveTally tally;
   GridBinWriter writer(layout, tally, grid);
-  const SaveStatus binned = BinMonitorFile(tools.reader, context, settings, tools.tables, &writer, state, counts, tally,
-                                           minutes);
-  if (state.ThreadKill.load()) return "";
+  const SaveStatus binned = BinMonitorFile(tools.reader, context, settings, tools.tables, &writer, passSignals, counts,
+                                           tally, minutes);
+  if (passSignals.Cancelled()) return "";
   if (!binned.IsOk()) {
     grid = ActivityGrid(0);
     return ReportFailureText(binned);
@@ -40,7 +39,7 @@ std::string BinFileCells(RunState& state, const SaveContext& context, const Repo
   if (minutes == nullptr) return "";
   // The bin loop stops after the last bin; the minutes take the lines after it too.
   const Status rest = minutes->ReadRest(tools.reader, context.keys.front());
-  if (!rest.IsOk()) return state.ThreadKill.load() ? "" : ReportFailureText(rest);
-  if (!tools.reader.Cancelled() && !state.ThreadKill.load()) minutes->Finish();
+  if (!rest.IsOk()) return passSignals.Cancelled() ? "" : ReportFailureText(rest);
+  if (!tools.reader.Cancelled() && !passSignals.Cancelled()) minutes->Finish();
   return "";
 }

@@ -8,11 +8,11 @@
 #include "report/activity_grid.h"
 #include "report/minute_reader.h"
 #include "report/report_layout.h"
+#include "run/pass_signals.h"
 #include "save/bin_tables.h"
 #include "save/save_context.h"
 
 class MonitorReport;
-struct RunState;
 
 // What one worker of a report reuses from file to file.
 struct BinTools {
@@ -26,9 +26,9 @@ std::string ReportFailureText(const Status& status);
 
 // Bins one file as a preview of the context's first type in Monitor mode (readings summed;
 // the light controller averaged) into grid, which gets the layout's columns. Returns the
-// failure text, empty when the file was read to its end or ThreadKill was seen. With minutes,
-// the same reading also bins the file's lines of that type into them, to the file's end, and
-// finishes them unless ThreadKill was seen.
-std::string BinFileCells(RunState& state, const SaveContext& context, const ReportLayout& layout, int monitor,
-                         const std::filesystem::path& file, MonitorReport& counts, BinTools& tools, ActivityGrid& grid,
-                         MinuteLines* minutes = nullptr);
+// failure text, empty when the file was read to its end or the cancel was seen. With
+// minutes, the same reading also bins the file's lines of that type into them, to the file's
+// end, and finishes them unless the cancel was seen.
+std::string BinFileCells(const PassSignals& passSignals, const SaveContext& context, const ReportLayout& layout,
+                         int monitor, const std::filesystem::path& file, MonitorReport& counts, BinTools& tools,
+                         ActivityGrid& grid, MinuteLines* minutes = nullptr);

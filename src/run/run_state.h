@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,18 +23,6 @@ class SharedFolder {
  private:
   mutable std::mutex mutex_;
   std::filesystem::path folder_;
-};
-
-// Points where tests may step into a running pass (to cancel it at a chosen place).
-// Empty in normal use. They run on the worker thread that handles the monitor, so several
-// may run at once, for different monitors.
-struct PassHooks {
-  // After every scanned line of a monitor (121 for the light controller).
-  std::function<void(int monitor, std::int64_t lineNumber)> afterScanLine;
-  // After every completed bin of a monitor.
-  std::function<void(int monitor, std::int64_t bins)> afterSaveBin;
-  // After a monitor's work has ended, cancel check included; before its results are shown.
-  std::function<void(int monitor)> afterMonitor;
 };
 
 // The run state: everything the controller, the controls and the passes share. Owned by
@@ -78,7 +65,6 @@ struct RunState {
   PendingTexts Pending;
   // The monitor in hand and the readings or bins done, for the batch program's progress line.
   PassProgress Progress;
-  PassHooks Hooks;
 
   // The bins a save covers, as its settings were copied in.
   BinRange SaveBins() const { return {UpdateInt, StartTime, StopTime}; }

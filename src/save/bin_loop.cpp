@@ -5,7 +5,6 @@
 #include "model/checked_math.h"
 #include "model/monitor_file.h"
 #include "run/monitor_report.h"
-#include "run/run_state.h"
 #include "save/output_modes.h"
 #include "save/reading_assembler.h"
 
@@ -14,11 +13,11 @@ namespace {
 class BinLoop {
  public:
   BinLoop(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings, BinTables& tables,
-          BinWriter* writer, RunState& state, MonitorReport& report, SaveTally& tally, SaveLineTap* tap)
+          BinWriter* writer, const PassSignals& passSignals, MonitorReport& report, SaveTally& tally, SaveLineTap* tap)
       : settings_(settings),
         tables_(tables),
         writer_(writer),
-        state_(state),
+        signals_(passSignals),
         report_(report),
         tally_(tally),
         assembler_(reader, context, tables, tally, tap),
@@ -27,7 +26,7 @@ class BinLoop {
   SaveStatus Run();
 
  private:
-  bool Killed() const { return state_.ThreadKill.load(); }
+  bool Killed() const { return signals_.Cancelled(); }
   SaveStatus TakeNextReading();
   void AddReading();
   SaveStatus CompleteBin();
@@ -35,7 +34,7 @@ class BinLoop {
   const BinLoopSettings& settings_;
   BinTables& tables_;
   BinWriter* writer_;
-  RunState& state_;
+  const PassSignals& signals_;
   MonitorReport& report_;
   SaveTally& tally_;
   ReadingAssembler assembler_;
@@ -130,7 +129,7 @@ SaveStatus BinLoop::CompleteBin() {
   }
   ++tally_.bins;
   report_.SetCount(tally_.bins);
-  if (state_.Hooks.afterSaveBin) state_.Hooks.afterSaveBin(settings_.monitor, tally_.bins);
+  signals_.AfterSaveBin(settings_.monitor, tally_.bins);
   if (n > 0) {
     for (int row = 0; row < activeRows_; ++row) ClearRow(tables_.binAccumulator[row]);
   }
@@ -158,8 +157,8 @@ std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count) {
 }
 
 SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings,
-                          BinTables& tables, BinWriter* writer, RunState& state, MonitorReport& report,
+                          BinTables& tables, BinWriter* writer, const PassSignals& passSignals, MonitorReport& report,
                           SaveTally& tally, SaveLineTap* tap) {
-  BinLoop loop(reader, context, settings, tables, writer, state, report, tally, tap);
+  BinLoop loop(reader, context, settings, tables, writer, passSignals, report, tally, tap);
   return loop.Run();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "model/line_reader.h"
+#include "run/pass_signals.h"
 #include "save/bin_tables.h"
 #include "save/bin_writer.h"
 #include "save/save_context.h"
@@ -10,7 +11,6 @@
 #include "save/save_status.h"
 
 class MonitorReport;
-struct RunState;
 
 // Settings of one monitor's binning.
 struct BinLoopSettings {
@@ -33,12 +33,12 @@ int ActiveRowCount(const SaveContext& context);
 // and in report's count (the window's SaveBinCountText). The end of the data is no reading at all: the bins
 // after it are skips, whatever their times. Clears the tables first; leaves the TubeSeen
 // flags of the rows that received a line. A bin's readings and error readings are counted
-// in tally before the bin is handed to writer. Stops after the step in which ThreadKill is
-// seen, or at once when the reader sees it between blocks; fails when the file cannot be
-// read or a bin cannot be written. A tap, when given, sees every chosen line the loop reads
-// (it may stop before the file's end).
+// in tally before the bin is handed to writer; the afterSaveBin hook follows every bin.
+// Stops after the step in which the cancel is seen, or at once when the reader sees it
+// between blocks; fails when the file cannot be read or a bin cannot be written. A tap, when
+// given, sees every chosen line the loop reads (it may stop before the file's end).
 SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings,
-                          BinTables& tables, BinWriter* writer, RunState& state, MonitorReport& report,
+                          BinTables& tables, BinWriter* writer, const PassSignals& passSignals, MonitorReport& report,
                           SaveTally& tally, SaveLineTap* tap = nullptr);
 
 // value / count rounded to the nearest integer, halves away from zero; count >= 1.

@@ -1,7 +1,5 @@
 #include "save/save_pass.h"
 
-#include <atomic>
-#include <exception>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -15,7 +13,9 @@
 #include "model/monitor_file.h"
 #include "model/time_texts.h"
 #include "run/monitor_pool.h"
+#include "run/monitor_range.h"
 #include "run/monitor_report.h"
+#include "run/pass_frame.h"
 #include "run/run_state.h"
 #include "save/bin_loop.h"
 #include "save/decimal_text.h"
@@ -36,9 +36,8 @@ struct MonitorResult {
 
   MonitorReport report;  // status, log line and bin count
   TrackedFolder files;   // its output files, placed at its turn, dropped when it lies past the end
-  SaveStatus status = SaveStatus::Ok();
-  std::string summary;  // the R/E/S/X/I text that ends its log line once its files are placed
-  bool opened = false;  // its input file was opened
+  std::string summary;   // the R/E/S/X/I text that ends its log line once its files are placed
+  bool opened = false;   // its input file was opened
 };
 
 // The tools of one worker: the bin tables and the line reader, reused for every monitor it
@@ -46,9 +45,14 @@ struct MonitorResult {
 // anew), and the writer of the monitor in hand.
 class MonitorSaver {
  public:
-  MonitorSaver(RunState& state, const SaveContext& context, const WriterSettings& settings, const std::string& label,
-               const std::string& runName)
-      : state_(state), context_(context), settings_(settings), label_(label), runName_(runName) {}
+  MonitorSaver(RunState& state, const PassSignals& passSignals, const SaveContext& context,
+               const WriterSettings& settings, const std::string& label, const std::string& runName)
+      : state_(state),
+        signals_(passSignals),
+        context_(context),
+        settings_(settings),
+        label_(label),
+        runName_(runName) {}
   ~MonitorSaver() { AbandonOutputs(); }
   MonitorSaver(const MonitorSaver&) = delete;
   MonitorSaver& operator=(const MonitorSaver&) = delete;
@@ -62,6 +66,7 @@ class MonitorSaver {
   std::string Summary(const SaveTally& tally) const;
 
   RunState& state_;
+  const PassSignals& signals_;
   const SaveContext& context_;
   const WriterSettings& settings_;
   const std::string& label_;
@@ -73,26 +78,21 @@ class MonitorSaver {
 
 class SavePassFrame {
  public:
-  SavePassFrame(RunState& state, OutputFolder& folder) : state_(state), folder_(folder) {}
-  SaveOutcome Run();
+  SavePassFrame(RunState& state, const PassSignals& passSignals, OutputFolder& folder)
+      : state_(state), signals_(passSignals), folder_(folder) {}
+  PassEnd Run();
 
  private:
   void WriteRunHeader();
-  bool Taken(int monitor) const;
-  SaveOutcome RunMonitors(const std::filesystem::path& inputFolder);
-  bool StepMonitor(const std::filesystem::path& inputFolder, MonitorSaver& saver, MonitorResult& result);
-  void CommitMonitor(MonitorResult& result, InHandDisplay& display);
-  SaveOutcome EndOfPass(const OrderedRunEnd& end, std::vector<std::unique_ptr<MonitorResult>>& results);
+  PassEnd RunMonitors(const std::filesystem::path& inputFolder);
+  Status CommitMonitor(MonitorResult& result, Status worked, InHandDisplay& display);
 
   RunState& state_;
+  const PassSignals& signals_;
   OutputFolder& folder_;
   std::mutex folderGuard_;  // the workers create and remove files in folder_ one at a time
   std::string label_;
   std::string runName_;  // the prefix of output names: none in a preview
-  // A monitor failed, or its files could not be placed: the monitors after it are dropped,
-  // as if the pass had ended with it.
-  std::atomic<bool> failed_{false};
-  std::size_t failedAt_ = 0;
   SaveContext context_;
   WriterSettings writerSettings_;
 };
@@ -121,12 +121,6 @@ void SavePassFrame::WriteRunHeader() {
   header += cr;
   header += "Monitor   Readings/Errors/Skips/Extra/Ignored" + cr;
   state_.WriteLog(header);
-}
-
-// The light controller is taken in the modes that save it (all but Tube).
-bool SavePassFrame::Taken(int monitor) const {
-  if (monitor >= state_.MonitorMin && monitor <= state_.MonitorMax) return true;
-  return monitor == kLightControllerMonitor && ModeRow(context_.mode).takesLightController;
 }
 
 SaveStatus MonitorSaver::OpenOutputs(int monitor, const std::string& baseName, OutputFolder& folder) {
@@ -167,7 +161,7 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
     LineReader& reader;
     ~ClosedAtEnd() { reader.Close(); }
   } closedAtEnd{reader_};
-  if (SaveStatus opened = reader_.Open(inputFile, &state_.ThreadKill); !opened.IsOk()) {
+  if (SaveStatus opened = reader_.Open(inputFile, &signals_.CancelFlag()); !opened.IsOk()) {
     return opened;
   }
   result.opened = true;
@@ -189,7 +183,7 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
   }
   const BinLoopSettings settings{monitor, state_.StartTime, state_.StopTime, state_.UpdateInt, state_.ExtraSum};
   SaveTally tally;
-  SaveStatus binned = BinMonitorFile(reader_, context_, settings, *tables_, writer_.get(), state_, result.report,
+  SaveStatus binned = BinMonitorFile(reader_, context_, settings, *tables_, writer_.get(), signals_, result.report,
                                      tally);
   // What was read must still be what the file holds: a file rewritten meanwhile gave bins
   // of two recordings.
@@ -201,54 +195,32 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
   }
   SaveStatus closed = CloseOutputs();
   if (!closed.IsOk()) return closed;
-  if (!state_.ThreadKill.load()) result.summary = Summary(tally);
+  if (!signals_.Cancelled()) result.summary = Summary(tally);
   return SaveStatus::Ok();
-}
-
-// On a worker: the monitor (nothing without an input file), then the cancel test that
-// follows every monitor. True when the pass ends after it.
-bool SavePassFrame::StepMonitor(const std::filesystem::path& inputFolder, MonitorSaver& saver, MonitorResult& result) {
-  const int monitor = result.report.Monitor();
-  try {
-    if (const std::optional<std::filesystem::path> file = FindMonitorFile(inputFolder, monitor)) {
-      result.status = saver.SaveMonitor(monitor, *file, result);
-    }
-  } catch (const std::exception& error) {
-    saver.AbandonOutputs();
-    result.status = SaveStatus::Error(error.what());
-  } catch (...) {
-    saver.AbandonOutputs();
-    result.status = SaveStatus::Error("unexpected failure");
-  }
-  const bool end = !result.status.IsOk() || state_.ThreadKill.load();
-  if (state_.Hooks.afterMonitor) state_.Hooks.afterMonitor(monitor);
-  return end;
 }
 
 // On the pass thread, in monitor order: the monitor's files take their names (those of a
 // monitor that failed are dropped), then its log line is shown.
-void SavePassFrame::CommitMonitor(MonitorResult& result, InHandDisplay& display) {
-  if (failed_.load()) {
-    result.files.DiscardAll();  // past the monitor that ended the pass
-    return;
-  }
+Status SavePassFrame::CommitMonitor(MonitorResult& result, Status worked, InHandDisplay& display) {
   // A preview empties RunName as it starts each monitor; its names never carried it.
   if (state_.PreviewFlag && result.opened) state_.RunName.clear();
-  if (result.status.IsOk()) {
-    result.status = result.files.PlaceAll();
+  if (worked.IsOk()) {
+    worked = result.files.PlaceAll();
   }
-  if (result.status.IsOk()) {
+  if (worked.IsOk()) {
     result.report.WriteLog(result.summary);
   } else {
     result.files.DiscardAll();
   }
   display.Commit(result.report);
+  return worked;
 }
 
-SaveOutcome SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder) {
+PassEnd SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder) {
   std::vector<std::unique_ptr<MonitorResult>> results;
-  for (int monitor = 1; monitor <= kLightControllerMonitor; ++monitor) {
-    if (Taken(monitor)) results.push_back(std::make_unique<MonitorResult>(monitor, folder_, folderGuard_));
+  for (const int monitor :
+       PassMonitors(state_.MonitorMin, state_.MonitorMax, ModeRow(context_.mode).takesLightController)) {
+    results.push_back(std::make_unique<MonitorResult>(monitor, folder_, folderGuard_));
   }
   // Every file takes its name only at its monitor's turn, so workers may run ahead of the
   // monitor in hand also in a folder of earlier files: what they did is dropped when the
@@ -256,59 +228,46 @@ SaveOutcome SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder)
   const std::size_t workers = PassWorkerCount(state_.WorkerCount, results.size());
   std::vector<std::unique_ptr<MonitorSaver>> savers;
   for (std::size_t worker = 0; worker < workers; ++worker) {
-    savers.push_back(std::make_unique<MonitorSaver>(state_, context_, writerSettings_, label_, runName_));
+    savers.push_back(std::make_unique<MonitorSaver>(state_, signals_, context_, writerSettings_, label_, runName_));
   }
   InHandDisplay display(state_.Pending, state_.Progress, PassSide::kSave);
-  OrderedJobs jobs;
-  jobs.work = [&](std::size_t item, std::size_t worker) {
-    return StepMonitor(inputFolder, *savers[worker], *results[item]);
-  };
-  jobs.watch = [&](std::size_t item) { display.Watch(results[item]->report); };
-  jobs.commit = [&](std::size_t item) {
-    const bool failedBefore = failed_.load();
-    CommitMonitor(*results[item], display);
-    if (!failedBefore && !results[item]->status.IsOk()) {
-      failedAt_ = item;
-      failed_.store(true);
+  PassItems items;
+  items.count = results.size();
+  items.workers = workers;
+  items.monitorOf = [&](std::size_t item) { return results[item]->report.Monitor(); };
+  // The monitor, nothing without an input file.
+  items.work = [&](std::size_t item, std::size_t worker) {
+    MonitorResult& result = *results[item];
+    const int monitor = result.report.Monitor();
+    if (const std::optional<std::filesystem::path> file = FindMonitorFile(inputFolder, monitor)) {
+      return savers[worker]->SaveMonitor(monitor, *file, result);
     }
+    return SaveStatus::Ok();
+  };
+  items.abandon = [&](std::size_t worker) { savers[worker]->AbandonOutputs(); };
+  items.watch = [&](std::size_t item) { display.Watch(results[item]->report); };
+  items.commit = [&](std::size_t item, Status worked) {
+    return CommitMonitor(*results[item], std::move(worked), display);
   };
   // Monitors past the end leave no files, as if one worker had never reached them.
-  jobs.discard = [&](std::size_t item) { results[item]->files.DiscardAll(); };
-  jobs.stopRequested = [&] { return state_.ThreadKill.load() || failed_.load(); };
-  const OrderedRunEnd end = RunInItemOrder(results.size(), workers, jobs);
-  return EndOfPass(end, results);
-}
-
-SaveOutcome SavePassFrame::EndOfPass(const OrderedRunEnd& end, std::vector<std::unique_ptr<MonitorResult>>& results) {
-  if (failed_.load()) {
-    return {SaveEnd::Error, std::move(results[failedAt_]->status)};
-  }
-  if (end.endedByItem || state_.ThreadKill.load()) {
-    state_.WriteSaveStatus(label_ + " cancel", true);
-    state_.WriteLog(label_ + " cancel" + state_.CR);
-    return {SaveEnd::Cancel, Status::Ok()};
-  }
+  items.discard = [&](std::size_t item) { results[item]->files.DiscardAll(); };
   // Complete only when the files stand where the log says they are.
-  if (SaveStatus inPlace = folder_.CheckInPlace(); !inPlace.IsOk()) {
-    return {SaveEnd::Error, std::move(inPlace)};
-  }
-  state_.WriteSaveStatus(label_ + " complete", false);
-  state_.WriteLog(label_ + " complete" + state_.CR);
-  return {SaveEnd::Complete, Status::Ok()};
+  items.finish = [&] { return folder_.CheckInPlace(); };
+  return RunPassItems(signals_, items);
 }
 
-SaveOutcome SavePassFrame::Run() {
+PassEnd SavePassFrame::Run() {
   label_ = state_.PreviewFlag ? "Preview" : "Save";
   runName_ = state_.PreviewFlag ? std::string() : state_.RunName;
   context_ = NormaliseOutputTypes(state_.OutputTypes, state_.ProduceChannelFilesFlag);
   if (state_.UpdateInt < 1) {
-    return {SaveEnd::Error, Status::Error("bin length below 1 second")};
+    return PassEnd::Failed(Status::Error("bin length below 1 second"));
   }
   // Refused before anything is created: a type that is no plain name text would turn a
   // file name into a path or cut it short, so that the monitors replace each other's files.
   if (!state_.PreviewFlag && state_.DataTypeInFileNameFlag && !FitsInFileName(context_.typeTag)) {
-    return {SaveEnd::Error, Status::Error("data type \"" + EscapeForDisplay(context_.typeTag) + "\"", {},
-                                          "cannot stand in a file name")};
+    return PassEnd::Failed(
+        Status::Error("data type \"" + EscapeForDisplay(context_.typeTag) + "\"", {}, "cannot stand in a file name"));
   }
   context_.binCount = state_.SaveBins().Count();
   writerSettings_ = WriterSettings{.types = context_.types,
@@ -323,34 +282,31 @@ SaveOutcome SavePassFrame::Run() {
   // one, file names would be looked up in the working folder instead.
   const std::filesystem::path inputFolder = state_.InputFolder.Get();
   if (inputFolder.empty()) {
-    return {SaveEnd::Error, Status::Error("no input folder")};
+    return PassEnd::Failed(Status::Error("no input folder"));
   }
   return RunMonitors(inputFolder);
 }
 
 }  // namespace
 
-SaveOutcome RunSavePass(RunState& state, OutputFolder& folder) {
-  SaveOutcome outcome;
+PassEnd RunSavePass(RunState& state, OutputFolder& folder, const PassHooks& hooks) {
+  const PassSignals passSignals(state.ThreadKill, hooks);
   DistinctNamesFolder distinct(folder);
-  SavePassFrame frame(state, distinct);
-  try {
-    outcome = frame.Run();
-  } catch (const std::exception& error) {
-    outcome = {SaveEnd::Error, Status::Error(error.what())};
-  } catch (...) {
-    outcome = {SaveEnd::Error, Status::Error("unexpected failure")};
-  }
-  outcome.outputCreated = distinct.AnyPlaced();
-  if (outcome.end == SaveEnd::Error) {
-    // Reported once, in the same words for a save and a preview.
-    state.WriteSaveStatus("Save error", true);
-    state.WriteLog("Save error" + state.CR);
-  }
-  return outcome;
+  SavePassFrame frame(state, passSignals, distinct);
+  PassEnd end = GuardPass([&] { return frame.Run(); });
+  end.outputCreated = distinct.AnyPlaced();
+  // An error is told in the same words for a save and a preview.
+  const std::string label = state.PreviewFlag ? "Preview" : "Save";
+  WritePassEnd(state,
+               {.side = PassSide::kSave,
+                .complete = label + " complete",
+                .cancelled = label + " cancel",
+                .failed = "Save error"},
+               end);
+  return end;
 }
 
-SaveOutcome SavePass(RunState& state) {
+PassEnd SavePass(RunState& state, const PassHooks& hooks) {
   DiskFolder folder(state.SaveFolder, state.InputFolder.Get());
-  return RunSavePass(state, folder);
+  return RunSavePass(state, folder, hooks);
 }

@@ -10,7 +10,6 @@
 #include "model/monitor_line.h"
 #include "run/bin_lengths.h"
 #include "run/monitor_report.h"
-#include "run/run_state.h"
 #include "scan/scan_line_parse.h"
 #include "scan/scan_type_list.h"
 
@@ -53,10 +52,8 @@ struct LineMemory {
   std::int64_t previousTime = 0;
 };
 
-void JudgeLine(std::string_view line, RunState& state, ScanTypeList& types, MonitorReport& report, LineMemory& memory,
+void JudgeLine(std::string_view line, bool verify, ScanTypeList& types, MonitorReport& report, LineMemory& memory,
                FileScanTotals& totals) {
-  // Read for every line: a click on the check box applies to the lines still to come.
-  const bool verify = state.VerifyFlag.load(std::memory_order_relaxed);
   MonitorReading& reading = memory.reading;
   if (verify) {
     ParseMonitorLineChecks(line, totals.lines, memory.memo, reading);  // the rules need no channel value
@@ -77,10 +74,11 @@ std::string DateAndTime(std::int64_t seconds) {
 
 }  // namespace
 
-Status ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types, MonitorReport& report,
+Status ScanMonitorFile(const std::filesystem::path& file, const std::atomic<bool>& verify,
+                       const PassSignals& passSignals, ScanTypeList& types, MonitorReport& report,
                        FileScanTotals& totals) {
   LineReader reader;
-  if (Status opened = reader.Open(file, &state.ThreadKill); !opened.IsOk()) {
+  if (Status opened = reader.Open(file, &passSignals.CancelFlag()); !opened.IsOk()) {
     return opened;
   }
   LineMemory memory;
@@ -94,12 +92,11 @@ Status ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanT
     if (reader.LineUnfinished()) {
       CountUnfinishedLine(totals);
     } else {
-      JudgeLine(line, state, types, report, memory, totals);
+      // Read for every line: a click on the check box applies to the lines still to come.
+      JudgeLine(line, verify.load(std::memory_order_relaxed), types, report, memory, totals);
     }
-    if (state.Hooks.afterScanLine) {
-      state.Hooks.afterScanLine(report.Monitor(), totals.lines);
-    }
-    if (state.ThreadKill.load()) {
+    passSignals.AfterScanLine(report.Monitor(), totals.lines);
+    if (passSignals.Cancelled()) {
       return Status::Ok();
     }
   } while (!reader.AtEnd());

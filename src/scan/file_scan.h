@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -7,9 +8,9 @@
 
 #include "base/status.h"
 #include "model/time_texts.h"
+#include "run/pass_signals.h"
 
 class MonitorReport;
-struct RunState;
 class ScanTypeList;
 
 // The working values of one scanned file.
@@ -24,16 +25,17 @@ struct FileScanTotals {
 };
 
 // Reads one monitor file line by line and judges every line by the scan's rules. Reads
-// VerifyFlag for every line, offers the data types of accepted lines to types while it is
-// set, writes the reading count to report each time it rises, calls Hooks.afterScanLine and then
-// polls ThreadKill after every line (and the reader polls it per block, so a long line
-// cannot hold a cancel up). The first line is read before the end of the file is tested,
+// verify for every line, offers the data types of accepted lines to types while it is set,
+// writes the reading count to report each time it rises, calls the afterScanLine hook and
+// then polls the cancel flag after every line (and the reader polls it per block, so a
+// long line cannot hold a cancel up). The first line is read before the end of the file is tested,
 // so an empty file yields one empty (malformed) line. A last line without line end in a
 // file still being written is invalid. Fine when the file was read to its end or
-// ThreadKill was seen (the totals then cover the lines read); else which file failed and
+// the cancel was seen (the totals then cover the lines read); else which file failed and
 // why (not a regular file, unreadable, shrank while read), and the totals are not to be
 // reported. The file is closed on return.
-Status ScanMonitorFile(const std::filesystem::path& file, RunState& state, ScanTypeList& types, MonitorReport& report,
+Status ScanMonitorFile(const std::filesystem::path& file, const std::atomic<bool>& verify,
+                       const PassSignals& passSignals, ScanTypeList& types, MonitorReport& report,
                        FileScanTotals& totals);
 
 // The log text after the line head: "12 Mar 15  00:01:00 ... 19 Mar 15  00:00:00" or

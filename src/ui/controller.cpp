@@ -21,10 +21,10 @@
 
 namespace {
 
-// Which file failed and why, on the log line after the one that ends in "Scan error" or
-// "Save error".
-void LogFailure(RunState& state, const Status& status) {
-  if (!status.IsOk()) state.WriteLog(status.ToString() + state.CR);
+// The window's answer to the end of a scan or a save on its thread: which file failed and
+// why, on the log line after the one that ends in "Scan error" or "Save error".
+void LogPassEnd(RunState& state, const PassEnd& end) {
+  if (end.result == PassResult::kFailed && !end.status.IsOk()) state.WriteLog(end.status.ToString() + state.CR);
 }
 
 }  // namespace
@@ -192,12 +192,12 @@ void MainWindow::EnableSaveControls() {
   StopScroll->setEnabled(folderScanned_);
 }
 
-void MainWindow::ScanThread_Run() { LogFailure(state_, ScanPass(state_).status); }
+void MainWindow::ScanThread_Run() { LogPassEnd(state_, ScanPass(state_, passHooks_)); }
 
 void MainWindow::SaveThread_Run() {
-  const SaveOutcome outcome = SavePass(state_);
-  LogFailure(state_, outcome.status);
-  RemoveRunFolderOfFailedSave(state_.SaveFolder, runFolderCreated_ && !state_.PreviewFlag, outcome);
+  const PassEnd end = SavePass(state_, passHooks_);
+  LogPassEnd(state_, end);
+  RemoveRunFolderOfFailedSave(state_.SaveFolder, runFolderCreated_ && !state_.PreviewFlag, end);
 }
 
 void MainWindow::ScanButton_Action() {

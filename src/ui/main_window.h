@@ -12,6 +12,7 @@
 #include "control/save_space.h"
 #include "platform/folder_lock.h"
 #include "run/bin_range.h"
+#include "run/pass_signals.h"
 #include "run/run_state.h"
 #include "ui/anchored_area.h"
 #include "ui/pass_thread.h"
@@ -64,6 +65,9 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   RunState& State() { return state_; }
+  // Where tests step into the passes this window runs; empty in normal use. Set only while
+  // no pass runs.
+  PassHooks& PassTestHooks() { return passHooks_; }
   // The log as stored: lines ended by a carriage return. The log area shows the same text.
   const QString& LogText() const { return logText_; }
   bool ScanThreadRunning() const { return ScanThread.IsRunning(); }
@@ -181,6 +185,7 @@ class MainWindow : public QMainWindow {
   void ShowStatus(QLabel* label, const std::string& text, std::uint32_t color);
 
   RunState state_;
+  PassHooks passHooks_;
   bool runFolderCreated_ = false;  // the last accepted Save press made the run folder
   // The save's claim on its run folder, from the accepted Save press until the save ends.
   FolderLock runFolderLock_;

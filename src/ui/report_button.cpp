@@ -6,12 +6,14 @@
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QUrl>
+#include <utility>
 
 #include "base/path_text.h"
 #include "control/report_place.h"
 #include "report/activity_report.h"
 #include "report/page_file.h"
 #include "report/report_page.h"
+#include "run/pass_frame.h"
 #include "ui/main_window.h"
 #include "ui/scroll_bar64.h"
 
@@ -88,26 +90,26 @@ void MainWindow::ReportThread_Run() {
   const std::string& cr = state_.CR;
   const bool verify = state_.VerifyFlag.load();
   ActivityReport report;
-  const ReportEnd end = BuildActivityReport(state_, ReportRequest{}, report);
+  PassEnd end = BuildActivityReport(state_, ReportRequest{}, report, passHooks_);
   state_.VerifyFlag.store(verify);  // the report always verifies; the next scan asks the check box
-  if (end == ReportEnd::kCancelled) {
-    state_.WriteScanStatus("Report cancel", true);
-    state_.WriteLog("Report cancel" + cr);
-    return;
+  if (end.IsComplete()) {
+    // ::SaveStatus: the window has a status label of that name.
+    if (::SaveStatus written = WriteFileWhole(reportPage_, ActivityReportPage(report)); !written.IsOk()) {
+      end = PassEnd::Failed(std::move(written));
+    }
   }
-  // ::SaveStatus: the window has a status label of that name.
-  const ::SaveStatus written = end == ReportEnd::kComplete ? WriteFileWhole(reportPage_, ActivityReportPage(report))
-                                                           : ::SaveStatus::Error("no input folder");
-  if (!written.IsOk()) {
-    state_.WriteScanStatus("Report error", true);
-    // Which file failed and why, as the batch program and the passes' errors tell it.
-    state_.WriteLog("Report error" + cr + written.ToString() + cr);
-    return;
+  if (end.IsComplete()) {
+    for (const MonitorActivity& file : report.files) {
+      if (!file.failure.empty()) state_.WriteLog(file.failure + cr);
+    }
   }
-  for (const MonitorActivity& file : report.files) {
-    if (!file.failure.empty()) state_.WriteLog(file.failure + cr);
-  }
-  state_.WriteScanStatus("Report: " + PathText(reportPage_), false);
-  state_.WriteLog("Report: " + PathText(reportPage_) + cr);
-  reportWritten_ = true;
+  WritePassEnd(state_,
+               {.side = PassSide::kScan,
+                .complete = "Report: " + PathText(reportPage_),
+                .cancelled = "Report cancel",
+                .failed = "Report error"},
+               end);
+  // Which file failed and why, as the batch program and the passes' errors tell it.
+  if (end.result == PassResult::kFailed) state_.WriteLog(end.status.ToString() + cr);
+  reportWritten_ = end.IsComplete();
 }

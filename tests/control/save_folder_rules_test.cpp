@@ -103,7 +103,7 @@ TEST(RemoveRunFolderOfFailedSave, RemovesOnlyAnEmptyFolderThisSaveCreated) {
   struct Row {
     const char* name;
     bool created;
-    SaveEnd end;
+    PassResult end;
     bool outputCreated;
     bool holdsAFile;
     bool removed;
@@ -111,43 +111,43 @@ TEST(RemoveRunFolderOfFailedSave, RemovesOnlyAnEmptyFolderThisSaveCreated) {
   const Row rows[] = {
       {.name = "failed before any output",
        .created = true,
-       .end = SaveEnd::Error,
+       .end = PassResult::kFailed,
        .outputCreated = false,
        .holdsAFile = false,
        .removed = true},
       {.name = "folder was there before",
        .created = false,
-       .end = SaveEnd::Error,
+       .end = PassResult::kFailed,
        .outputCreated = false,
        .holdsAFile = false,
        .removed = false},
       {.name = "output was created",
        .created = true,
-       .end = SaveEnd::Error,
+       .end = PassResult::kFailed,
        .outputCreated = true,
        .holdsAFile = true,
        .removed = false},
       {.name = "cancelled before any output",
        .created = true,
-       .end = SaveEnd::Cancel,
+       .end = PassResult::kCancelled,
        .outputCreated = false,
        .holdsAFile = false,
        .removed = true},
       {.name = "cancelled after a monitor's files were placed",
        .created = true,
-       .end = SaveEnd::Cancel,
+       .end = PassResult::kCancelled,
        .outputCreated = true,
        .holdsAFile = true,
        .removed = false},
       {.name = "complete, if without a file",
        .created = true,
-       .end = SaveEnd::Complete,
+       .end = PassResult::kComplete,
        .outputCreated = false,
        .holdsAFile = false,
        .removed = false},
       {.name = "someone else put a file there",
        .created = true,
-       .end = SaveEnd::Error,
+       .end = PassResult::kFailed,
        .outputCreated = false,
        .holdsAFile = true,
        .removed = false},
@@ -158,8 +158,8 @@ TEST(RemoveRunFolderOfFailedSave, RemovesOnlyAnEmptyFolderThisSaveCreated) {
     const fs::path folder = root.Path() / "RunA";
     fs::create_directory(folder);
     if (row.holdsAFile) zfstest::WriteFile(folder / "RunAM001.txt", "x");
-    SaveOutcome outcome;
-    outcome.end = row.end;
+    PassEnd outcome;
+    outcome.result = row.end;
     outcome.outputCreated = row.outputCreated;
     RemoveRunFolderOfFailedSave(folder, row.created, outcome);
     EXPECT_EQ(!fs::exists(folder), row.removed);

@@ -75,7 +75,7 @@ TEST(SaveSpace, EstimateCoversWhatTheSaveWrites) {
     EXPECT_EQ(state->OutputTypes, row.types) << "the check leaves the settings alone";
 
     zfstest::MemoryFolder written;
-    ASSERT_EQ(RunSavePass(*state, written).end, SaveEnd::Complete);
+    ASSERT_EQ(RunSavePass(*state, written).result, PassResult::kComplete);
     std::uint64_t bytes = 0;
     for (const auto& [name, text] : written.files) bytes += text.size();
     EXPECT_GT(bytes, 0u);

@@ -62,7 +62,7 @@ TEST(ActivityGrid, ColumnsEqualTheBinsOfASavedMonitorFile) {
     request.binLength = row.binLength;
     request.types = {row.type};
     ActivityReport report;
-    ASSERT_EQ(BuildActivityReport(state, request, report), ReportEnd::kComplete);
+    ASSERT_EQ(BuildActivityReport(state, request, report).result, PassResult::kComplete);
     EXPECT_LE(report.layout.columns, kMaxReportColumns);
     for (const MonitorActivity& file : report.files) {
       if (file.monitor == 121) continue;
@@ -75,7 +75,7 @@ TEST(ActivityGrid, ColumnsEqualTheBinsOfASavedMonitorFile) {
       save->OutputTypes = {row.type};
       save->DataTypeInFileNameFlag = false;
       zfstest::MemoryFolder saved;
-      ASSERT_EQ(RunSavePass(*save, saved).end, SaveEnd::Complete);
+      ASSERT_EQ(RunSavePass(*save, saved).result, PassResult::kComplete);
       char name[16];
       std::snprintf(name, sizeof name, "RunAM%03d.txt", file.monitor);
       SCOPED_TRACE(name);

@@ -25,7 +25,7 @@ inline BuiltPage BuildPage(const std::filesystem::path& folder, const ReportRequ
   state.MonitorMin = 1;
   state.MonitorMax = 120;
   BuiltPage built;
-  EXPECT_EQ(BuildActivityReport(state, request, built.report), ReportEnd::kComplete);
+  EXPECT_EQ(BuildActivityReport(state, request, built.report).result, PassResult::kComplete);
   built.page = ActivityReportPage(built.report);
   return built;
 }

@@ -218,11 +218,12 @@ TEST(ReportPage, CancelInTheScanLeavesTheReportUnfinished) {
   state.InputFolder.Set(kKnownCells);
   state.MonitorMin = 1;
   state.MonitorMax = 1;
-  state.Hooks.afterScanLine = [&](int, std::int64_t line) {
+  PassHooks hooks;
+  hooks.afterScanLine = [&](int, std::int64_t line) {
     if (line == 2) state.ThreadKill.store(true);
   };
   ActivityReport report;
-  EXPECT_EQ(BuildActivityReport(state, {}, report), ReportEnd::kCancelled);
+  EXPECT_EQ(BuildActivityReport(state, {}, report, hooks).result, PassResult::kCancelled);
 }
 
 TEST(ReportPage, CancelInTheBinsLeavesTheReportUnfinished) {
@@ -231,11 +232,12 @@ TEST(ReportPage, CancelInTheBinsLeavesTheReportUnfinished) {
   state.InputFolder.Set(kKnownCells);
   state.MonitorMin = 1;
   state.MonitorMax = 1;
-  state.Hooks.afterSaveBin = [&](int, std::int64_t bins) {
+  PassHooks hooks;
+  hooks.afterSaveBin = [&](int, std::int64_t bins) {
     if (bins == 2) state.ThreadKill.store(true);
   };
   ActivityReport report;
-  EXPECT_EQ(BuildActivityReport(state, {}, report), ReportEnd::kCancelled);
+  EXPECT_EQ(BuildActivityReport(state, {}, report, hooks).result, PassResult::kCancelled);
 }
 
 }  // namespace

@@ -4,22 +4,23 @@
 #include <cstdint>
 #include <mutex>
 
+#include "run/pass_signals.h"
 #include "run/run_state.h"
 
 // Cancels a pass at a chosen step (a line of a scan, a bin of a save) of a chosen monitor
 // once every monitor before it in the pass has ended, so that the cancel lands where one
-// worker would have it, whatever the number of workers. Installs the pass hooks of the
-// run state; must outlive the pass.
+// worker would have it, whatever the number of workers. Gives the hooks for a pass over
+// the run state; must outlive the pass.
 class CancelAtMonitor {
  public:
   // monitorsBefore: the monitors of the pass (with a file or not) that come before monitor.
   CancelAtMonitor(int monitor, std::int64_t step, int monitorsBefore)
       : monitor_(monitor), step_(step), monitorsBefore_(monitorsBefore) {}
 
-  void Install(RunState& state) {
-    state.Hooks.afterScanLine = [this, &state](int monitor, std::int64_t line) { Step(state, monitor, line); };
-    state.Hooks.afterSaveBin = [this, &state](int monitor, std::int64_t bins) { Step(state, monitor, bins); };
-    state.Hooks.afterMonitor = [this](int monitor) {
+  void Install(RunState& state, PassHooks& hooks) {
+    hooks.afterScanLine = [this, &state](int monitor, std::int64_t line) { Step(state, monitor, line); };
+    hooks.afterSaveBin = [this, &state](int monitor, std::int64_t bins) { Step(state, monitor, bins); };
+    hooks.afterMonitor = [this](int monitor) {
       if (monitor >= monitor_) return;
       std::lock_guard lock(mutex_);
       ++ended_;

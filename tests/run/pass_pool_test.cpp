@@ -151,14 +151,15 @@ class PassPool : public testing::Test {
     state.WorkerCount = workers;
     Outcome outcome;
     std::optional<CancelAtMonitor> cancel;
+    PassHooks hooks;
     if (setup.cancel) {
       // The missing monitor counts too: it is a monitor of the pass, only without a file.
       cancel.emplace(setup.cancel->monitor, setup.cancel->step, setup.cancel->monitor - 1);
-      cancel->Install(state);
+      cancel->Install(state, hooks);
     }
     if (setup.scan) {
       state.VerifyFlag = setup.verify;
-      (void)ScanPass(state);
+      (void)ScanPass(state, hooks);
     } else {
       // 12 Mar 15 23:46:00 to 13 Mar 15 00:20:00, a little past the first and last reading.
       state.UpdateInt = setup.binLength;
@@ -172,7 +173,7 @@ class PassPool : public testing::Test {
       state.PreviewFlag = setup.preview;
       state.RunName = "RunA";
       state.SaveFolder = saveFolder;
-      outcome.outputCreated = SavePass(state).outputCreated;
+      outcome.outputCreated = SavePass(state, hooks).outputCreated;
     }
     outcome.pending = state.Pending.Take();
     outcome.outputTypes = state.OutputTypes;

@@ -1,12 +1,35 @@
-// The rules both passes share: the bin lengths offered and the scroll limits of a span.
+// The rules the passes share: the bin lengths offered, the scroll limits of a span and the
+// monitors a pass takes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "run/bin_lengths.h"
 #include "run/bin_range.h"
+#include "run/monitor_range.h"
 
 namespace {
+
+TEST(PassMonitors, NumberedMonitorsWithinTheRangeThenTheLightController) {
+  const struct {
+    const char* name;
+    std::int64_t first, last;
+    bool light;
+    std::vector<int> monitors;
+  } cases[] = {
+      {.name = "a range and the light controller", .first = 3, .last = 5, .light = true, .monitors = {3, 4, 5, 121}},
+      {.name = "a mode without the light controller", .first = 3, .last = 5, .light = false, .monitors = {3, 4, 5}},
+      {.name = "one monitor", .first = 120, .last = 120, .light = false, .monitors = {120}},
+      {.name = "a last below the first takes none", .first = 5, .last = 4, .light = true, .monitors = {121}},
+      {.name = "held within 1..120 below", .first = -2, .last = 2, .light = false, .monitors = {1, 2}},
+      {.name = "held within 1..120 above", .first = 119, .last = 500, .light = true, .monitors = {119, 120, 121}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PassMonitors(c.first, c.last, c.light), c.monitors);
+  }
+}
 
 TEST(BinLengths, RowsSkipTheSeparator) {
   const struct {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -53,7 +54,8 @@ struct LoopSetup {
   bool extraSum = true;
 };
 
-void BinLines(const std::vector<std::string>& lines, const LoopSetup& setup, RunState& state, LoopRun& run) {
+void BinLines(const std::vector<std::string>& lines, const LoopSetup& setup, const PassSignals& passSignals,
+              LoopRun& run) {
   zfstest::TempFolder dir;
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
@@ -64,8 +66,14 @@ void BinLines(const std::vector<std::string>& lines, const LoopSetup& setup, Run
   const SaveContext context = NormaliseOutputTypes(types, false);
   BinTables tables;
   const BinLoopSettings settings{setup.monitor, setup.start, setup.stop, setup.updateInt, setup.extraSum};
-  run.status = BinMonitorFile(reader, context, settings, tables, &run.writer, state, run.report, run.tally);
+  run.status = BinMonitorFile(reader, context, settings, tables, &run.writer, passSignals, run.report, run.tally);
   run.seen = tables.tubeSeen;
+}
+
+// The same without a cancel or a hook.
+void BinLines(const std::vector<std::string>& lines, const LoopSetup& setup, LoopRun& run) {
+  const std::atomic<bool> never{false};
+  BinLines(lines, setup, PassSignals(never), run);
 }
 
 // A line of type `type` at 5 Mar 24 `time` with status, tube and channel 1.
@@ -247,9 +255,8 @@ TEST(BinMonitorFile, EdgeCasesAtSixtySeconds) {
   };
   for (const EdgeRow& row : rows) {
     SCOPED_TRACE(row.name);
-    RunState state;
     LoopRun run;
-    BinLines(row.lines, row.setup, state, run);
+    BinLines(row.lines, row.setup, run);
     ASSERT_TRUE(run.status.IsOk());
     EXPECT_EQ(run.tally, row.tally);
     ASSERT_EQ(run.writer.bins.size(), 3u);
@@ -267,11 +274,10 @@ TEST(BinMonitorFile, TubeSeenMarksStagedRowsOnly) {
   // after the last bin (staged, seen); tube 8 starts the reading after that (never staged).
   LoopSetup tube;
   tube.types = {"Ct tube"};
-  RunState state;
   LoopRun run;
   BinLines({Line("09:00:00", "Ct", 1, 1, 5), Line("09:00:30", "Ct", 1, 1, 1), Line("09:05:00", "Ct", 1, 1, 7),
             Line("09:06:00", "Ct", 1, 1, 8)},
-           tube, state, run);
+           tube, run);
   ASSERT_TRUE(run.status.IsOk());
   EXPECT_TRUE(run.seen[1]);
   EXPECT_TRUE(run.seen[5]);
@@ -286,9 +292,8 @@ TEST(BinMonitorFile, EndOfDataIsNoReadingEvenAfterTheLargest32BitCount) {
   LoopSetup late;
   late.start = 2147483580;  // 03:13:00
   late.stop = 2147483700;   // 03:15:00
-  RunState state;
   LoopRun run;
-  BinLines({Line("03:13:10", "Ct", 4, 1, 0, "19 Jan 68")}, late, state, run);
+  BinLines({Line("03:13:10", "Ct", 4, 1, 0, "19 Jan 68")}, late, run);
   ASSERT_TRUE(run.status.IsOk());
   EXPECT_EQ(run.tally.readings, 1);
   EXPECT_EQ(run.tally.skips, 2);
@@ -316,9 +321,8 @@ TEST(BinMonitorFile, BinEndsNearThe64BitLimitsDoNotOverflow) {
     LoopSetup setup;
     setup.start = row.start;
     setup.stop = row.stop;
-    RunState state;
     LoopRun run;
-    BinLines({Line("09:00:30", "Ct", 3)}, setup, state, run);
+    BinLines({Line("09:00:30", "Ct", 3)}, setup, run);
     ASSERT_TRUE(run.status.IsOk());
     EXPECT_EQ(run.tally.bins, row.bins);
     EXPECT_EQ(run.tally.skips, row.bins);
@@ -327,14 +331,15 @@ TEST(BinMonitorFile, BinEndsNearThe64BitLimitsDoNotOverflow) {
 }
 
 TEST(BinMonitorFile, CancelStopsAfterTheBinInHand) {
-  RunState state;
-  state.Hooks.afterSaveBin = [&state](int, std::int64_t bins) {
-    if (bins == 2) state.ThreadKill = true;
+  std::atomic<bool> cancel{false};
+  PassHooks hooks;
+  hooks.afterSaveBin = [&cancel](int, std::int64_t bins) {
+    if (bins == 2) cancel = true;
   };
   LoopRun run;
   LoopSetup setup;
   setup.stop = kNine + 600;  // ten bins
-  BinLines({Line("09:00:30", "Ct", 1), Line("09:05:30", "Ct", 1)}, setup, state, run);
+  BinLines({Line("09:00:30", "Ct", 1), Line("09:05:30", "Ct", 1)}, setup, PassSignals(cancel, hooks), run);
   ASSERT_TRUE(run.status.IsOk());
   EXPECT_EQ(run.writer.bins.size(), 2u);
   EXPECT_EQ(run.tally.bins, 2);
@@ -342,10 +347,10 @@ TEST(BinMonitorFile, CancelStopsAfterTheBinInHand) {
 }
 
 TEST(BinMonitorFile, CancelWhileDiscardingWritesNoFurtherBin) {
-  RunState state;
-  state.ThreadKill = true;  // seen after the first discarded reading
+  const std::atomic<bool> cancel{true};  // seen after the first discarded reading
   LoopRun run;
-  BinLines({Line("08:00:00", "Ct", 1), Line("08:01:00", "Ct", 1), Line("09:00:30", "Ct", 1)}, {}, state, run);
+  BinLines({Line("08:00:00", "Ct", 1), Line("08:01:00", "Ct", 1), Line("09:00:30", "Ct", 1)}, {}, PassSignals(cancel),
+           run);
   ASSERT_TRUE(run.status.IsOk());
   EXPECT_TRUE(run.writer.bins.empty());
   EXPECT_EQ(run.tally.readings, 0);
@@ -356,11 +361,10 @@ TEST(BinMonitorFile, BinsLongerThanAMinute) {
   setup.updateInt = 3600;
   setup.start = kNine + 3600;  // 10:00
   setup.stop = kNine + 7200;   // 11:00
-  RunState state;
   LoopRun run;
   BinLines({Line("09:00:00", "Ct", 9), Line("09:00:01", "Ct", 1), Line("09:59:59", "Ct", 2), Line("10:00:00", "Ct", 3),
             Line("10:00:01", "Ct", 4)},
-           setup, state, run);
+           setup, run);
   ASSERT_TRUE(run.status.IsOk());
   EXPECT_EQ(run.tally.readings, 4);
   EXPECT_EQ(run.tally.extras, 2);

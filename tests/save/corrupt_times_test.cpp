@@ -44,7 +44,7 @@ ScanResult Scan(const std::filesystem::path& input, bool verify) {
   state.MonitorMin = 1;
   state.MonitorMax = 1;
   state.VerifyFlag = verify;
-  EXPECT_EQ(ScanPass(state).end, ScanEnd::kComplete);
+  EXPECT_EQ(ScanPass(state).result, PassResult::kComplete);
   const PendingSnapshot pending = state.Pending.Take();
   ScanResult result{pending.WriteLogString, state.EarliestAll, state.LatestAll, std::nullopt};
   if (pending.IntervalPopupUpdateFlag) result.proposedRow = pending.IntervalPopupListIndex;
@@ -112,8 +112,8 @@ TEST(CorruptTimes, AreInvalidLinesInTheScanAndIgnoredInTheSave) {
     state->SetSaveBins(BinRange::OfSpan(scan.latestAll == 0 ? 0 : scan.earliestAll, scan.latestAll, binLength));
     state->OutputTypes = {"Ct"};
     zfstest::MemoryFolder folder;
-    const SaveOutcome outcome = RunSavePass(*state, folder);
-    EXPECT_EQ(outcome.end, SaveEnd::Complete) << outcome.status.ToString();
+    const PassEnd outcome = RunSavePass(*state, folder);
+    EXPECT_EQ(outcome.result, PassResult::kComplete) << outcome.status.ToString();
     const std::string log = state->Pending.Take().WriteLogString;
     EXPECT_NE(log.find("Output Bins: " + std::to_string(row.bins) + "\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\nRunACtM001:  " + row.saveSummary + "\n"), std::string::npos) << log;

@@ -42,7 +42,7 @@ struct HostileRow {
   std::function<void(const fs::path& monitor1)> make;
   std::function<void(const fs::path& monitor1, std::int64_t bins)> afterBin = {};  // may be empty
   std::string logEnd = {};  // the end of the log: the monitor's line and the end line
-  SaveEnd end = SaveEnd::Complete;
+  PassResult end = PassResult::kComplete;
   std::string failure = {};       // what ToString() gives after "<what> <path>"; empty when none
   std::string lastLineTail = {};  // the end of the output file's last line; empty: not checked
 };
@@ -52,7 +52,7 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
       {.name = "a FIFO is refused before the monitor's line begins",
        .make = [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
        .logEnd = "Ignored\nSave error\n",
-       .end = SaveEnd::Error,
+       .end = PassResult::kFailed,
        .failure = ": not a regular file but a FIFO"},
       {.name = "a file that shrinks during the pass fails it",
        .make = [](const fs::path& file) { WriteFile(file, ThreeReadings(false)); },
@@ -61,7 +61,7 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
              if (bins == 1) fs::resize_file(file, 10);
            },
        .logEnd = "\nRunACtM001:  Save error\n",
-       .end = SaveEnd::Error,
+       .end = PassResult::kFailed,
        .failure = ": the file shrank while it was read"},
       {.name = "a file rewritten in place with another recording fails it",
        .make =
@@ -76,7 +76,7 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
              if (bins == 1) WriteFile(file, other);
            },
        .logEnd = "\nRunACtM001:  Save error\n",
-       .end = SaveEnd::Error,
+       .end = PassResult::kFailed,
        .failure = ": the file changed while it was read"},
       {.name = "a file replaced by a longer recording fails it",
        .make =
@@ -89,12 +89,12 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
              if (bins == 1) WriteFile(file, "9" + ThreeReadings(false) + ThreeReadings(false));
            },
        .logEnd = "\nRunACtM001:  Save error\n",
-       .end = SaveEnd::Error,
+       .end = PassResult::kFailed,
        .failure = ": the file changed while it was read"},
       {.name = "a last line being written is ignored, its bin a skip",
        .make = [](const fs::path& file) { WriteFile(file, ThreeReadings(true)); },
        .logEnd = "\nRunACtM001:  R=2    E=0    S=1    X=0    I=1\nSave complete\n",
-       .end = SaveEnd::Complete,
+       .end = PassResult::kComplete,
        .lastLineTail = "\t0\t0\r\n"},
       {.name = "a file at rest keeps its last line without end",
        .make =
@@ -103,7 +103,7 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
              SetAtRest(file);
            },
        .logEnd = "\nRunACtM001:  R=3    E=0    S=0    X=0    I=0\nSave complete\n",
-       .end = SaveEnd::Complete,
+       .end = PassResult::kComplete,
        .lastLineTail = "\t0\t14\r\n"},
   };
   for (const HostileRow& row : rows) {
@@ -117,11 +117,12 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
     state->OutputTypes = {"Ct"};
     state->StartTime = kNine + 60;
     state->StopTime = kNine + 180;
-    if (row.afterBin) state->Hooks.afterSaveBin = [&](int, std::int64_t bins) { row.afterBin(monitor1, bins); };
+    PassHooks hooks;
+    if (row.afterBin) hooks.afterSaveBin = [&](int, std::int64_t bins) { row.afterBin(monitor1, bins); };
     MemoryFolder output;
-    const SaveOutcome outcome = RunSavePass(*state, output);
+    const PassEnd outcome = RunSavePass(*state, output, hooks);
     const std::string log = state->Pending.Take().WriteLogString;
-    EXPECT_EQ(outcome.end, row.end);
+    EXPECT_EQ(outcome.result, row.end);
     EXPECT_TRUE(log.ends_with(row.logEnd)) << log;
     if (row.failure.empty()) {
       EXPECT_TRUE(outcome.status.IsOk());

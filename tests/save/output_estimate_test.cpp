@@ -82,7 +82,7 @@ void ExpectWithinHalfAgain(const EstimateRow& row) {
   state->UpdateInt = row.binLength;
   state->WorkerCount = 1;
   if (row.lastBin < 0) {
-    ASSERT_EQ(ScanPass(*state).end, ScanEnd::kComplete);
+    ASSERT_EQ(ScanPass(*state).result, PassResult::kComplete);
     state->SetSaveBins(BinRange::OfSpan(state->EarliestAll, state->LatestAll, row.binLength));
   } else {
     state->StartTime = kNine;
@@ -94,7 +94,7 @@ void ExpectWithinHalfAgain(const EstimateRow& row) {
   const std::uint64_t needed = CheckSaveSpace(*state, Plenty).needed;
 
   zfstest::MemoryFolder written;
-  ASSERT_EQ(RunSavePass(*state, written).end, SaveEnd::Complete);
+  ASSERT_EQ(RunSavePass(*state, written).result, PassResult::kComplete);
   double bytes = 0;
   for (const auto& [name, text] : written.files) bytes += static_cast<double>(text.size());
   ASSERT_GT(bytes, 0);

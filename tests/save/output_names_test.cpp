@@ -78,16 +78,16 @@ TEST(SavePassNames, ATypeUnfitForNamesIsRefusedBeforeAnyFileIsCreated) {
     SCOPED_TRACE(row.name);
     TypedSave save(row.type, true, false);
     DiskFolder disk(save.folder, kBasic);
-    const SaveOutcome outcome = RunSavePass(*save.state, disk);
+    const PassEnd outcome = RunSavePass(*save.state, disk);
     const std::string log = save.state->Pending.Take().WriteLogString;
     if (row.fits) {
-      EXPECT_EQ(outcome.end, SaveEnd::Complete) << outcome.status.ToString();
+      EXPECT_EQ(outcome.result, PassResult::kComplete) << outcome.status.ToString();
       EXPECT_EQ(FileNames(save.folder),
                 (std::set<std::string>{"RunA" + row.type + "M001.txt", "RunA" + row.type + "M002.txt",
                                        "RunA" + row.type + "LC.txt"}));
       continue;
     }
-    EXPECT_EQ(outcome.end, SaveEnd::Error);
+    EXPECT_EQ(outcome.result, PassResult::kFailed);
     EXPECT_FALSE(outcome.outputCreated);
     EXPECT_TRUE(FileNames(save.folder).empty());
     EXPECT_EQ(log, "Save error\n");
@@ -104,12 +104,12 @@ TEST(SavePassNames, ATypeLeftOutOfTheNamesOrPreviewedIsSavedAndShownEscaped) {
   {
     TypedSave save(type, false, false);
     DiskFolder disk(save.folder, kBasic);
-    EXPECT_EQ(RunSavePass(*save.state, disk).end, SaveEnd::Complete);
+    EXPECT_EQ(RunSavePass(*save.state, disk).result, PassResult::kComplete);
     EXPECT_EQ(FileNames(save.folder), (std::set<std::string>{"RunAM001.txt", "RunAM002.txt", "RunALC.txt"}));
   }
   TypedSave preview(type, true, true);
   MemoryFolder memory;
-  EXPECT_EQ(RunSavePass(*preview.state, memory).end, SaveEnd::Complete);
+  EXPECT_EQ(RunSavePass(*preview.state, memory).result, PassResult::kComplete);
   const std::string log = preview.state->Pending.Take().WriteLogString;
   EXPECT_NE(log.find("\nCt\\x1b[2JM001:  R=0    E=0    S=2"), std::string::npos) << log;
   EXPECT_EQ(log.find('\x1b'), std::string::npos);

@@ -48,7 +48,7 @@ std::vector<Monitorline> SummaryLines(const std::string& log) {
 std::unique_ptr<RunState> ScannedState(const fs::path& input, const fs::path& output) {
   auto state = savetest::MakeSaveState(input, output);
   state->VerifyFlag = true;
-  EXPECT_EQ(ScanPass(*state).end, ScanEnd::kComplete);
+  EXPECT_EQ(ScanPass(*state).result, PassResult::kComplete);
   const PendingSnapshot scan = state->Pending.Take();
   state->UpdateInt = scan.IntervalPopupUpdateFlag ? LengthOfIntervalRow(static_cast<int>(scan.IntervalPopupListIndex))
                                                   : 6;
@@ -93,9 +93,9 @@ TEST(RealDataSave, EveryRecordingSavesInMonitorAndChannelMode) {
       state->ExtraSum = mode.extraSum;
       const std::int64_t binCount = (state->StopTime - state->StartTime) / state->UpdateInt + 1;
       DiskFolder folder(out.Path());
-      const SaveOutcome outcome = RunSavePass(*state, folder);
+      const PassEnd outcome = RunSavePass(*state, folder);
       const std::string log = state->Pending.Take().WriteLogString;
-      ASSERT_EQ(outcome.end, SaveEnd::Complete) << outcome.status.ToString() << log;
+      ASSERT_EQ(outcome.result, PassResult::kComplete) << outcome.status.ToString() << log;
       const std::vector<Monitorline> lines = SummaryLines(log);
       ASSERT_FALSE(lines.empty()) << log;
       for (const Monitorline& line : lines) {
@@ -122,9 +122,9 @@ TEST(RealDataSave, MultiBeamTubeFilesCarryEveryTubeLine) {
   ASSERT_EQ(state->UpdateInt, 120);
   state->OutputTypes = {"TA tube"};
   DiskFolder folder(out.Path());
-  const SaveOutcome outcome = RunSavePass(*state, folder);
+  const PassEnd outcome = RunSavePass(*state, folder);
   const std::string log = state->Pending.Take().WriteLogString;
-  ASSERT_EQ(outcome.end, SaveEnd::Complete) << log;
+  ASSERT_EQ(outcome.result, PassResult::kComplete) << log;
   EXPECT_NE(log.find("RunATAM030T:  R=86    E=0    S=8    X=0    I=0\n"), std::string::npos) << log;
   EXPECT_EQ(zfstest::FileNames(out.Path()).size(), 32u);
 
@@ -159,9 +159,9 @@ TEST(RealDataSave, MultiBeamMonitorFileWithSeveralTypes) {
   state->OutputTypes = {"CT", "C1", "D4", "Pn"};
   state->ExtraSum = false;
   DiskFolder folder(out.Path());
-  const SaveOutcome outcome = RunSavePass(*state, folder);
+  const PassEnd outcome = RunSavePass(*state, folder);
   const std::string log = state->Pending.Take().WriteLogString;
-  ASSERT_EQ(outcome.end, SaveEnd::Complete) << log;
+  ASSERT_EQ(outcome.result, PassResult::kComplete) << log;
   EXPECT_NE(log.find("RunACT_PnM030:  R=86    E=0    S=8    X=0    I=0\n"), std::string::npos) << log;
   const std::string text = zfstest::ReadFile(out.Path() / "RunACT_PnM030.txt");
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 94 * 4);

@@ -53,12 +53,13 @@ TEST(SaveConcurrency, CancelFromAnotherThreadEndsWithSaveCancel) {
   zfstest::TempFolder dir;
   auto state = BasicSave(dir.Path());
   std::atomic<bool> insideBin{false};
-  state->Hooks.afterSaveBin = [&](int, std::int64_t bins) {
+  PassHooks hooks;
+  hooks.afterSaveBin = [&](int, std::int64_t bins) {
     if (bins != 2) return;
     insideBin = true;
     while (!state->ThreadKill) std::this_thread::yield();
   };
-  std::thread pass([&] { SavePass(*state); });
+  std::thread pass([&] { SavePass(*state, hooks); });
   while (!insideBin) std::this_thread::yield();
   state->ThreadKill = true;
   pass.join();

@@ -24,7 +24,8 @@ struct SaveRun {
   TempFolder dir;
   fs::path folder;
   std::unique_ptr<RunState> state;
-  SaveOutcome outcome;
+  PassHooks hooks;
+  PassEnd outcome;
   PendingSnapshot pending;
 
   explicit SaveRun(const fs::path& input, const std::string& runName = "RunA") {
@@ -38,7 +39,7 @@ struct SaveRun {
     state->StopTime = kNine + 300;
   }
   void Run() {
-    outcome = RunSavePass(*state, *std::make_unique<DiskFolder>(folder));
+    outcome = RunSavePass(*state, *std::make_unique<DiskFolder>(folder), hooks);
     pending = state->Pending.Take();
   }
 };
@@ -58,7 +59,7 @@ TEST(SavePass, GoldenSavesWriteTheExpectedFiles) {
     run.state->ExtraSum = golden.sum;
     run.state->DataTypeInFileNameFlag = golden.typeInName;
     run.Run();
-    EXPECT_EQ(run.outcome.end, SaveEnd::Complete);
+    EXPECT_EQ(run.outcome.result, PassResult::kComplete);
     EXPECT_EQ(run.pending.WriteLogString, zfstest::GoldenLog(golden, run.folder));
     EXPECT_EQ(run.pending.SaveStatusString, "Save complete");
     EXPECT_EQ(run.pending.SaveStatusColor, kBlack);
@@ -126,11 +127,11 @@ TEST(SavePass, CancelAtAChosenBinLeavesTheBegunLine) {
   SaveRun run(kBasic);
   RunState& state = *run.state;
   // Monitor 1 comes first, so the cancel lands there with any number of workers.
-  state.Hooks.afterSaveBin = [&state](int monitor, std::int64_t bins) {
+  run.hooks.afterSaveBin = [&state](int monitor, std::int64_t bins) {
     if (monitor == 1 && bins == 3) state.ThreadKill = true;
   };
   run.Run();
-  EXPECT_EQ(run.outcome.end, SaveEnd::Cancel);
+  EXPECT_EQ(run.outcome.result, PassResult::kCancelled);
   EXPECT_EQ(run.pending.WriteLogString,
             zfstest::SaveLogHeader("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, true, run.folder.string()) +
                 "RunACtM001:  Save cancel\n");
@@ -147,7 +148,7 @@ TEST(SavePass, FailureAtALaterMonitorEndsWithSaveErrorAndKeepsEarlierFiles) {
   SaveRun run(kBasic);
   fs::create_directory(run.folder / "RunACtM002.txt");  // no file can be made in its place
   run.Run();
-  EXPECT_EQ(run.outcome.end, SaveEnd::Error);
+  EXPECT_EQ(run.outcome.result, PassResult::kFailed);
   EXPECT_FALSE(run.outcome.status.ToString().empty());
   EXPECT_EQ(run.pending.WriteLogString,
             zfstest::SaveLogHeader("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, true, run.folder.string()) +
@@ -210,11 +211,12 @@ TEST(SavePass, ARunFolderMovedDuringTheSaveIsASaveError) {
   state->OutputTypes = {"Ct"};
   state->StartTime = kNine + 60;
   state->StopTime = kNine + 300;
-  state->Hooks.afterSaveBin = [&](int monitor, std::int64_t bins) {
+  PassHooks hooks;
+  hooks.afterSaveBin = [&](int monitor, std::int64_t bins) {
     if (monitor == kLightControllerMonitor && bins == 1) fs::rename(run, dir.Path() / "Elsewhere");
   };
-  const SaveOutcome outcome = SavePass(*state);
-  EXPECT_EQ(outcome.end, SaveEnd::Error);
+  const PassEnd outcome = SavePass(*state, hooks);
+  EXPECT_EQ(outcome.result, PassResult::kFailed);
   EXPECT_EQ(outcome.status.Reason(), "the run folder was moved or removed while the save ran");
   const PendingSnapshot pending = state->Pending.Take();
   EXPECT_TRUE(pending.WriteLogString.ends_with("X=1    I=0\nSave error\n")) << pending.WriteLogString;
@@ -233,8 +235,8 @@ TEST(SavePass, WriteFailureInMemoryStopsAtOnce) {
   state->WorkerCount = 1;
   zfstest::MemoryFolder memory;
   memory.failAtWrite = 8;  // the third bin of monitor 2
-  const SaveOutcome outcome = RunSavePass(*state, memory);
-  EXPECT_EQ(outcome.end, SaveEnd::Error);
+  const PassEnd outcome = RunSavePass(*state, memory);
+  EXPECT_EQ(outcome.result, PassResult::kFailed);
   EXPECT_EQ(memory.files.count("RunACtLC.txt"), 0u);
   EXPECT_EQ(memory.files["RunACtM001.txt"], zfstest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt"));
   // The monitor that failed leaves no file: its cut text never takes the name.

@@ -39,7 +39,7 @@ struct HostileRow {
   std::function<void(const fs::path& monitor1)> make;
   std::function<void(const fs::path& monitor1, std::int64_t line)> afterLine = {};  // may be empty
   std::vector<std::string> log = {};                                                // after the header
-  ScanEnd end = ScanEnd::kComplete;
+  PassResult end = PassResult::kComplete;
   std::string failure = {};  // the reason after the monitor file's path; empty when none
   std::string what = "cannot open";
 };
@@ -51,17 +51,17 @@ TEST(ScanHostileFolder, EndsWithAReasonOrLeavesUnfinishedLinesOut) {
       {.name = "a FIFO is refused at once",
        .make = [](const fs::path& file) { ASSERT_EQ(mkfifo(file.c_str(), 0600), 0); },
        .log = {"M1:  Scan error"},
-       .end = ScanEnd::kError,
+       .end = PassResult::kFailed,
        .failure = ": not a regular file but a FIFO"},
       {.name = "a link to an endless device is refused",
        .make = [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
        .log = {"M1:  Scan error"},
-       .end = ScanEnd::kError,
+       .end = PassResult::kFailed,
        .failure = ": not a regular file but a character device"},
       {.name = "a folder with a monitor file's name is refused",
        .make = [](const fs::path& file) { fs::create_directory(file); },
        .log = {"M1:  Scan error"},
-       .end = ScanEnd::kError,
+       .end = PassResult::kFailed,
        .failure = ": not a regular file but a folder"},
       {.name = "a file that shrinks during the pass fails it",
        .make = [&](const fs::path& file) { WriteFile(file, twoLines + GoodLine(3) + "\r\n"); },
@@ -70,13 +70,13 @@ TEST(ScanHostileFolder, EndsWithAReasonOrLeavesUnfinishedLinesOut) {
              if (line == 1) fs::resize_file(file, 10);
            },
        .log = {"M1:  Scan error"},
-       .end = ScanEnd::kError,
+       .end = PassResult::kFailed,
        .failure = ": the file shrank while it was read",
        .what = "cannot read"},
       {.name = "a last line without end written moments ago is invalid",
        .make = [&](const fs::path& file) { WriteFile(file, twoLines + partial); },
        .log = {"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:02:00   0 / 2 / 1 (Line 3)", "Scan complete"},
-       .end = ScanEnd::kComplete},
+       .end = PassResult::kComplete},
       {.name = "a last line without end appended during the pass is invalid",
        .make =
            [&](const fs::path& file) {
@@ -88,7 +88,7 @@ TEST(ScanHostileFolder, EndsWithAReasonOrLeavesUnfinishedLinesOut) {
              if (line == 1) AppendFile(file, partial);
            },
        .log = {"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:02:00   0 / 2 / 1 (Line 3)", "Scan complete"},
-       .end = ScanEnd::kComplete},
+       .end = PassResult::kComplete},
       {.name = "a file at rest keeps its last line without end",
        .make =
            [&](const fs::path& file) {
@@ -96,7 +96,7 @@ TEST(ScanHostileFolder, EndsWithAReasonOrLeavesUnfinishedLinesOut) {
              SetAtRest(file);
            },
        .log = {"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:03:00   0 / 3 / 0", "Scan complete"},
-       .end = ScanEnd::kComplete},
+       .end = PassResult::kComplete},
   };
   for (const HostileRow& row : rows) {
     SCOPED_TRACE(row.name);

@@ -53,7 +53,7 @@ TEST(RealDataScan, EveryRecordingScansWithoutFault) {
     if (!entry.is_directory()) continue;
     SCOPED_TRACE(entry.path().filename().string());
     const ScanRun run = RunScan({entry.path(), 1, 120});
-    EXPECT_EQ(run.end, ScanEnd::kComplete);
+    EXPECT_EQ(run.end, PassResult::kComplete);
     EXPECT_TRUE(run.pending.WriteLogString.ends_with("Scan complete\r"));
     EXPECT_GT(run.latestAll, 0);
   }

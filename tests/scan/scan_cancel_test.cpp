@@ -11,13 +11,13 @@ namespace {
 // Scans with a cancel at the given line of the given monitor.
 ScanRun RunScanCancelledAt(const ScanSetup& setup, int monitor, std::int64_t line, int monitorsBefore) {
   CancelAtMonitor cancel(monitor, line, monitorsBefore);
-  return RunScan(setup, {}, [&cancel](RunState& state) { cancel.Install(state); });
+  return RunScan(setup, {}, [&cancel](RunState& state, PassHooks& hooks) { cancel.Install(state, hooks); });
 }
 
 TEST(ScanCancel, MidFileReportsTheLinesReadAndReadsNoMoreFiles) {
   // Monitor2's first 6 lines: readings 00:01 to 00:04, a malformed line 4, a status 0 on line 3.
   const ScanRun run = RunScanCancelledAt({zfstest::DataFolder("scan-example"), 1, 2}, 2, 6, 1);
-  EXPECT_EQ(run.end, ScanEnd::kCancelled);
+  EXPECT_EQ(run.end, PassResult::kCancelled);
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:10:00   0 / 10 / 0",
                      "M2:  12 Mar 15  00:01:00 ... 12 Mar 15  00:05:00   1 / 5 / 1 (Line 4)", "Scan cancel"}));

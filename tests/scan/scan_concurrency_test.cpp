@@ -80,7 +80,7 @@ TEST(ScanConcurrency, TakingPendingTextsDuringThePassLosesAndDoublesNothing) {
   const MonitorFolder folder(12);
   RunState alone;
   Prepare(alone, folder.Path());
-  ASSERT_EQ(ScanPass(alone).end, ScanEnd::kComplete);
+  ASSERT_EQ(ScanPass(alone).result, PassResult::kComplete);
   const std::string expected = alone.Pending.Take().WriteLogString;
 
   RunState state;

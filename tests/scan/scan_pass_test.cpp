@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 TEST(ScanPass, ReproducesTheExampleLogShape) {
   const ScanRun run = RunScan({zfstest::DataFolder("scan-example"), 1, 2});
 
-  EXPECT_EQ(run.end, ScanEnd::kComplete);
+  EXPECT_EQ(run.end, PassResult::kComplete);
   EXPECT_EQ(run.pending.WriteLogString,
             ScanLog({"M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:10:00   0 / 10 / 0",
                      "M2:  12 Mar 15  00:01:00 ... 12 Mar 15  00:10:00   3 / 10 / 2 (Line 4)",
@@ -37,7 +37,7 @@ TEST(ScanPass, FaultFixturesGiveTheirLogs) {
     const char* folder;
     bool verify;
     Lines lines;  // after the header, the end line included
-    ScanEnd end = ScanEnd::kComplete;
+    PassResult end = PassResult::kComplete;
   };
   const Row rows[] = {
       {"every line malformed", "scan-all-malformed", true, {"M1:  No date/time   0 / 0 / 6 (Line 1)", "Scan complete"}},
@@ -69,14 +69,14 @@ TEST(ScanPass, FaultFixturesGiveTheirLogs) {
        "scan-unreadable-file",
        true,
        {"M1:  12 Mar 15  00:00:00 ... 12 Mar 15  00:00:00   0 / 1 / 0", "M2:  Scan error"},
-       ScanEnd::kError},
+       PassResult::kFailed},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const ScanRun run = RunScan({.folder = zfstest::DataFolder(row.folder), .verify = row.verify});
     EXPECT_EQ(run.pending.WriteLogString, ScanLog(row.lines, row.verify));
     EXPECT_EQ(run.end, row.end);
-    const bool complete = row.end == ScanEnd::kComplete;
+    const bool complete = row.end == PassResult::kComplete;
     EXPECT_EQ(run.pending.ScanStatusString, complete ? "Scan complete" : "Scan error");
     EXPECT_EQ(run.pending.ScanStatusColor, complete ? kBlack : kRed);
   }
@@ -138,7 +138,7 @@ TEST(ScanPass, WithoutReadingsTheSpanStaysAtItsStartValues) {
 
 TEST(ScanPass, WithoutInputFolderEndsInError) {
   const ScanRun run = RunScan({std::filesystem::path()});
-  EXPECT_EQ(run.end, ScanEnd::kError);
+  EXPECT_EQ(run.end, PassResult::kFailed);
   EXPECT_EQ(run.pending.WriteLogString, ScanLog({"Scan error"}));
   EXPECT_EQ(run.pending.ScanStatusColor, kRed);
 }

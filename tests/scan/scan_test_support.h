@@ -12,7 +12,7 @@
 
 // What a scan pass left behind, taken after it returned.
 struct ScanRun {
-  ScanEnd end = ScanEnd::kError;
+  PassResult end = PassResult::kFailed;
   std::string failure;  // which file failed and why, when end is kError
   PendingSnapshot pending;
   std::int64_t earliestAll = 0;
@@ -36,7 +36,7 @@ using AfterLine = std::function<void(RunState&, int monitor, std::int64_t lineNu
 // Runs the pass on this thread as the window would start it, with the window's line end CR.
 // prepare may set further hooks before the pass starts.
 inline ScanRun RunScan(const ScanSetup& setup, const AfterLine& afterLine = {},
-                       const std::function<void(RunState&)>& prepare = {}) {
+                       const std::function<void(RunState&, PassHooks&)>& prepare = {}) {
   RunState state;
   OpenRunState(state);
   state.InputFolder.Set(setup.folder);
@@ -44,15 +44,14 @@ inline ScanRun RunScan(const ScanSetup& setup, const AfterLine& afterLine = {},
   state.MonitorMax = setup.monitorMax;
   state.VerifyFlag = setup.verify;
   state.WorkerCount = setup.workers;
+  PassHooks hooks;
   if (afterLine) {
-    state.Hooks.afterScanLine = [&state, &afterLine](int monitor, std::int64_t line) {
-      afterLine(state, monitor, line);
-    };
+    hooks.afterScanLine = [&state, &afterLine](int monitor, std::int64_t line) { afterLine(state, monitor, line); };
   }
-  if (prepare) prepare(state);
+  if (prepare) prepare(state, hooks);
   ScanRun run;
-  const ScanOutcome outcome = ScanPass(state);
-  run.end = outcome.end;
+  const PassEnd outcome = ScanPass(state, hooks);
+  run.end = outcome.result;
   run.failure = outcome.status.ToString();
   run.pending = state.Pending.Take();
   run.earliestAll = state.EarliestAll;

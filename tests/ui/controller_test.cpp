@@ -24,7 +24,7 @@ class HeldPass {
  public:
   // Chooses the folder and starts a scan that waits. True when its thread runs.
   bool StartScan() {
-    window->State().Hooks.afterScanLine = Hook();
+    window->PassTestHooks().afterScanLine = Hook();
     ChooseFolder(*window, fixture.InputFolder());
     Click(*window, "ScanButton");
     window->ThreadTimer_Action();
@@ -34,9 +34,9 @@ class HeldPass {
   // Scans the folder through, then presses button (Save or Preview) and starts a save that
   // waits. True when its thread runs.
   bool StartSave(const char* button = "SaveButton") {
-    window->State().Hooks.afterScanLine = nullptr;
+    window->PassTestHooks().afterScanLine = nullptr;
     if (!ScanFolder(*window, fixture.InputFolder())) return false;
-    window->State().Hooks.afterSaveBin = Hook();
+    window->PassTestHooks().afterSaveBin = Hook();
     Click(*window, button);
     window->ThreadTimer_Action();
     return window->SaveThreadRunning();
@@ -695,7 +695,7 @@ void ControllerTest::SaveWaitsForAScanOfANewlyChosenFolder() {
   held.open = true;
   QVERIFY(TickUntilIdle(*held.window));
   ExpectSaveControls(*held.window, false);
-  held.window->State().Hooks.afterScanLine = nullptr;
+  held.window->PassTestHooks().afterScanLine = nullptr;
   Click(*held.window, "ScanButton");
   QVERIFY(TickUntilIdle(*held.window));
   ExpectSaveControls(*held.window, true);

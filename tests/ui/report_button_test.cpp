@@ -91,7 +91,7 @@ void ReportButtonTest::SecondPressCancelsAndWritesNothing() {
   RunState& state = window->State();
   // The report's scan waits at its first line until the cancel has been pressed.
   std::atomic<bool> waited{false};
-  state.Hooks.afterScanLine = [&](int, std::int64_t) {
+  window->PassTestHooks().afterScanLine = [&](int, std::int64_t) {
     if (waited.exchange(true)) return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!state.ThreadKill.load() && std::chrono::steady_clock::now() < deadline) {
@@ -107,7 +107,7 @@ void ReportButtonTest::SecondPressCancelsAndWritesNothing() {
   QTRY_VERIFY_WITH_TIMEOUT(waited.load(), 20000);  // the report is under way
   Click(*window, "ReportButton");
   QVERIFY(TickUntilIdle(*window));
-  state.Hooks.afterScanLine = nullptr;
+  window->PassTestHooks().afterScanLine = nullptr;
   QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Report cancel"));
   QCOMPARE(browser.opened, 0);
   QVERIFY(!std::filesystem::exists((fixture.Root() + "/input-report.html").toStdString()));
