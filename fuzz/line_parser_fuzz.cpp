@@ -79,6 +79,10 @@ void CheckLine(std::string_view text, std::int64_t lineNumber, DateMemo& fullMem
     FUZZ_CHECK(saved.dateText == full.DateText && saved.timeText == full.TimeText &&
                saved.typeText == full.Fields[kTypeColumn] && saved.values == full.Values);
   }
+  // A line whose counts are only judged (its type is not chosen) gets the same verdict.
+  SaveLineCuts cuts;
+  SaveLine judged;
+  FUZZ_CHECK((SplitSaveLine(line, cuts, judged) && SaveCountsNumeric(line, cuts)) == savable);
 
   const ScanLineVerdict verified = JudgeScanLine(full, true, previousFull);
   const ScanLineVerdict unverified = JudgeScanLine(quick, false, previousQuick);
