@@ -1,6 +1,7 @@
 #include "report/activity_report.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -90,9 +91,12 @@ PassEnd RunOverFiles(const RunState& state, const PassSignals& passSignals, Acti
   return RunPassItems(passSignals, items);
 }
 
-void ScanFile(RunState& state, const PassSignals& passSignals, MonitorActivity& activity, MonitorReport& counts) {
+void ScanFile(const PassSignals& passSignals, MonitorActivity& activity, MonitorReport& counts) {
+  // A report checks every line whatever the window's Verify box says: its figures stand on
+  // the lines it accepts.
+  static const std::atomic<bool> kVerifyEveryLine{true};
   ScanTypeList types(activity.types);
-  const Status scanned = ScanMonitorFile(activity.file, state.VerifyFlag, passSignals, types, counts, activity.totals);
+  const Status scanned = ScanMonitorFile(activity.file, kVerifyEveryLine, passSignals, types, counts, activity.totals);
   if (!scanned.IsOk() && !passSignals.Cancelled()) {
     activity.failure = ReportFailureText(scanned);
     activity.totals = FileScanTotals{};
@@ -241,13 +245,12 @@ PassEnd BuildReport(RunState& state, const PassSignals& passSignals, const Repor
   report.madeAt = GetTime();
   report.folder = state.InputFolder.Get();
   if (report.folder.empty()) return PassEnd::Failed(Status::Error("no input folder"));
-  state.VerifyFlag.store(true);
   report.layout.startTime = kNoReadingSeconds;
   report.layout.stopTime = 0;
   ListFiles(state, report.folder, report);
   InHandDisplay display(state.Pending, state.Progress, PassSide::kScan);
   const auto scan = [&](MonitorActivity& activity, MonitorReport& counts, std::size_t) {
-    ScanFile(state, passSignals, activity, counts);
+    ScanFile(passSignals, activity, counts);
   };
   std::vector<std::size_t> everyFile(report.files.size());
   for (std::size_t file = 0; file < everyFile.size(); ++file) everyFile[file] = file;

@@ -88,10 +88,8 @@ void MainWindow::WatchReport() {
 
 void MainWindow::ReportThread_Run() {
   const std::string& cr = state_.CR;
-  const bool verify = state_.VerifyFlag.load();
   ActivityReport report;
   PassEnd end = BuildActivityReport(state_, ReportRequest{}, report, passHooks_);
-  state_.VerifyFlag.store(verify);  // the report always verifies; the next scan asks the check box
   if (end.IsComplete()) {
     // ::SaveStatus: the window has a status label of that name.
     if (::SaveStatus written = WriteFileWhole(reportPage_, ActivityReportPage(report)); !written.IsOk()) {

@@ -90,6 +90,22 @@ TEST(ReportPage, SummaryGivesTheScanLogsNumbers) {
   EXPECT_NE(built.page.find("<tr><td>LC</td><td>5 Mar 24  09:00:00</td>"), std::string::npos);
 }
 
+TEST(ReportPage, ChecksEveryLineWhateverTheVerifyBoxSays) {
+  RunState state;
+  OpenRunState(state, "\n");
+  state.InputFolder.Set(kKnownCells);
+  state.MonitorMin = 1;
+  state.MonitorMax = 120;
+  state.VerifyFlag.store(false);
+  ActivityReport report;
+  ASSERT_EQ(BuildActivityReport(state, {}, report).result, PassResult::kComplete);
+  // The errors and data types of a checked scan, and the box left as it was.
+  const std::string row = Between(ActivityReportPage(report), "<tr><td><a href=\"#M1\">M1</a></td>", "</tr>");
+  EXPECT_NE(row.find("<td class=\"n\">2</td><td class=\"n\">6</td><td class=\"n\">1</td>"), std::string::npos) << row;
+  EXPECT_NE(row.find("<td>Ct, Pn</td>"), std::string::npos) << row;
+  EXPECT_FALSE(state.VerifyFlag.load());
+}
+
 TEST(ReportPage, ARangeGivenRedrawsTheSameBinsAndGapsAround) {
   ReportRequest request;
   request.first = 762944400 - 120;  // 08:58:00, two bins before the data

@@ -24,6 +24,7 @@
 #include "report/report_page.h"
 #include "report/rhythm_summary.h"
 #include "run/monitor_report.h"
+#include "run/pass_signals.h"
 #include "run/run_state.h"
 #include "save/save_context.h"
 #include "support/files.h"
@@ -258,14 +259,15 @@ TEST(Rhythm, MinutesReadWithTheCellsEqualTheMinutesReadAlone) {
   const ReportLayout layout = ChooseReportLayout(kJan1 + kMinute, kJan1 + 5 * kMinute, kMinute, kMinute);
   std::vector<std::string> types{"Ct"};
   const SaveContext context = NormaliseOutputTypes(types, false);
-  RunState state;
+  const std::atomic<bool> notCancelled{false};
+  const PassSignals passSignals(notCancelled);
   MonitorReport counts(1);
   const auto tools = std::make_unique<BinTools>();
   ActivityGrid grid;
   Recorder together;
   MinuteFindings findings;
   MinuteLines minutes(range, together, findings);
-  ASSERT_EQ(BinFileCells(state, context, layout, 1, file, counts, *tools, grid, &minutes), "");
+  ASSERT_EQ(BinFileCells(passSignals, context, layout, 1, file, counts, *tools, grid, &minutes), "");
   EXPECT_EQ(grid.Count(0, 0), 5);  // the reading's last Ct line
   EXPECT_EQ(grid.Count(0, 3), 7);
   ASSERT_EQ(together.seen.size(), 30u);
