@@ -177,13 +177,6 @@ std::int64_t TimeTextSeconds(std::string_view timeText) {
   return SaturatingAdd(SaturatingAdd(SaturatingMultiply(parts[0], 3600), SaturatingMultiply(parts[1], 60)), parts[2]);
 }
 
-bool SplitMonitorLine(std::string_view line, std::array<std::string_view, kColumnCount>& fields) {
-  MonitorReading scratch;
-  if (!SplitAndReadEither<true>(line, scratch)) return false;
-  fields = scratch.Fields;
-  return true;
-}
-
 void ParseMonitorLineFields(std::string_view line, std::int64_t lineNumber, MonitorReading& out) {
   ParseFields<true>(line, lineNumber, out);
 }

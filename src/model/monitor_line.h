@@ -65,7 +65,3 @@ std::int64_t TimeTextSeconds(std::string_view timeText);
 // The second count of a date text and a time text: the date through the memo (converted
 // only when the text changes), plus the time text's seconds; saturates at the 64-bit limits.
 std::int64_t LineSeconds(DateMemo& memo, std::string_view dateText, std::string_view timeText);
-
-// Splits a line into its 42 fields by the tab-then-comma rule. Returns false when neither
-// separator gives exactly 42 fields (the line is malformed).
-bool SplitMonitorLine(std::string_view line, std::array<std::string_view, kColumnCount>& fields);

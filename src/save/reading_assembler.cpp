@@ -8,19 +8,6 @@
 #include "model/time_texts.h"
 #include "save/output_modes.h"
 
-namespace {
-
-// The bytes of a text of at most 8 bytes as one number, first byte lowest.
-std::uint64_t SpellingWord(std::string_view text) {
-  std::uint64_t word = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
-  }
-  return word;
-}
-
-}  // namespace
-
 int ReadingAssembler::TypePlace(std::string_view column8) {
   const bool memorable = column8.size() <= kSpellingBytes;
   const std::uint64_t word = memorable ? SpellingWord(column8) : 0;

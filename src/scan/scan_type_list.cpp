@@ -2,19 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The bytes of a text of at most 8 bytes as one number, first byte lowest.
-std::uint64_t SpellingWord(std::string_view text) {
-  std::uint64_t word = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
-  }
-  return word;
-}
-
-}  // namespace
-
 bool ScanTypeList::AddKey(TypeListKey key) {
   if (moreKeys_.empty()) {
     if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) {

@@ -36,6 +36,14 @@ using reporttest::XmlProblem;
 const fs::path kKnownCells = fs::path(ZFS_TEST_DATA_DIR) / "report-known-cells";
 
 using Built = reporttest::BuiltPage;
+
+// A run over the known-cells fixture, monitors 1 to last.
+void OpenOnKnownCells(RunState& state, int last) {
+  OpenRunState(state, "\n");
+  state.InputFolder.Set(kKnownCells);
+  state.MonitorMin = 1;
+  state.MonitorMax = last;
+}
 using reporttest::BuildPage;
 
 TEST(ReportPage, KnownCellsAreDrawnAsCountedByHand) {
@@ -92,10 +100,7 @@ TEST(ReportPage, SummaryGivesTheScanLogsNumbers) {
 
 TEST(ReportPage, ChecksEveryLineWhateverTheVerifyBoxSays) {
   RunState state;
-  OpenRunState(state, "\n");
-  state.InputFolder.Set(kKnownCells);
-  state.MonitorMin = 1;
-  state.MonitorMax = 120;
+  OpenOnKnownCells(state, 120);
   state.VerifyFlag.store(false);
   ActivityReport report;
   ASSERT_EQ(BuildActivityReport(state, {}, report).result, PassResult::kComplete);
@@ -230,10 +235,7 @@ TEST(ReportPage, FolderWithoutReadingsHasATableAndNoPanels) {
 
 TEST(ReportPage, CancelInTheScanLeavesTheReportUnfinished) {
   RunState state;
-  OpenRunState(state, "\n");
-  state.InputFolder.Set(kKnownCells);
-  state.MonitorMin = 1;
-  state.MonitorMax = 1;
+  OpenOnKnownCells(state, 1);
   PassHooks hooks;
   hooks.afterScanLine = [&](int, std::int64_t line) {
     if (line == 2) state.ThreadKill.store(true);
@@ -244,10 +246,7 @@ TEST(ReportPage, CancelInTheScanLeavesTheReportUnfinished) {
 
 TEST(ReportPage, CancelInTheBinsLeavesTheReportUnfinished) {
   RunState state;
-  OpenRunState(state, "\n");
-  state.InputFolder.Set(kKnownCells);
-  state.MonitorMin = 1;
-  state.MonitorMax = 1;
+  OpenOnKnownCells(state, 1);
   PassHooks hooks;
   hooks.afterSaveBin = [&](int, std::int64_t bins) {
     if (bins == 2) state.ThreadKill.store(true);
