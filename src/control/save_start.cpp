@@ -20,14 +20,13 @@ SaveStart Refused(SaveStartRefusal refusal) {
 // Creates a missing run folder (or takes an existing one) and its lock.
 bool Claim(SaveStart& start, const fs::path& runFolder, const SaveStartRequest& request) {
   PreparedRunFolder prepared = PrepareRunFolder(runFolder, request.inputFolder, request.useExisting);
-  start.createdFolder = start.createdFolder || prepared.created;
   start.folderCheck = prepared.check;
   if (prepared.check != RunFolderCheck::kUsable) {
     if (prepared.created) RemoveUnusedRunFolder(runFolder);
-    start.createdFolder = false;
     start.refusal = SaveStartRefusal::kRunFolder;
     return false;
   }
+  start.createdFolder = prepared.created;
   start.lock = std::move(prepared.lock);
   return true;
 }

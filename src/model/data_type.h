@@ -25,16 +25,6 @@ inline std::string_view Column8Type(std::string_view column8) {
 // number above 0, the suffix is appended; then blanks at both ends are removed.
 std::string MonitorDataType(std::string_view column8, std::int64_t tubeNumber, bool withTubeSuffix);
 
-// The bytes of a text of at most 8 bytes as one number, first byte lowest: a spelling of
-// column 8 remembered by a pass compares as one word.
-inline std::uint64_t SpellingWord(std::string_view text) {
-  std::uint64_t word = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    word |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
-  }
-  return word;
-}
-
 using TypeListKey = std::uint64_t;
 
 // The scan's key of a type text. Two texts with equal keys are one type.

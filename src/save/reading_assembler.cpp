@@ -9,20 +9,11 @@
 #include "save/output_modes.h"
 
 int ReadingAssembler::TypePlace(std::string_view column8) {
-  const bool memorable = column8.size() <= kSpellingBytes;
-  const std::uint64_t word = memorable ? SpellingWord(column8) : 0;
-  if (memorable) {
-    for (const Spelling& known : spellings_) {
-      if (known.size == column8.size() && known.word == word) return known.place;
-    }
-  }
+  if (const int* known = spellings_.Find(column8)) return *known;
   const TypeKey key = TypeKeyOfLine(column8);
   const auto found = std::find(context_.keys.begin(), context_.keys.end(), key);
   const int place = found == context_.keys.end() ? -1 : static_cast<int>(found - context_.keys.begin());
-  if (memorable) {
-    spellings_[nextSpelling_] = {word, column8.size(), place};
-    nextSpelling_ = (nextSpelling_ + 1) % spellings_.size();
-  }
+  spellings_.Keep(column8, place);
   return place;
 }
 

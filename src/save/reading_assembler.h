@@ -9,6 +9,7 @@
 #include "model/data_type.h"
 #include "model/line_reader.h"
 #include "model/monitor_line.h"
+#include "model/spelling_memo.h"
 #include "save/bin_tables.h"
 #include "save/save_context.h"
 #include "save/save_line_parse.h"
@@ -76,17 +77,9 @@ class ReadingAssembler {
   std::int64_t readingSeconds_ = 0;
   DateMemo dateCache_;  // the date of the last reading and its second count
 
-  // The places of the last few column 8 spellings seen, by their exact bytes: a file
-  // repeats a few spellings, and a spelling's place never changes within a pass, so the
-  // key of a line's type is made only for a spelling not among them.
-  static constexpr std::size_t kSpellingBytes = 8;
-  struct Spelling {
-    std::uint64_t word = 0;
-    std::size_t size = kSpellingBytes + 1;  // no text has this size: the entry is empty
-    int place = -1;
-  };
-  std::array<Spelling, 4> spellings_{};
-  std::size_t nextSpelling_ = 0;
+  // The places of the last few column 8 spellings seen: a spelling's place never changes
+  // within a pass.
+  SpellingMemo<int> spellings_;
 
   std::array<bool, kTableRows> staged_{};
   std::vector<int> stagedRows_;

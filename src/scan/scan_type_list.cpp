@@ -19,21 +19,12 @@ bool ScanTypeList::AddKey(TypeListKey key) {
 }
 
 void ScanTypeList::Offer(std::string_view column8, std::int64_t tubeNumber) {
-  const bool memorable = column8.size() <= kSpellingBytes;
   const bool tube = tubeNumber > 0;
-  const std::uint64_t word = memorable ? SpellingWord(column8) : 0;
-  if (memorable) {
-    for (const Spelling& known : offered_) {
-      if (known.size == column8.size() && known.word == word && known.tube == tube) return;
-    }
-  }
+  if (offered_.Find(column8, [tube](bool keptTube) { return keptTube == tube; }) != nullptr) return;
   if (AddKey(TypeListKeyOfLine(column8, tubeNumber))) {
     types_.push_back(MonitorDataType(column8, tubeNumber, true));
   }
-  if (memorable) {
-    offered_[nextOffered_] = {word, column8.size(), tube};
-    nextOffered_ = (nextOffered_ + 1) % offered_.size();
-  }
+  offered_.Keep(column8, tube);
 }
 
 void ScanTypeList::Merge(const std::vector<std::string>& types) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "model/data_type.h"
+#include "model/spelling_memo.h"
 
 // The data types met by the scan, each once, in order of first appearance. Types are
 // appended to the list given (the run state's OutputTypes), which must outlive this object.
@@ -36,15 +36,7 @@ class ScanTypeList {
   std::vector<TypeListKey> keys_;             // the first kLinearKeys keys
   std::unordered_set<TypeListKey> moreKeys_;  // every key, once there are more
 
-  // The last few column 8 spellings offered, by their exact bytes, with whether their tube
-  // number was above 0 (all that a line's key depends on): a file repeats a few spellings,
-  // and one offered before is listed, so its key need not be made again.
-  static constexpr std::size_t kSpellingBytes = 8;
-  struct Spelling {
-    std::uint64_t word = 0;
-    std::size_t size = kSpellingBytes + 1;  // no text has this size: the entry is empty
-    bool tube = false;
-  };
-  std::array<Spelling, 4> offered_{};
-  std::size_t nextOffered_ = 0;
+  // The last few column 8 spellings offered, with whether their tube number was above 0
+  // (all that a line's key depends on): one offered before is listed already.
+  SpellingMemo<bool> offered_;
 };

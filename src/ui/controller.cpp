@@ -19,16 +19,6 @@
 #include "ui/main_window.h"
 #include "ui/scroll_bar64.h"
 
-namespace {
-
-// The window's answer to the end of a scan or a save on its thread: which file failed and
-// why, on the log line after the one that ends in "Scan error" or "Save error".
-void LogPassEnd(RunState& state, const PassEnd& end) {
-  if (end.result == PassResult::kFailed && !end.status.IsOk()) state.WriteLog(end.status.ToString() + state.CR);
-}
-
-}  // namespace
-
 void MainWindow::ThreadTimer_Action() {
   PublishPendingTexts();
   const std::string& threadState = state_.ThreadState;
@@ -192,11 +182,15 @@ void MainWindow::EnableSaveControls() {
   StopScroll->setEnabled(folderScanned_);
 }
 
-void MainWindow::ScanThread_Run() { LogPassEnd(state_, ScanPass(state_, passHooks_)); }
+void MainWindow::LogPassFailure(const PassEnd& end) {
+  if (end.result == PassResult::kFailed && !end.status.IsOk()) state_.WriteLog(end.status.ToString() + state_.CR);
+}
+
+void MainWindow::ScanThread_Run() { LogPassFailure(ScanPass(state_, passHooks_)); }
 
 void MainWindow::SaveThread_Run() {
   const PassEnd end = SavePass(state_, passHooks_);
-  LogPassEnd(state_, end);
+  LogPassFailure(end);
   RemoveRunFolderOfFailedSave(state_.SaveFolder, runFolderCreated_ && !state_.PreviewFlag, end);
 }
 

@@ -18,6 +18,7 @@
 #include "ui/pass_thread.h"
 
 class ArrowRectangle;
+struct PassEnd;
 struct SaveStart;
 class QCheckBox;
 class QComboBox;
@@ -167,6 +168,9 @@ class MainWindow : public QMainWindow {
   void SaveThread_Run();
   void RefuseRunName(const char* statusText);
   void RefuseSaveStart(const SaveStart& start);
+  // Which file failed and why, on the log line after the one that ends a failed pass
+  // ("Scan error", "Save error", "Report error").
+  void LogPassFailure(const PassEnd& end);
 
   // The Report button (report_button.cpp).
   void GoReport();

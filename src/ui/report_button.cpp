@@ -107,7 +107,6 @@ void MainWindow::ReportThread_Run() {
                 .cancelled = "Report cancel",
                 .failed = "Report error"},
                end);
-  // Which file failed and why, as the batch program and the passes' errors tell it.
-  if (end.result == PassResult::kFailed) state_.WriteLog(end.status.ToString() + cr);
+  LogPassFailure(end);
   reportWritten_ = end.IsComplete();
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "model/spelling_memo.h"
+
 namespace {
 
 struct TypeRow {
@@ -103,3 +105,29 @@ TEST(TrimBlanks, RemovesSpacesAndTabsOnly) {
 }
 
 }  // namespace
+
+TEST(SpellingMemo, KeepsTheLastFourSpellingsByTheirExactBytes) {
+  SpellingMemo<int> memo;
+  memo.Keep("Ct", 0);
+  memo.Keep("Pn", 1);
+  memo.Keep("0", 0);
+  ASSERT_NE(memo.Find("Ct"), nullptr);
+  EXPECT_EQ(*memo.Find("Pn"), 1);
+  EXPECT_EQ(memo.Find("ct"), nullptr);   // letter case is part of a spelling
+  EXPECT_EQ(memo.Find("Ct "), nullptr);  // so are blanks
+  memo.Keep("123456789", 2);             // longer than 8 bytes: never kept
+  EXPECT_EQ(memo.Find("123456789"), nullptr);
+  memo.Keep("Rt", 3);
+  memo.Keep("Dt", 4);  // the fifth: "Ct", the oldest, goes
+  EXPECT_EQ(memo.Find("Ct"), nullptr);
+  EXPECT_EQ(*memo.Find("Dt"), 4);
+}
+
+TEST(SpellingMemo, OneSpellingMayBeKeptWithTwoValues) {
+  SpellingMemo<bool> tubes;
+  tubes.Keep("Ct", false);
+  EXPECT_EQ(tubes.Find("Ct", [](bool tube) { return tube; }), nullptr);
+  tubes.Keep("Ct", true);
+  EXPECT_NE(tubes.Find("Ct", [](bool tube) { return tube; }), nullptr);
+  EXPECT_NE(tubes.Find("Ct", [](bool tube) { return !tube; }), nullptr);
+}
