@@ -44,16 +44,21 @@ std::size_t FieldBegin(const SeparatorOffsets& cuts, int column) {
   return column == 0 ? std::size_t{0} : cuts[column - 1] + 1;
 }
 
+// The offsets of every separator, the last field ending with the line.
+void WriteCountCuts(std::string_view line, SaveLineCuts& cuts) {
+  WriteLaterSeparators(line, cuts.separator, cuts.bits, cuts.at);
+  cuts.at[kColumnCount - 1] = line.size();
+}
+
 }  // namespace
 
 bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
   // The tabs decide when they give 42 fields, whatever the fields hold; else the commas.
   cuts.separator = '\t';
-  if (!FindSeparatorsAndPlainCounts(line, cuts.separator, cuts.at, kLineSeparators, cuts.plainCounts)) {
+  if (!FindSeparatorsKeepingBits(line, cuts.separator, cuts.at, cuts.bits, cuts.plainCounts)) {
     cuts.separator = ',';
-    if (!FindSeparatorsAndPlainCounts(line, cuts.separator, cuts.at, kLineSeparators, cuts.plainCounts)) return false;
+    if (!FindSeparatorsKeepingBits(line, cuts.separator, cuts.at, cuts.bits, cuts.plainCounts)) return false;
   }
-  cuts.at[kColumnCount - 1] = line.size();  // the last field ends with the line
   const char* const data = line.data();
   const char* const lineEnd = data + line.size();
   const SeparatorOffsets& at = cuts.at;
@@ -74,7 +79,8 @@ bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
   return numeric;
 }
 
-bool ReadSaveCounts(std::string_view line, const SaveLineCuts& cuts, SaveLine& out) {
+bool ReadSaveCounts(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
+  WriteCountCuts(line, cuts);
   const char* const data = line.data();
   const char* const lineEnd = data + line.size();
   const SeparatorOffsets& at = cuts.at;
@@ -87,9 +93,10 @@ bool ReadSaveCounts(std::string_view line, const SaveLineCuts& cuts, SaveLine& o
   return true;
 }
 
-bool SaveCountsNumeric(std::string_view line, const SaveLineCuts& cuts) {
-  const SeparatorOffsets& at = cuts.at;
+bool SaveCountsNumeric(std::string_view line, SaveLineCuts& cuts) {
   if (cuts.plainCounts) return true;
+  WriteCountCuts(line, cuts);
+  const SeparatorOffsets& at = cuts.at;
   const char* const data = line.data();
   const char* const lineEnd = data + line.size();
   for (int column = kFirstCountColumn; column < kColumnCount; ++column) {
