@@ -40,6 +40,9 @@ bool ReadShortCounts(const char* data, const SeparatorOffsets& cuts, TableRow& v
   return lengthsLess1 < 4;
 }
 
+// The shift that moves a field of one to four bytes to the top of a 32-bit word.
+unsigned TopShift(std::size_t length) { return static_cast<unsigned>(32 - 8 * length) & 31; }
+
 std::size_t FieldBegin(const SeparatorOffsets& cuts, int column) {
   return column == 0 ? std::size_t{0} : cuts[column - 1] + 1;
 }
@@ -72,6 +75,26 @@ bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
   values[kDateColumn] = 0;
   values[kTimeColumn] = 0;
   values[kTypeColumn] = 0;
+  // Columns 1 and 4 to 7 are short plain numbers in nearly every line: each is read as one
+  // to four digits first, and only when one is not are they read again by the scanner.
+  // Columns 1 and 4 are followed by at least 38 separators, so the 4 bytes from their start
+  // can be loaded; columns 5 to 7 end at least 4 bytes into the line.
+  std::uint32_t odd = 0;
+  for (const int column : {kIndexColumn, kStatusColumn}) {
+    const std::size_t begin = FieldBegin(at, column);
+    const std::size_t length = at[column] - begin;
+    const std::uint32_t digits = (byte_tricks::Load4(data + begin) ^ kZeroDigits) << TopShift(length);
+    values[column] = byte_tricks::FourDigits(digits);
+    odd |= byte_tricks::NonDigitMarks4(digits) | static_cast<std::uint32_t>(length - 1 >= 4);
+  }
+  for (int column = kStatusColumn + 1; column < kTypeColumn; ++column) {
+    const std::size_t begin = FieldBegin(at, column);
+    const std::size_t end = at[column];
+    const std::uint32_t digits = (byte_tricks::Load4(data + end - 4) ^ kZeroDigits) & (~0u << TopShift(end - begin));
+    values[column] = byte_tricks::FourDigits(digits);
+    odd |= byte_tricks::NonDigitMarks4(digits) | static_cast<std::uint32_t>(end - begin - 1 >= 4);
+  }
+  if (odd == 0) return true;
   bool numeric = ReadNumber(data, 0, at[kIndexColumn], lineEnd, values[kIndexColumn]);
   for (int column = kStatusColumn; column < kTypeColumn; ++column) {
     numeric &= ReadNumber(data, FieldBegin(at, column), at[column], lineEnd, values[column]);
