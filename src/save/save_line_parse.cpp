@@ -75,18 +75,17 @@ bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
   values[kDateColumn] = 0;
   values[kTimeColumn] = 0;
   values[kTypeColumn] = 0;
-  // Columns 1 and 4 to 7 are short plain numbers in nearly every line: each is read as one
-  // to four digits first, and only when one is not are they read again by the scanner.
-  // Columns 1 and 4 are followed by at least 38 separators, so the 4 bytes from their start
-  // can be loaded; columns 5 to 7 end at least 4 bytes into the line.
-  std::uint32_t odd = 0;
-  for (const int column : {kIndexColumn, kStatusColumn}) {
-    const std::size_t begin = FieldBegin(at, column);
-    const std::size_t length = at[column] - begin;
-    const std::uint32_t digits = (byte_tricks::Load4(data + begin) ^ kZeroDigits) << TopShift(length);
-    values[column] = byte_tricks::FourDigits(digits);
-    odd |= byte_tricks::NonDigitMarks4(digits) | static_cast<std::uint32_t>(length - 1 >= 4);
-  }
+  // The index of column 1 soon outgrows four digits; columns 4 to 7 are short plain numbers
+  // in nearly every line: they are read as one to four digits first, and only when one is
+  // not are they read again by the scanner. Column 4 is followed by at least 38 separators,
+  // so the 4 bytes from its start can be loaded; columns 5 to 7 end at least 4 bytes into
+  // the line.
+  const bool index = ReadNumber(data, 0, at[kIndexColumn], lineEnd, values[kIndexColumn]);
+  const std::size_t statusBegin = FieldBegin(at, kStatusColumn);
+  const std::size_t statusLength = at[kStatusColumn] - statusBegin;
+  const std::uint32_t status = (byte_tricks::Load4(data + statusBegin) ^ kZeroDigits) << TopShift(statusLength);
+  values[kStatusColumn] = byte_tricks::FourDigits(status);
+  std::uint32_t odd = byte_tricks::NonDigitMarks4(status) | static_cast<std::uint32_t>(statusLength - 1 >= 4);
   for (int column = kStatusColumn + 1; column < kTypeColumn; ++column) {
     const std::size_t begin = FieldBegin(at, column);
     const std::size_t end = at[column];
@@ -94,8 +93,8 @@ bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
     values[column] = byte_tricks::FourDigits(digits);
     odd |= byte_tricks::NonDigitMarks4(digits) | static_cast<std::uint32_t>(end - begin - 1 >= 4);
   }
-  if (odd == 0) return true;
-  bool numeric = ReadNumber(data, 0, at[kIndexColumn], lineEnd, values[kIndexColumn]);
+  if (odd == 0) return index;
+  bool numeric = index;
   for (int column = kStatusColumn; column < kTypeColumn; ++column) {
     numeric &= ReadNumber(data, FieldBegin(at, column), at[column], lineEnd, values[column]);
   }
