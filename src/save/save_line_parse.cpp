@@ -43,6 +43,30 @@ bool ReadShortCounts(const char* data, const SeparatorOffsets& cuts, TableRow& v
 // The shift that moves a field of one to four bytes to the top of a 32-bit word.
 unsigned TopShift(std::size_t length) { return static_cast<unsigned>(32 - 8 * length) & 31; }
 
+// The count columns of a line whose separator bits were kept, read as ReadShortCounts reads
+// them but straight from the bits, without writing their offsets first; begin is where
+// column 9 starts. False when a field is longer than four digits.
+bool ReadShortCountsFromBits(const char* data, std::size_t size, const SeparatorBits& bits, std::size_t begin,
+                             TableRow& values) {
+  std::size_t lengthsLess1 = 0;
+  const auto take = [&](std::size_t end, int column) {
+    const std::size_t length = end - begin;
+    lengthsLess1 |= length - 1;
+    const std::uint32_t digits = (byte_tricks::Load4(data + end - 4) ^ kZeroDigits) & (~0u << TopShift(length));
+    values[column] = byte_tricks::FourDigits(digits);
+    begin = end + 1;
+  };
+  // The line holds 41 separators, so the bits from column 9 on end columns 9 to 41.
+  int column = kFirstCountColumn;
+  for (std::size_t base = begin / 64 * 64; base < size; base += 64) {
+    std::uint64_t word = bits.words[base / 64];
+    if (base < begin) word &= ~std::uint64_t{0} << (begin - base);
+    for (; word != 0; word &= word - 1) take(base + static_cast<std::size_t>(byte_tricks::LowestBit(word)), column++);
+  }
+  take(size, kColumnCount - 1);  // the last field ends with the line
+  return lengthsLess1 < 4;
+}
+
 std::size_t FieldBegin(const SeparatorOffsets& cuts, int column) {
   return column == 0 ? std::size_t{0} : cuts[column - 1] + 1;
 }
@@ -102,6 +126,10 @@ bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
 }
 
 bool ReadSaveCounts(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
+  if (cuts.plainCounts && cuts.bits.kept &&
+      ReadShortCountsFromBits(line.data(), line.size(), cuts.bits, cuts.at[kFirstCountColumn - 1] + 1, out.values)) {
+    return true;
+  }
   WriteCountCuts(line, cuts);
   const char* const data = line.data();
   const char* const lineEnd = data + line.size();
