@@ -56,7 +56,12 @@ class RhythmCollector final : public MinuteSink {
   MonitorRhythm Finish(bool sleepShown);
 
  private:
-  void EndRun(int channel);
+  // Counts a run of length quiet minutes that ended before minute end, if long enough for sleep.
+  void EndRun(int channel, std::int64_t length);
+  // Ends every channel's run, at a minute without readings and at the end.
+  void EndAllRuns();
+  // Points cell_ and dayBin_ at the minute ending at minuteEnd.
+  void FindBins(std::int64_t minuteEnd);
   int CellOf(std::int64_t minuteEnd) const;
   int DayBinOf(std::int64_t minuteEnd) const;
 
@@ -67,8 +72,15 @@ class RhythmCollector final : public MinuteSink {
   std::vector<std::int64_t> cellCounts_;   // per cell, per channel (a minute's counts lie together)
   std::vector<std::int64_t> dayBinMinutes_;
   std::vector<std::int64_t> dayBinAsleep_;  // per channel, per bin of the day
+  // The cell and the bin of the day of the minutes whose start lies in [binsFrom_, binsTo_):
+  // minutes come in order, so both are found again only when a minute leaves that span.
+  std::int64_t binsFrom_ = 0;
+  std::int64_t binsTo_ = 0;
+  std::size_t cell_ = 0;
+  std::size_t dayBin_ = 0;
   std::array<std::int64_t, kChannelCount> runLength_{};
-  std::array<std::int64_t, kChannelCount> runStart_{};  // end of the run's first minute
+  // End of the run's first minute; meaningful only while runLength_ is above 0.
+  std::array<std::int64_t, kChannelCount> runStart_{};
   // End of the last minute with a count above 0, or kNoCount.
   static constexpr std::int64_t kNoCount = INT64_MIN;
   std::array<std::int64_t, kChannelCount> lastCount_ = [] {
