@@ -1,6 +1,5 @@
 #include "report/minute_reader.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -20,9 +19,8 @@ constexpr std::int64_t kMinute = 60;
 class HeldText {
  public:
   void Assign(std::string_view text) {
-    hasLetters_ = std::any_of(text.begin(), text.end(),
-                              [](char c) { return AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z'; });
     size_ = text.size();
+    hasLetters_ = HoldsLetters(text);
     if (size_ <= kInPlace) {
       std::memcpy(inPlace_.data(), text.data(), size_);
     } else {
@@ -44,6 +42,18 @@ class HeldText {
 
  private:
   static constexpr std::size_t kInPlace = 32;
+  static bool HoldsLetters(std::string_view text) {
+    // Times are digits and colons, bytes below 0x40 as no letter is: two words tell.
+    constexpr std::uint64_t kTopTwoBits = 0xC0C0C0C0C0C0C0C0;
+    if (text.size() >= 8 && text.size() <= 16 &&
+        ((Word(text.data()) | Word(text.data() + text.size() - 8)) & kTopTwoBits) == 0) {
+      return false;
+    }
+    for (const char c : text) {
+      if (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z') return true;
+    }
+    return false;
+  }
   static std::uint64_t Word(const char* at) {
     std::uint64_t word;
     std::memcpy(&word, at, sizeof word);

@@ -36,15 +36,12 @@ std::int64_t MinutesStartingBefore(std::int64_t end, std::int64_t offset) {
 
 // Adds the counts to the cell, and moves each channel's run and last count on. Counts of 0
 // come and go at random in active channels, so every step is chosen by masks rather than
-// branches. A run that the minute ends and that is long enough for sleep is given in ended
-// (with its start left in runStart); true when there is one. A run's start is written at
-// every minute outside a run and kept only by a quiet minute, so it is read only while the
-// run lasts.
-// The arrays hold a value per channel and do not overlap, which the compiler is told so that
-// it need not check.
+// branches. The length of a run that the minute ends and that is long enough for sleep is
+// given in ended, else 0; true when there is one. The arrays hold a value per channel and do
+// not overlap, which the compiler is told so that it need not check.
 bool StepChannels(std::int64_t minuteEnd, const std::int64_t* __restrict counts, std::int64_t* __restrict cellCounts,
-                  std::int64_t* __restrict runLength, std::int64_t* __restrict runStart,
-                  std::int64_t* __restrict lastCount, std::int64_t* __restrict ended) {
+                  std::int64_t* __restrict runLength, std::int64_t* __restrict lastCount,
+                  std::int64_t* __restrict ended) {
   std::int64_t any = 0;
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const std::int64_t count = counts[channel];
@@ -54,9 +51,7 @@ bool StepChannels(std::int64_t minuteEnd, const std::int64_t* __restrict counts,
     ended[channel] = run & longRun & ~quiet;
     any |= ended[channel];
     cellCounts[channel] += count;
-    const std::int64_t outsideRun = AllBitsIfBelowZero(run - 1);  // runs are never below 0
     const std::int64_t positive = AllBitsIfAboveZero(count);
-    runStart[channel] = (minuteEnd & outsideRun) | (runStart[channel] & ~outsideRun);
     runLength[channel] = (run + 1) & quiet;
     lastCount[channel] = (minuteEnd & positive) | (lastCount[channel] & ~positive);
   }
@@ -110,9 +105,11 @@ void RhythmCollector::FindBins(std::int64_t minuteEnd) {
 }
 
 void RhythmCollector::Minute(std::int64_t minuteEnd, const ChannelCounts* counts) {
+  const std::int64_t lastEnd = previousEnd_;
+  previousEnd_ = minuteEnd;
   if (counts == nullptr) {
     // A minute without readings is neither asleep nor awake: it ends every run.
-    EndAllRuns();
+    EndAllRuns(lastEnd);
     return;
   }
   ++rhythm_.minutesWithReadings;
@@ -123,16 +120,16 @@ void RhythmCollector::Minute(std::int64_t minuteEnd, const ChannelCounts* counts
   // A channel's total is the sum of its cells, made at the end.
   std::array<std::int64_t, kChannelCount> ended;
   if (!StepChannels(minuteEnd, counts->data(), cellCounts_.data() + cell_ * kChannelCount, runLength_.data(),
-                    runStart_.data(), lastCount_.data(), ended.data())) {
+                    lastCount_.data(), ended.data())) {
     return;
   }
-  // Only the rare runs long enough for sleep; their starts were left as they were.
+  // Only the rare runs long enough for sleep.
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    if (ended[channel] != 0) EndRun(channel, ended[channel]);
+    if (ended[channel] != 0) EndRun(channel, ended[channel], lastEnd);
   }
 }
 
-void RhythmCollector::EndAllRuns() {
+void RhythmCollector::EndAllRuns(std::int64_t lastEnd) {
   std::array<std::int64_t, kChannelCount> ended;
   std::int64_t any = 0;
   for (int channel = 0; channel < kChannelCount; ++channel) {
@@ -143,15 +140,15 @@ void RhythmCollector::EndAllRuns() {
   }
   if (any == 0) return;
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    if (ended[channel] != 0) EndRun(channel, ended[channel]);
+    if (ended[channel] != 0) EndRun(channel, ended[channel], lastEnd);
   }
 }
 
-void RhythmCollector::EndRun(int channel, std::int64_t length) {
+void RhythmCollector::EndRun(int channel, std::int64_t length, std::int64_t lastEnd) {
   if (length < kSleepRunMinutes) return;
   ChannelRhythm& rhythm = rhythm_.channels[channel];
   rhythm.asleep += length;
-  const std::int64_t firstEnd = runStart_[channel];
+  const std::int64_t firstEnd = lastEnd - (length - 1) * kMinute;
   if (phases_.Known()) {
     const std::int64_t lit = phases_.LitMinutes(firstEnd, length);
     rhythm.asleepLight += lit;
@@ -174,7 +171,7 @@ void RhythmCollector::EndRun(int channel, std::int64_t length) {
 }
 
 MonitorRhythm RhythmCollector::Finish(bool sleepShown) {
-  EndAllRuns();
+  EndAllRuns(previousEnd_);
   for (int channel = 0; channel < kChannelCount; ++channel) {
     if (lastCount_[channel] != kNoCount) rhythm_.channels[channel].lastCount = lastCount_[channel];
   }

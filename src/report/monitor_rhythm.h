@@ -50,16 +50,18 @@ class RhythmCollector final : public MinuteSink {
  public:
   // range: the report's minutes; phases must outlive the collector.
   RhythmCollector(const MinuteRange& range, std::int64_t cellSeconds, const LightPhases& phases);
+  // Every minute of the range in time order, from the first on, as a MinuteSink is given them.
   void Minute(std::int64_t minuteEnd, const ChannelCounts* counts) override;
   // Ends the open sleep runs and makes the figures; sleepShown says whether the readings
   // were close enough for the sleep figures (else they are left at 0).
   MonitorRhythm Finish(bool sleepShown);
 
  private:
-  // Counts a run of length quiet minutes that ended before minute end, if long enough for sleep.
-  void EndRun(int channel, std::int64_t length);
-  // Ends every channel's run, at a minute without readings and at the end.
-  void EndAllRuns();
+  // Counts a run of length quiet minutes whose last one ends at lastEnd, if long enough for sleep.
+  void EndRun(int channel, std::int64_t length, std::int64_t lastEnd);
+  // Ends every channel's run after the minute ending at lastEnd: at a minute without
+  // readings, and at the end.
+  void EndAllRuns(std::int64_t lastEnd);
   // Points cell_ and dayBin_ at the minute ending at minuteEnd.
   void FindBins(std::int64_t minuteEnd);
   int CellOf(std::int64_t minuteEnd) const;
@@ -78,9 +80,9 @@ class RhythmCollector final : public MinuteSink {
   std::int64_t binsTo_ = 0;
   std::size_t cell_ = 0;
   std::size_t dayBin_ = 0;
+  // A run's minutes are those before the minute in hand, which come one after another.
   std::array<std::int64_t, kChannelCount> runLength_{};
-  // End of the run's first minute; meaningful only while runLength_ is above 0.
-  std::array<std::int64_t, kChannelCount> runStart_{};
+  std::int64_t previousEnd_ = 0;  // end of the minute handed over before the one in hand
   // End of the last minute with a count above 0, or kNoCount.
   static constexpr std::int64_t kNoCount = INT64_MIN;
   std::array<std::int64_t, kChannelCount> lastCount_ = [] {
