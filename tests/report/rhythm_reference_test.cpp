@@ -125,13 +125,16 @@ MonitorRhythm PlainRhythm(const MinuteRange& range, std::int64_t cellSeconds, co
 }
 
 // How a channel behaves over a stream.
-enum class Habit { kDead, kSparse, kBusy, kSleepy };
+enum class Habit { kDead, kSparse, kBusy, kSleepy, kLowestOnce };
 
 // A random stream: minutes without readings come in bursts, and each channel keeps a habit,
-// with the odd negative or lowest count.
+// with the odd negative or lowest count (where the channel's sums stay in range).
 Minutes RandomMinutes(zfstest::Random& random, std::size_t count) {
   std::array<Habit, kChannelCount> habits{};
   for (Habit& habit : habits) habit = static_cast<Habit>(random.Below(4));
+  // A channel quiet but for the lowest count, which is no count above 0.
+  if (random.Below(2) == 0) habits[random.Below(kChannelCount)] = Habit::kLowestOnce;
+  const std::size_t lowestAt = random.Below(count);
   std::array<std::int64_t, kChannelCount> quietLeft{};
   bool lowestUsed = false;
   Minutes minutes(count);
@@ -153,6 +156,12 @@ Minutes RandomMinutes(zfstest::Random& random, std::size_t count) {
       switch (habits[channel]) {
         case Habit::kDead:
           break;
+        case Habit::kLowestOnce:
+          if (at >= lowestAt && !lowestUsed) {
+            counts[channel] = std::numeric_limits<std::int64_t>::min();
+            lowestUsed = true;
+          }
+          continue;
         case Habit::kSparse:
           counts[channel] = random.Below(40) == 0 ? 1 + random.Below<std::int64_t>(5) : 0;
           break;
