@@ -32,7 +32,8 @@ class HeldText {
   }
   // Without letters, a text equals another ignoring letter case only when the bytes are equal.
   bool HasLetters() const { return hasLetters_; }
-  // Whether text holds the same bytes; a short text is compared in two overlapping words.
+  // Whether text holds the same bytes; a short text is compared in two overlapping words,
+  // which holds in either byte order.
   bool Same(std::string_view text) const {
     if (text.size() != size_) return false;
     if (size_ < 8 || size_ > 16) return View() == text;

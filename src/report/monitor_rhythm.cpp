@@ -156,7 +156,7 @@ void RhythmCollector::EndRun(int channel, std::int64_t length, std::int64_t last
   }
   // The run's minutes go to the bins of the day a stretch at a time: a stretch ends where
   // its bin ends, at its length or at the end of the day.
-  std::int64_t* const bins = dayBinAsleep_.data() + static_cast<std::size_t>(channel) * dayBinMinutes_.size();
+  std::int64_t* const bins = dayBinAsleep_.data() + static_cast<std::size_t>(channel * rhythm_.cellsPerDay);
   const std::int64_t cellSeconds = rhythm_.cellSeconds;
   std::int64_t intoDay = SecondOfDay(firstEnd - kMinute - phases_.LightsOn());
   for (std::int64_t left = length; left > 0;) {
