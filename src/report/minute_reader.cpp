@@ -91,7 +91,10 @@ class MinuteBinner {
       time_.Assign(line.timeText);
     }
     tube_ = tube;
-    std::memcpy(values_.data(), line.values.data() + kFirstChannelColumn, sizeof values_);
+    // Value by value: the line's values were stored so just now, and loads of the same width
+    // take them straight from those stores, where a block copy's wider loads wait for them.
+    for (int channel = 0; channel < kChannelCount; ++channel)
+      values_[channel] = line.values[kFirstChannelColumn + channel];
   }
 
   // Whether a line has the texts of the reading in hand. The exact bytes nearly always
