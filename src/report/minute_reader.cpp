@@ -1,11 +1,10 @@
 #include "report/minute_reader.h"
 
 #include <array>
-#include <cstring>
 #include <string>
 #include <string_view>
 
-#include "model/ascii_case.h"
+#include "model/held_text.h"
 #include "model/line_rules.h"
 #include "model/monitor_format.h"
 #include "model/time_texts.h"
@@ -13,58 +12,6 @@
 namespace {
 
 constexpr std::int64_t kMinute = 60;
-
-// A date or time text kept past its line without an allocation: recorders write short ones,
-// which stay in place; a longer one goes to the heap.
-class HeldText {
- public:
-  void Assign(std::string_view text) {
-    size_ = text.size();
-    hasLetters_ = HoldsLetters(text);
-    if (size_ <= kInPlace) {
-      std::memcpy(inPlace_.data(), text.data(), size_);
-    } else {
-      longer_.assign(text);
-    }
-  }
-  std::string_view View() const {
-    return size_ <= kInPlace ? std::string_view(inPlace_.data(), size_) : std::string_view(longer_);
-  }
-  // Without letters, a text equals another ignoring letter case only when the bytes are equal.
-  bool HasLetters() const { return hasLetters_; }
-  // Whether text holds the same bytes; a short text is compared in two overlapping words,
-  // which holds in either byte order.
-  bool Same(std::string_view text) const {
-    if (text.size() != size_) return false;
-    if (size_ < 8 || size_ > 16) return View() == text;
-    return Word(inPlace_.data()) == Word(text.data()) &&
-           Word(inPlace_.data() + size_ - 8) == Word(text.data() + size_ - 8);
-  }
-
- private:
-  static constexpr std::size_t kInPlace = 32;
-  static bool HoldsLetters(std::string_view text) {
-    // Times are digits and colons, bytes below 0x40 as no letter is: two words tell.
-    constexpr std::uint64_t kTopTwoBits = 0xC0C0C0C0C0C0C0C0;
-    if (text.size() >= 8 && text.size() <= 16 &&
-        ((Word(text.data()) | Word(text.data() + text.size() - 8)) & kTopTwoBits) == 0) {
-      return false;
-    }
-    for (const char c : text) {
-      if (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z') return true;
-    }
-    return false;
-  }
-  static std::uint64_t Word(const char* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-  }
-  std::array<char, kInPlace> inPlace_{};
-  std::size_t size_ = 0;
-  bool hasLetters_ = false;
-  std::string longer_;
-};
 
 }  // namespace
 
@@ -77,7 +24,7 @@ class MinuteBinner {
   // time of a new reading is converted from its texts once.
   void Take(const SaveLine& line, DateMemo& memo) {
     const std::int64_t tube = line.values[kTubeColumn];
-    if (staged_ && SameReading(line)) {
+    if (staged_ && SameHeldReadingTexts(date_, time_, line.dateText, line.timeText)) {
       // Lines of several tubes share a time stamp by design; the same tube again is a repeat.
       if (tube == tube_) ++findings_.repeatedLines;
     } else {
@@ -95,15 +42,6 @@ class MinuteBinner {
     // take them straight from those stores, where a block copy's wider loads wait for them.
     for (int channel = 0; channel < kChannelCount; ++channel)
       values_[channel] = line.values[kFirstChannelColumn + channel];
-  }
-
-  // Whether a line has the texts of the reading in hand. The exact bytes nearly always
-  // decide, and cost no call: the same texts, or a time of digits that differs.
-  bool SameReading(const SaveLine& line) const {
-    const bool sameTime = time_.Same(line.timeText);
-    if (sameTime && date_.Same(line.dateText)) return true;
-    if (!sameTime && !time_.HasLetters()) return false;
-    return SameSaveReadingTexts(date_.View(), time_.View(), line.dateText, line.timeText);
   }
 
   // The reading in hand goes into its minute, and the minutes after the last are handed over.
