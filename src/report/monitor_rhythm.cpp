@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "model/checked_math.h"
+
 namespace {
 
 constexpr std::int64_t kDay = 86400;
@@ -50,7 +52,7 @@ bool StepChannels(std::int64_t minuteEnd, const std::int64_t* __restrict counts,
     const std::int64_t longRun = AllBitsIfBelowZero(kSleepRunMinutes - 1 - run);
     ended[channel] = run & longRun & ~quiet;
     any |= ended[channel];
-    cellCounts[channel] += count;
+    cellCounts[channel] = WrappingAdd(cellCounts[channel], count);  // wrapping, as the minutes' sums wrap
     const std::int64_t positive = AllBitsIfAboveZero(count);
     runLength[channel] = (run + 1) & quiet;
     lastCount[channel] = (minuteEnd & positive) | (lastCount[channel] & ~positive);
@@ -177,7 +179,8 @@ MonitorRhythm RhythmCollector::Finish(bool sleepShown) {
   }
   for (std::size_t cell = 0; cell < cellMinutes_.size(); ++cell) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
-      rhythm_.channels[channel].counts += cellCounts_[cell * kChannelCount + static_cast<std::size_t>(channel)];
+      std::int64_t& counts = rhythm_.channels[channel].counts;
+      counts = WrappingAdd(counts, cellCounts_[cell * kChannelCount + static_cast<std::size_t>(channel)]);
     }
   }
   rhythm_.sleepShown = sleepShown;
