@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string_view>
-#include <utility>
 
 #include "model/line_rules.h"
 #include "model/monitor_format.h"
@@ -55,8 +54,9 @@ void ReadingAssembler::Hold(int row, const SaveLine& line, std::int64_t seconds)
   held_ = true;
   heldRow_ = row;
   CopyRow(heldValues_, line.values);
-  heldDate_.Assign(line.dateText);
-  heldTime_.Assign(line.timeText);
+  Texts& held = texts_[1 - reading_];
+  held.date.Assign(line.dateText);
+  held.time.Assign(line.timeText);
   heldSeconds_ = seconds;
 }
 
@@ -73,8 +73,7 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
   bool stagedAny = false;
   if (held_) {
     held_ = false;
-    std::swap(readingDate_, heldDate_);
-    std::swap(readingTime_, heldTime_);
+    reading_ = 1 - reading_;
     readingSeconds_ = heldSeconds_;
     Stage(heldRow_, heldValues_);
     stagedAny = true;
@@ -101,8 +100,8 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
     }
     if (tap_ != nullptr) tap_->ChosenLine(line_, place);
     const int row = RowOf(line_, place);
-    const bool sameReading = anyChosenLine_ &&
-                             SameHeldReadingTexts(readingDate_, readingTime_, line_.dateText, line_.timeText);
+    const bool sameReading = anyChosenLine_ && SameHeldReadingTexts(texts_[reading_].date, texts_[reading_].time,
+                                                                    line_.dateText, line_.timeText);
     if (!sameReading) {
       // Texts equal but for letter case give equal second counts, so only the first line of
       // a reading is converted (through the date cache: one date conversion per day).
@@ -116,8 +115,8 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
         break;
       }
       anyChosenLine_ = true;
-      readingDate_.Assign(line_.dateText);
-      readingTime_.Assign(line_.timeText);
+      texts_[reading_].date.Assign(line_.dateText);
+      texts_[reading_].time.Assign(line_.timeText);
       readingSeconds_ = seconds;
     }
     Stage(row, line_.values);

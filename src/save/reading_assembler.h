@@ -69,12 +69,16 @@ class ReadingAssembler {
   bool held_ = false;
   int heldRow_ = 0;
   TableRow heldValues_{};
-  HeldText heldDate_;
-  HeldText heldTime_;
   std::int64_t heldSeconds_ = 0;
 
-  HeldText readingDate_;
-  HeldText readingTime_;
+  // The date and time texts of the reading in hand (slot reading_) and of the held line
+  // (the other slot): when the held line starts the next reading, the slots swap roles.
+  struct Texts {
+    HeldText date;
+    HeldText time;
+  };
+  std::array<Texts, 2> texts_;
+  std::size_t reading_ = 0;
   std::int64_t readingSeconds_ = 0;
   DateMemo dateCache_;  // the date of the last reading and its second count
 
