@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 
@@ -39,16 +40,23 @@ bool Scan(const fs::path& folder, std::int64_t workers) {
   return ScanPass(state).result == PassResult::kComplete;
 }
 
-// The page's own time is kept apart, the best over the runs, so that the split between
-// reading the files and writing the page shows.
-bool Report(const fs::path& folder, std::int64_t workers, std::size_t& pageBytes, double& pageSeconds) {
+// The page's own wall and processor time (of every thread) are kept apart, the best of each
+// over the runs, so that the split between reading the files and writing the page shows.
+struct PageTime {
+  double wall = 1e300;
+  double processor = 1e300;
+};
+
+bool Report(const fs::path& folder, std::int64_t workers, std::size_t& pageBytes, PageTime& page) {
   RunState state;
   OpenState(state, folder, workers);
   ActivityReport report;
   if (BuildActivityReport(state, ReportRequest{}, report).result != PassResult::kComplete) return false;
   const auto start = Clock::now();
+  const std::clock_t processorStart = std::clock();
   pageBytes = ActivityReportPage(report).size();
-  pageSeconds = std::min(pageSeconds, std::chrono::duration<double>(Clock::now() - start).count());
+  page.processor = std::min(page.processor, static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC);
+  page.wall = std::min(page.wall, std::chrono::duration<double>(Clock::now() - start).count());
   return true;
 }
 
@@ -89,16 +97,18 @@ int main(int argc, char** argv) {
     std::size_t pageBytes = 0;
     double scan = 1e300;
     double report = 1e300;
-    double page = 1e300;
+    PageTime page;
     // By turns, so that a change of load weighs on both alike; the best of each counts.
     for (int run = 0; run < runs; ++run) {
       scan = std::min(scan, TimedPass([&] { return Scan(folder, workers); }));
       report = std::min(report, TimedPass([&] { return Report(folder, workers, pageBytes, page); }));
     }
     // The figure the target names: the report's time over the scan's, with all workers (at most 2).
-    std::printf("%lld worker(s): scan %.2f s, report %.2f s (page %zu bytes, made in %.3f s), report / scan %.2f%s\n",
-                static_cast<long long>(workers), scan, report, pageBytes, page, report / scan,
-                workers == allWorkers ? " (target 2)" : "");
+    std::printf(
+        "%lld worker(s): scan %.2f s, report %.2f s (page %zu bytes, made in %.3f s, %.3f s of processor time), "
+        "report / scan %.2f%s\n",
+        static_cast<long long>(workers), scan, report, pageBytes, page.wall, page.processor, report / scan,
+        workers == allWorkers ? " (target 2)" : "");
   }
   PrintLoad("after");
   return 0;
