@@ -1,5 +1,6 @@
 #include "report/activity_panel.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -140,6 +141,14 @@ void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const Quie
   page += "\n";
   AppendAxis(page, layout);
   page += "</svg>\n";
+}
+
+std::size_t ActivityPanelRoom(const ReportLayout& layout) {
+  // A run "M999 31h1000v1h-1000z" takes at most 21 bytes; light and error strips add a
+  // row each. The texts and the axis take a few kilobytes.
+  constexpr std::size_t kRunBytes = 24;
+  constexpr std::size_t kTextBytes = 16 * 1024;
+  return (kChannelCount + 2) * static_cast<std::size_t>(std::max(layout.columns, 0)) * kRunBytes + kTextBytes;
 }
 
 void AppendLegend(std::string& page, std::int64_t maxCount, bool withLight) {

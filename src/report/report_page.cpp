@@ -1,5 +1,7 @@
 #include "report/report_page.h"
 
+#include <string_view>
+
 #include "base/path_text.h"
 #include "model/monitor_file.h"
 #include "model/time_texts.h"
@@ -46,6 +48,8 @@ svg text{font-family:"DejaVu Sans",Helvetica,Arial,sans-serif}
 section{break-inside:avoid;page-break-inside:avoid}
 @media print{body{max-width:none;margin:0}@page{size:A4 landscape;margin:10mm}}
 )";
+
+constexpr std::string_view kPageEnd = "</body>\n</html>\n";
 
 std::string LevelStyle() {
   std::string style;
@@ -190,24 +194,43 @@ void AppendOwnLayout(std::string& page, const MonitorActivity& file, const Activ
           std::to_string(file.readingSpacing) + " s apart.</p>\n";
 }
 
+// One monitor's section: its panel and rhythm figures, or why its file could not be read.
+void AppendMonitorSection(std::string& section, const MonitorActivity& file, const ActivityReport& report,
+                          std::int64_t maxCount) {
+  const std::string label = FileLabel(file.monitor);
+  section += "<section id=\"" + label + "\"><h2>Monitor " + std::to_string(file.monitor) + "</h2>\n";
+  if (!file.failure.empty()) {
+    section += "<p class=\"failure\">" + MarkupText(file.failure) + "</p>\n";
+  } else {
+    AppendOwnLayout(section, file, report);
+    AppendActivityPanel(section, file.grid, file.quiet, file.layout, BandOf(file, report), maxCount);
+    if (file.rhythm) AppendRhythmFigures(section, *file.rhythm, report.phases);
+  }
+  section += "</section>\n";
+}
+
+// Room for the panels is made at once: growing a page of many megabytes step by step, each
+// step into fresh memory, costs more than writing it.
+std::size_t PanelsRoom(const ActivityReport& report) {
+  constexpr std::size_t kSectionTextBytes = 4 * 1024;
+  std::size_t room = 0;
+  for (const MonitorActivity& file : report.files) {
+    if (file.monitor == kLightControllerMonitor) continue;
+    room += kSectionTextBytes + file.failure.size() * 8 + ActivityPanelRoom(file.layout);
+    if (file.rhythm) room += RhythmFiguresRoom(*file.rhythm);
+  }
+  return room;
+}
+
 void AppendPanels(std::string& page, const ActivityReport& report) {
   const std::int64_t maxCount = report.MaxCount();
   const MonitorActivity* lightFile = report.Light();
   AppendLegend(
       page, maxCount,
       report.phases.From() == LightPhases::Source::kDeclared || (lightFile != nullptr && lightFile->failure.empty()));
+  page.reserve(page.size() + PanelsRoom(report) + kPageEnd.size());
   for (const MonitorActivity& file : report.files) {
-    if (file.monitor == kLightControllerMonitor) continue;
-    const std::string label = FileLabel(file.monitor);
-    page += "<section id=\"" + label + "\"><h2>Monitor " + std::to_string(file.monitor) + "</h2>\n";
-    if (!file.failure.empty()) {
-      page += "<p class=\"failure\">" + MarkupText(file.failure) + "</p>\n";
-    } else {
-      AppendOwnLayout(page, file, report);
-      AppendActivityPanel(page, file.grid, file.quiet, file.layout, BandOf(file, report), maxCount);
-      if (file.rhythm) AppendRhythmFigures(page, *file.rhythm, report.phases);
-    }
-    page += "</section>\n";
+    if (file.monitor != kLightControllerMonitor) AppendMonitorSection(page, file, report, maxCount);
   }
 }
 
@@ -237,6 +260,6 @@ std::string ActivityReportPage(const ActivityReport& report) {
   }
   if (!report.files.empty()) AppendSummary(page, report);
   if (report.anyReading) AppendPanels(page, report);
-  page += "</body>\n</html>\n";
+  page += kPageEnd;
   return page;
 }

@@ -259,6 +259,17 @@ void AppendChannelSleep(std::string& page, const MonitorRhythm& rhythm, int top)
 
 }  // namespace
 
+std::size_t RhythmFiguresRoom(const MonitorRhythm& rhythm) {
+  // The actogram draws every cell twice, as a run of its shade (at most 24 bytes) and a bar
+  // (at most 28); a row adds its date, a bin of the day its band, mean and sleep bars.
+  constexpr std::size_t kCellBytes = 2 * (24 + 28);
+  constexpr std::size_t kRowBytes = 96;
+  constexpr std::size_t kDayBinBytes = 256;
+  constexpr std::size_t kTextBytes = 16 * 1024;
+  return rhythm.cells.size() * kCellBytes + static_cast<std::size_t>(std::max(rhythm.Days(), 0)) * kRowBytes +
+         static_cast<std::size_t>(std::max(rhythm.cellsPerDay, 0)) * kDayBinBytes + kTextBytes;
+}
+
 void AppendRhythmFigures(std::string& page, const MonitorRhythm& rhythm, const LightPhases& phases) {
   AppendDeadChannels(page, rhythm);
   if (rhythm.minutesWithReadings == 0) {

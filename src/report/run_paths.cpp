@@ -6,20 +6,7 @@
 #include "report/number_text.h"
 
 RunPaths::RunPaths(std::span<const std::string_view> classes)
-    : classes_(classes.begin(), classes.end()), paths_(classes.size()) {}
-
-void RunPaths::Add(int cls, int column, int row, int width) {
-  std::string& d = paths_[static_cast<std::size_t>(cls)];
-  d += 'M';
-  AppendInteger(d, column);
-  d += ' ';
-  AppendInteger(d, row);
-  d += 'h';
-  AppendInteger(d, width);
-  d += "v1h-";
-  AppendInteger(d, width);
-  d += 'z';
-}
+    : classes_(classes.begin(), classes.end()), runs_(classes.size()) {}
 
 void RunPaths::AppendGroup(std::string& page, std::string_view groupClass, int left, int top, double columnWidth,
                            int rowHeight) const {
@@ -38,11 +25,21 @@ void RunPaths::AppendGroup(std::string& page, std::string_view groupClass, int l
   std::iota(byName.begin(), byName.end(), std::size_t{0});
   std::sort(byName.begin(), byName.end(), [&](std::size_t a, std::size_t b) { return classes_[a] < classes_[b]; });
   for (const std::size_t cls : byName) {
-    if (paths_[cls].empty()) continue;
+    if (runs_[cls].empty()) continue;
     page += "<path class=\"";
     page += classes_[cls];
     page += "\" d=\"";
-    page += paths_[cls];
+    for (const Run& run : runs_[cls]) {
+      page += 'M';
+      AppendInteger(page, run.column);
+      page += ' ';
+      AppendInteger(page, run.row);
+      page += 'h';
+      AppendInteger(page, run.width);
+      page += "v1h-";
+      AppendInteger(page, run.width);
+      page += 'z';
+    }
     page += "\"/>";
   }
   page += "</g>\n";

@@ -8,7 +8,8 @@
 // Cells of one class along a row drawn as one path per class: each run of equal cells is a
 // subpath "M<column> <row>h<width>v1h-<width>z" in cell units, which the group scales to
 // the figure. A figure names its classes once; its rows give each cell the index of its
-// class in that list, so that a cell costs no text of its own.
+// class in that list. The runs are kept as numbers and written out once, in the page, so
+// that a cell costs no text of its own and the paths no text apart from the page.
 class RunPaths {
  public:
   // A cell that draws nothing.
@@ -39,8 +40,16 @@ class RunPaths {
  private:
   static constexpr int kRowEnd = -2;  // past the last column: ends the row's last run
 
-  void Add(int cls, int column, int row, int width);
+  struct Run {
+    int column;
+    int row;
+    int width;
+  };
+
+  void Add(int cls, int column, int row, int width) {
+    runs_[static_cast<std::size_t>(cls)].push_back({column, row, width});
+  }
 
   std::vector<std::string_view> classes_;
-  std::vector<std::string> paths_;  // by class index
+  std::vector<std::vector<Run>> runs_;  // by class index
 };
