@@ -30,6 +30,11 @@ TEST(NumberText, WritesThePrintfForms) {
       {.name = "rounds up to a new digit", .value = 999999.5, .sixDigits = "1e+06", .oneDecimal = "999999.5"},
       {.name = "small", .value = 0.0000123456789, .sixDigits = "1.23457e-05", .oneDecimal = "0.0"},
       {.name = "negative", .value = -12.75, .sixDigits = "-12.75", .oneDecimal = "-12.8"},
+      {.name = "negative, rounds to zero", .value = -0.04, .sixDigits = "-0.04", .oneDecimal = "-0.0"},
+      {.name = "beyond 10^14",
+       .value = 123456789012345.25,
+       .sixDigits = "1.23457e+14",
+       .oneDecimal = "123456789012345.2"},
       {.name = "infinite", .value = std::numeric_limits<double>::infinity(), .sixDigits = "inf", .oneDecimal = "inf"},
   };
   for (const NumberCase& row : cases) {
@@ -71,6 +76,21 @@ TEST(NumberText, MatchesPrintfOverTheFiguresRanges) {
       AppendFixed(text, value, decimals);
       std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
       ASSERT_EQ(text, expected);
+    }
+  }
+}
+
+// Sixty-fourths hold every exact tie of one, two and four decimals; printf takes the even
+// digit on a tie.
+TEST(NumberText, RoundsExactTiesAsPrintf) {
+  char expected[400];
+  for (int sixtyFourths = -3000; sixtyFourths <= 300000; ++sixtyFourths) {
+    const double value = sixtyFourths / 64.0;
+    for (const int decimals : {0, 1, 2, 4}) {
+      std::string text;
+      AppendFixed(text, value, decimals);
+      std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+      ASSERT_EQ(text, expected) << value << " to " << decimals << " decimals";
     }
   }
 }
