@@ -54,7 +54,7 @@ bool Report(const fs::path& folder, std::int64_t workers, std::size_t& pageBytes
   if (BuildActivityReport(state, ReportRequest{}, report).result != PassResult::kComplete) return false;
   const auto start = Clock::now();
   const std::clock_t processorStart = std::clock();
-  pageBytes = ActivityReportPage(report).size();
+  pageBytes = ActivityReportPage(report, PassWorkerCount(workers, report.files.size())).size();
   page.processor = std::min(page.processor, static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC);
   page.wall = std::min(page.wall, std::chrono::duration<double>(Clock::now() - start).count());
   return true;

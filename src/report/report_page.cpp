@@ -1,6 +1,8 @@
 #include "report/report_page.h"
 
+#include <exception>
 #include <string_view>
+#include <vector>
 
 #include "base/path_text.h"
 #include "model/monitor_file.h"
@@ -10,6 +12,7 @@
 #include "report/markup_text.h"
 #include "report/rhythm_panel.h"
 #include "report/svg_text.h"
+#include "run/monitor_pool.h"
 
 namespace {
 
@@ -209,34 +212,57 @@ void AppendMonitorSection(std::string& section, const MonitorActivity& file, con
   section += "</section>\n";
 }
 
-// Room for the panels is made at once: growing a page of many megabytes step by step, each
-// step into fresh memory, costs more than writing it.
-std::size_t PanelsRoom(const ActivityReport& report) {
+// Room enough for a monitor's section (see AppendMonitorSection).
+std::size_t SectionRoom(const MonitorActivity& file) {
   constexpr std::size_t kSectionTextBytes = 4 * 1024;
-  std::size_t room = 0;
-  for (const MonitorActivity& file : report.files) {
-    if (file.monitor == kLightControllerMonitor) continue;
-    room += kSectionTextBytes + file.failure.size() * 8 + ActivityPanelRoom(file.layout);
-    if (file.rhythm) room += RhythmFiguresRoom(*file.rhythm);
-  }
+  std::size_t room = kSectionTextBytes + file.failure.size() * 8 + ActivityPanelRoom(file.layout);
+  if (file.rhythm) room += RhythmFiguresRoom(*file.rhythm);
   return room;
 }
 
-void AppendPanels(std::string& page, const ActivityReport& report) {
+// The sections are made on the workers, each in a text of its own with room made at once
+// (growing a text of many megabytes step by step, each step into fresh memory, costs more
+// than writing it), and joined into the page in monitor order as they are done.
+void AppendPanels(std::string& page, const ActivityReport& report, std::size_t workers) {
   const std::int64_t maxCount = report.MaxCount();
   const MonitorActivity* lightFile = report.Light();
   AppendLegend(
       page, maxCount,
       report.phases.From() == LightPhases::Source::kDeclared || (lightFile != nullptr && lightFile->failure.empty()));
-  page.reserve(page.size() + PanelsRoom(report) + kPageEnd.size());
+  std::vector<const MonitorActivity*> drawn;
+  std::size_t room = page.size() + kPageEnd.size();
   for (const MonitorActivity& file : report.files) {
-    if (file.monitor != kLightControllerMonitor) AppendMonitorSection(page, file, report, maxCount);
+    if (file.monitor == kLightControllerMonitor) continue;
+    drawn.push_back(&file);
+    room += SectionRoom(file);
+  }
+  page.reserve(room);
+  std::vector<std::string> sections(drawn.size());
+  std::vector<std::exception_ptr> failures(drawn.size());  // a failed item ends the run
+  OrderedJobs jobs;
+  jobs.work = [&](std::size_t item, std::size_t) {
+    try {
+      sections[item].reserve(SectionRoom(*drawn[item]));
+      AppendMonitorSection(sections[item], *drawn[item], report, maxCount);
+      return false;
+    } catch (...) {
+      failures[item] = std::current_exception();
+      return true;
+    }
+  };
+  jobs.commit = [&](std::size_t item) {
+    page += sections[item];
+    std::string().swap(sections[item]);
+  };
+  RunInItemOrder(drawn.size(), workers, jobs);
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
   }
 }
 
 }  // namespace
 
-std::string ActivityReportPage(const ActivityReport& report) {
+std::string ActivityReportPage(const ActivityReport& report, std::size_t workers) {
   std::string page;
   const std::string folderName = PathText(report.folder.filename());
   page +=
@@ -259,7 +285,7 @@ std::string ActivityReportPage(const ActivityReport& report) {
     page += "<p>No readings to draw.</p>\n";
   }
   if (!report.files.empty()) AppendSummary(page, report);
-  if (report.anyReading) AppendPanels(page, report);
+  if (report.anyReading) AppendPanels(page, report, workers);
   page += kPageEnd;
   return page;
 }
