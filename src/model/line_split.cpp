@@ -69,8 +69,11 @@ bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at,
   return count == kLineSeparators;
 }
 
-bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
-                                  bool& plainCounts) {
+namespace {
+
+// FindSeparatorsAndPlainCounts, keeping the separator bits of each block in kept when given.
+bool FindSeparatorsAndPlain(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
+                            bool& plainCounts, SeparatorBits* kept) {
   constexpr std::size_t kBeforeCounts = 8;  // separators before column 9
   const std::size_t size = line.size();
   if (size < kLineSeparators) return false;
@@ -82,6 +85,7 @@ bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, Separat
     std::uint64_t separators = 0;
     std::uint64_t digits = 0;
     BlockMasks(data, size, base, separator, separators, digits);
+    if (kept != nullptr && base / 64 < SeparatorBits::kBlocks) kept->words[base / 64] = separators;
     const int found = byte_tricks::CountBits(separators);
     if (count + static_cast<std::size_t>(found) > kLineSeparators) return false;
     if (count < wanted)
@@ -103,7 +107,35 @@ bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, Separat
     count += static_cast<std::size_t>(found);
   }
   plainCounts = plain && data[size - 1] != separator;  // a separator at the end leaves the last field empty
+  if (kept != nullptr) kept->kept = size <= SeparatorBits::kBlocks * 64;
   return count == kLineSeparators;
+}
+
+}  // namespace
+
+bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
+                                  bool& plainCounts) {
+  return FindSeparatorsAndPlain(line, separator, at, wanted, plainCounts, nullptr);
+}
+
+bool FindSeparatorsKeepingBits(std::string_view line, char separator, SeparatorOffsets& at, SeparatorBits& bits,
+                               bool& plainCounts) {
+  constexpr std::size_t kBeforeCounts = 8;
+  return FindSeparatorsAndPlain(line, separator, at, kBeforeCounts, plainCounts, &bits);
+}
+
+void WriteLaterSeparators(std::string_view line, char separator, const SeparatorBits& bits, SeparatorOffsets& at) {
+  if (!bits.kept) {
+    FindSeparators(line, separator, at);
+    return;
+  }
+  std::size_t count = 0;
+  for (std::size_t base = 0; base < line.size(); base += 64) {
+    const std::uint64_t word = bits.words[base / 64];
+    const int found = byte_tricks::CountBits(word);
+    WriteOffsets(word, found, base, at.data() + count);
+    count += static_cast<std::size_t>(found);
+  }
 }
 
 bool PlainDigitFieldsFrom(std::string_view line, std::size_t from, char separator) {

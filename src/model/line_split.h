@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "model/monitor_format.h"
@@ -24,6 +25,24 @@ bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at,
 // when true is returned.
 bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
                                   bool& plainCounts);
+
+// The separator bits of a line, one word per 64 bytes, kept by FindSeparatorsKeepingBits so
+// that the offsets past the eighth are written only for the lines that need them. Lines
+// longer than kBlocks words keep none (kept is then false).
+struct SeparatorBits {
+  static constexpr std::size_t kBlocks = 8;
+  std::array<std::uint64_t, kBlocks> words;
+  bool kept = false;
+};
+
+// FindSeparatorsAndPlainCounts with the offsets of the first eight separators written and
+// the separator bits kept in bits, for WriteLaterSeparators.
+bool FindSeparatorsKeepingBits(std::string_view line, char separator, SeparatorOffsets& at, SeparatorBits& bits,
+                               bool& plainCounts);
+
+// Writes the offsets of all 41 separators of a line that FindSeparatorsKeepingBits found
+// true with the same separator (from the kept bits, or from the line when none were kept).
+void WriteLaterSeparators(std::string_view line, char separator, const SeparatorBits& bits, SeparatorOffsets& at);
 
 // Whether every field from offset from to the end of the line is one or more of the digits
 // "0" to "9" (and so numeric), the fields cut at separator. False when from is the line's

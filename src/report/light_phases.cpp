@@ -66,6 +66,41 @@ bool LightPhases::IsLightMinute(std::int64_t minuteEnd) const {
   return false;
 }
 
+std::int64_t LightPhases::LitMinutes(std::int64_t firstEnd, std::int64_t count) const {
+  std::int64_t lit = 0;
+  switch (source_) {
+    case Source::kNone:
+      break;
+    case Source::kDeclared: {
+      // A phase at a time: the light from lights-on, then the dark up to the next day's.
+      std::int64_t intoDay = SecondOfDay(firstEnd - kMinute - lightsOn_);
+      for (std::int64_t left = count; left > 0;) {
+        const bool light = intoDay < lightSeconds_;
+        const std::int64_t phaseEnd = light ? lightSeconds_ : kDay;
+        const std::int64_t minutes = std::min(left, (phaseEnd - intoDay + kMinute - 1) / kMinute);
+        if (light) lit += minutes;
+        left -= minutes;
+        intoDay += minutes * kMinute;
+        if (intoDay >= kDay) intoDay -= kDay;
+      }
+      break;
+    }
+    case Source::kLightController: {
+      const std::int64_t from = firstEnd - firstMinuteEnd_;
+      if (from % kMinute != 0) {
+        for (std::int64_t minute = 0; minute < count; ++minute) lit += IsLightMinute(firstEnd + minute * kMinute);
+        break;
+      }
+      const std::int64_t last = static_cast<std::int64_t>(minutes_.size()) - 1;
+      for (std::int64_t index = from / kMinute; index < from / kMinute + count; ++index) {
+        lit += minutes_[static_cast<std::size_t>(std::clamp<std::int64_t>(index, 0, last))] == 1;
+      }
+      break;
+    }
+  }
+  return lit;
+}
+
 double LightPhases::LightShare(std::int64_t from, std::int64_t to) const {
   if (!Known() || to <= from) return 0;
   std::int64_t lit = 0;

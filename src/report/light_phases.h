@@ -23,6 +23,9 @@ class LightPhases {
   bool Known() const { return source_ != Source::kNone; }
   // Whether the minute ending at minuteEnd lies in the light; false when no phases are known.
   bool IsLightMinute(std::int64_t minuteEnd) const;
+  // How many of the count minutes from the one ending at firstEnd on lie in the light; 0
+  // when no phases are known.
+  std::int64_t LitMinutes(std::int64_t firstEnd, std::int64_t count) const;
   // The share of lit minutes among those of (from, to], both multiples of 60; 0 when unknown.
   double LightShare(std::int64_t from, std::int64_t to) const;
   // Seconds after midnight at which the day of the figures starts: the declared lights-on,

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/held_text.h"
 #include "model/line_rules.h"
 #include "model/monitor_format.h"
 #include "model/time_texts.h"
@@ -23,7 +24,7 @@ class MinuteBinner {
   // time of a new reading is converted from its texts once.
   void Take(const SaveLine& line, DateMemo& memo) {
     const std::int64_t tube = line.values[kTubeColumn];
-    if (staged_ && SameSaveReadingTexts(date_, time_, line.dateText, line.timeText)) {
+    if (staged_ && SameHeldReadingTexts(date_, time_, line.dateText, line.timeText)) {
       // Lines of several tubes share a time stamp by design; the same tube again is a repeat.
       if (tube == tube_) ++findings_.repeatedLines;
     } else {
@@ -33,10 +34,12 @@ class MinuteBinner {
       Flush();
       staged_ = true;
       seconds_ = seconds;
-      date_.assign(line.dateText);
-      time_.assign(line.timeText);
+      date_.Assign(line.dateText);
+      time_.Assign(line.timeText);
     }
     tube_ = tube;
+    // Value by value: the line's values were stored so just now, and loads of the same width
+    // take them straight from those stores, where a block copy's wider loads wait for them.
     for (int channel = 0; channel < kChannelCount; ++channel)
       values_[channel] = line.values[kFirstChannelColumn + channel];
   }
@@ -59,22 +62,27 @@ class MinuteBinner {
     const std::int64_t end = MinuteEndOf(seconds_);
     if (end < minuteEnd_ || end > range_.lastEnd) return;
     EmitBefore(end);
+    if (!sumHeld_) {
+      // The minute's first reading: its sum is its values.
+      sum_ = values_;
+      sumHeld_ = true;
+      return;
+    }
     for (int channel = 0; channel < kChannelCount; ++channel) {
       // Wrapping, as the save's sums wrap.
       sum_[channel] = static_cast<std::int64_t>(static_cast<std::uint64_t>(sum_[channel]) +
                                                 static_cast<std::uint64_t>(values_[channel]));
     }
-    sumHeld_ = true;
   }
 
-  // Hands over the minutes that end before end.
+  // Hands over the minutes that end before end. sum_ is read only while sumHeld_.
   void EmitBefore(std::int64_t end) {
-    while (minuteEnd_ < end && minuteEnd_ <= range_.lastEnd) {
-      sink_.Minute(minuteEnd_, sumHeld_ ? &sum_ : nullptr);
-      sum_.fill(0);
+    if (sumHeld_ && minuteEnd_ < end && minuteEnd_ <= range_.lastEnd) {
+      sink_.Minute(minuteEnd_, &sum_);
       sumHeld_ = false;
       minuteEnd_ += kMinute;
     }
+    for (; minuteEnd_ < end && minuteEnd_ <= range_.lastEnd; minuteEnd_ += kMinute) sink_.Minute(minuteEnd_, nullptr);
   }
 
   const MinuteRange& range_;
@@ -85,8 +93,8 @@ class MinuteBinner {
   bool sumHeld_ = false;
   bool staged_ = false;
   std::int64_t seconds_ = 0;
-  std::string date_;
-  std::string time_;
+  HeldText date_;
+  HeldText time_;
   std::int64_t tube_ = 0;  // of the line before
   ChannelCounts values_{};
   bool anyReading_ = false;

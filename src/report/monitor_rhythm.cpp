@@ -4,12 +4,61 @@
 #include <cmath>
 #include <utility>
 
+#include "model/checked_math.h"
+
 namespace {
 
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kMinute = 60;
 
 std::int64_t DayStart(std::int64_t seconds) { return seconds - SecondOfDay(seconds); }
+
+// The masks below are made by shifts and bitwise steps rather than comparisons, which the
+// compiler turns into vector code for the 32 channels even where the target has no 64-bit
+// vector compare. Right shifts of negative numbers are arithmetic (C++20).
+
+// All bits set when value is below 0, else none.
+std::int64_t AllBitsIfBelowZero(std::int64_t value) { return value >> 63; }
+
+// 0 - value, wrapping, so that the lowest value gives itself.
+std::int64_t WrappingNegative(std::int64_t value) {
+  return static_cast<std::int64_t>(std::uint64_t{0} - static_cast<std::uint64_t>(value));
+}
+
+// All bits set when value is 0, else none.
+std::int64_t AllBitsIfZero(std::int64_t value) { return ~AllBitsIfBelowZero(value | WrappingNegative(value)); }
+
+// All bits set when value is above 0, else none.
+std::int64_t AllBitsIfAboveZero(std::int64_t value) { return AllBitsIfBelowZero(WrappingNegative(value) & ~value); }
+
+// How many minutes starting at offset, offset + 60, ... start before end; offset < end.
+std::int64_t MinutesStartingBefore(std::int64_t end, std::int64_t offset) {
+  return (end - offset + kMinute - 1) / kMinute;
+}
+
+// Adds the counts to the cell, and moves each channel's run and last count on. Counts of 0
+// come and go at random in active channels, so every step is chosen by masks rather than
+// branches. The length of a run that the minute ends and that is long enough for sleep is
+// given in ended, else 0; true when there is one. The arrays hold a value per channel and do
+// not overlap, which the compiler is told so that it need not check.
+bool StepChannels(std::int64_t minuteEnd, const std::int64_t* __restrict counts, std::int64_t* __restrict cellCounts,
+                  std::int64_t* __restrict runLength, std::int64_t* __restrict lastCount,
+                  std::int64_t* __restrict ended) {
+  std::int64_t any = 0;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    const std::int64_t count = counts[channel];
+    const std::int64_t run = runLength[channel];
+    const std::int64_t quiet = AllBitsIfZero(count);
+    const std::int64_t longRun = AllBitsIfBelowZero(kSleepRunMinutes - 1 - run);
+    ended[channel] = run & longRun & ~quiet;
+    any |= ended[channel];
+    cellCounts[channel] = WrappingAdd(cellCounts[channel], count);  // wrapping, as the minutes' sums wrap
+    const std::int64_t positive = AllBitsIfAboveZero(count);
+    runLength[channel] = (run + 1) & quiet;
+    lastCount[channel] = (minuteEnd & positive) | (lastCount[channel] & ~positive);
+  }
+  return any != 0;
+}
 
 }  // namespace
 
@@ -39,59 +88,99 @@ int RhythmCollector::DayBinOf(std::int64_t minuteEnd) const {
   return static_cast<int>(SecondOfDay(minuteEnd - kMinute - phases_.LightsOn()) / rhythm_.cellSeconds);
 }
 
+void RhythmCollector::FindBins(std::int64_t minuteEnd) {
+  const std::int64_t start = minuteEnd - kMinute;
+  if (start >= binsFrom_ && start < binsTo_) return;
+  const std::int64_t cellSeconds = rhythm_.cellSeconds;
+  const int cell = CellOf(minuteEnd);
+  const std::int64_t cellFrom = rhythm_.gridStart + cell * cellSeconds;
+  // A bin of the day ends at its length or at the end of the day, whichever comes first.
+  const std::int64_t intoDay = SecondOfDay(start - phases_.LightsOn());
+  const std::int64_t dayBin = intoDay / cellSeconds;
+  const std::int64_t dayBinFrom = start - (intoDay - dayBin * cellSeconds);
+  const std::int64_t dayBinTo = std::min(dayBinFrom + cellSeconds, start - intoDay + kDay);
+  // A minute before the grid's start gets a span without it, so that it is never reused.
+  binsFrom_ = std::max(cellFrom, dayBinFrom);
+  binsTo_ = std::min(cellFrom + cellSeconds, dayBinTo);
+  cell_ = static_cast<std::size_t>(cell);
+  dayBin_ = static_cast<std::size_t>(dayBin);
+}
+
 void RhythmCollector::Minute(std::int64_t minuteEnd, const ChannelCounts* counts) {
+  const std::int64_t lastEnd = previousEnd_;
+  previousEnd_ = minuteEnd;
   if (counts == nullptr) {
     // A minute without readings is neither asleep nor awake: it ends every run.
-    for (int channel = 0; channel < kChannelCount; ++channel) EndRun(channel);
+    EndAllRuns(lastEnd);
     return;
   }
   ++rhythm_.minutesWithReadings;
   rhythm_.lastReading = minuteEnd;
-  const std::size_t cell = static_cast<std::size_t>(CellOf(minuteEnd));
-  ++cellMinutes_[cell];
-  ++dayBinMinutes_[static_cast<std::size_t>(DayBinOf(minuteEnd))];
-  // Counts of 0 come and go at random in active channels, so the steps of a channel are
-  // chosen by masks (all bits set or none) rather than branches on the count; only a run
-  // long enough for sleep ends through EndRun.
-  std::int64_t* const cellCounts = cellCounts_.data() + cell * kChannelCount;
+  FindBins(minuteEnd);
+  ++cellMinutes_[cell_];
+  ++dayBinMinutes_[dayBin_];
+  // A channel's total is the sum of its cells, made at the end.
+  std::array<std::int64_t, kChannelCount> ended;
+  if (!StepChannels(minuteEnd, counts->data(), cellCounts_.data() + cell_ * kChannelCount, runLength_.data(),
+                    lastCount_.data(), ended.data())) {
+    return;
+  }
+  // Only the rare runs long enough for sleep.
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    const std::int64_t count = (*counts)[channel];
-    cellCounts[channel] += count;  // a channel's total is the sum of its cells, made at the end
-    const std::int64_t run = runLength_[channel];
-    const std::int64_t zero = -static_cast<std::int64_t>(count == 0);
-    // A count after a run of at least kSleepRunMinutes zero minutes: below 0 only then, so
-    // that the one branch is on a rare event.
-    if (((kSleepRunMinutes - 1 - run) & ~zero) < 0) EndRun(channel);
-    const std::int64_t outsideRun = -static_cast<std::int64_t>(run == 0);
-    const std::int64_t positive = -static_cast<std::int64_t>(count > 0);
-    // A run's start is set at every minute outside a run; only a zero minute then keeps it.
-    runStart_[channel] = (minuteEnd & outsideRun) | (runStart_[channel] & ~outsideRun);
-    runLength_[channel] = (run + 1) & zero;
-    lastCount_[channel] = (minuteEnd & positive) | (lastCount_[channel] & ~positive);
+    if (ended[channel] != 0) EndRun(channel, ended[channel], lastEnd);
   }
 }
 
-void RhythmCollector::EndRun(int channel) {
-  const std::int64_t length = runLength_[channel];
-  runLength_[channel] = 0;
+void RhythmCollector::EndAllRuns(std::int64_t lastEnd) {
+  std::array<std::int64_t, kChannelCount> ended;
+  std::int64_t any = 0;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    const std::int64_t run = runLength_[channel];
+    ended[channel] = run & AllBitsIfBelowZero(kSleepRunMinutes - 1 - run);
+    any |= ended[channel];
+    runLength_[channel] = 0;
+  }
+  if (any == 0) return;
+  for (int channel = 0; channel < kChannelCount; ++channel) {
+    if (ended[channel] != 0) EndRun(channel, ended[channel], lastEnd);
+  }
+}
+
+void RhythmCollector::EndRun(int channel, std::int64_t length, std::int64_t lastEnd) {
   if (length < kSleepRunMinutes) return;
   ChannelRhythm& rhythm = rhythm_.channels[channel];
   rhythm.asleep += length;
-  for (std::int64_t minute = 0; minute < length; ++minute) {
-    const std::int64_t end = runStart_[channel] + minute * kMinute;
-    if (phases_.Known()) ++(phases_.IsLightMinute(end) ? rhythm.asleepLight : rhythm.asleepDark);
-    ++dayBinAsleep_[static_cast<std::size_t>(channel * rhythm_.cellsPerDay + DayBinOf(end))];
+  const std::int64_t firstEnd = lastEnd - (length - 1) * kMinute;
+  if (phases_.Known()) {
+    const std::int64_t lit = phases_.LitMinutes(firstEnd, length);
+    rhythm.asleepLight += lit;
+    rhythm.asleepDark += length - lit;
+  }
+  // The run's minutes go to the bins of the day a stretch at a time: a stretch ends where
+  // its bin ends, at its length or at the end of the day.
+  std::int64_t* const bins = dayBinAsleep_.data() + static_cast<std::size_t>(channel * rhythm_.cellsPerDay);
+  const std::int64_t cellSeconds = rhythm_.cellSeconds;
+  std::int64_t intoDay = SecondOfDay(firstEnd - kMinute - phases_.LightsOn());
+  for (std::int64_t left = length; left > 0;) {
+    const std::int64_t bin = intoDay / cellSeconds;
+    const std::int64_t binEnd = std::min((bin + 1) * cellSeconds, kDay);
+    const std::int64_t minutes = std::min(left, MinutesStartingBefore(binEnd, intoDay));
+    bins[bin] += minutes;
+    left -= minutes;
+    intoDay += minutes * kMinute;
+    if (intoDay >= kDay) intoDay -= kDay;
   }
 }
 
 MonitorRhythm RhythmCollector::Finish(bool sleepShown) {
+  EndAllRuns(previousEnd_);
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    EndRun(channel);
     if (lastCount_[channel] != kNoCount) rhythm_.channels[channel].lastCount = lastCount_[channel];
   }
   for (std::size_t cell = 0; cell < cellMinutes_.size(); ++cell) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
-      rhythm_.channels[channel].counts += cellCounts_[cell * kChannelCount + static_cast<std::size_t>(channel)];
+      std::int64_t& counts = rhythm_.channels[channel].counts;
+      counts = WrappingAdd(counts, cellCounts_[cell * kChannelCount + static_cast<std::size_t>(channel)]);
     }
   }
   rhythm_.sleepShown = sleepShown;

@@ -50,13 +50,20 @@ class RhythmCollector final : public MinuteSink {
  public:
   // range: the report's minutes; phases must outlive the collector.
   RhythmCollector(const MinuteRange& range, std::int64_t cellSeconds, const LightPhases& phases);
+  // Every minute of the range in time order, from the first on, as a MinuteSink is given them.
   void Minute(std::int64_t minuteEnd, const ChannelCounts* counts) override;
   // Ends the open sleep runs and makes the figures; sleepShown says whether the readings
   // were close enough for the sleep figures (else they are left at 0).
   MonitorRhythm Finish(bool sleepShown);
 
  private:
-  void EndRun(int channel);
+  // Counts a run of length quiet minutes whose last one ends at lastEnd, if long enough for sleep.
+  void EndRun(int channel, std::int64_t length, std::int64_t lastEnd);
+  // Ends every channel's run after the minute ending at lastEnd: at a minute without
+  // readings, and at the end.
+  void EndAllRuns(std::int64_t lastEnd);
+  // Points cell_ and dayBin_ at the minute ending at minuteEnd.
+  void FindBins(std::int64_t minuteEnd);
   int CellOf(std::int64_t minuteEnd) const;
   int DayBinOf(std::int64_t minuteEnd) const;
 
@@ -67,8 +74,15 @@ class RhythmCollector final : public MinuteSink {
   std::vector<std::int64_t> cellCounts_;   // per cell, per channel (a minute's counts lie together)
   std::vector<std::int64_t> dayBinMinutes_;
   std::vector<std::int64_t> dayBinAsleep_;  // per channel, per bin of the day
+  // The cell and the bin of the day of the minutes whose start lies in [binsFrom_, binsTo_):
+  // minutes come in order, so both are found again only when a minute leaves that span.
+  std::int64_t binsFrom_ = 0;
+  std::int64_t binsTo_ = 0;
+  std::size_t cell_ = 0;
+  std::size_t dayBin_ = 0;
+  // A run's minutes are those before the minute in hand, which come one after another.
   std::array<std::int64_t, kChannelCount> runLength_{};
-  std::array<std::int64_t, kChannelCount> runStart_{};  // end of the run's first minute
+  std::int64_t previousEnd_ = 0;  // end of the minute handed over before the one in hand
   // End of the last minute with a count above 0, or kNoCount.
   static constexpr std::int64_t kNoCount = INT64_MIN;
   std::array<std::int64_t, kChannelCount> lastCount_ = [] {

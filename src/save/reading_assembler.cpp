@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "model/line_rules.h"
 #include "model/monitor_format.h"
@@ -54,8 +55,8 @@ void ReadingAssembler::Hold(int row, const SaveLine& line, std::int64_t seconds)
   held_ = true;
   heldRow_ = row;
   CopyRow(heldValues_, line.values);
-  heldDate_.assign(line.dateText);
-  heldTime_.assign(line.timeText);
+  heldDate_.Assign(line.dateText);
+  heldTime_.Assign(line.timeText);
   heldSeconds_ = seconds;
 }
 
@@ -72,8 +73,8 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
   bool stagedAny = false;
   if (held_) {
     held_ = false;
-    readingDate_.swap(heldDate_);
-    readingTime_.swap(heldTime_);
+    std::swap(readingDate_, heldDate_);
+    std::swap(readingTime_, heldTime_);
     readingSeconds_ = heldSeconds_;
     Stage(heldRow_, heldValues_);
     stagedAny = true;
@@ -101,7 +102,7 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
     if (tap_ != nullptr) tap_->ChosenLine(line_, place);
     const int row = RowOf(line_, place);
     const bool sameReading = anyChosenLine_ &&
-                             SameSaveReadingTexts(line_.dateText, line_.timeText, readingDate_, readingTime_);
+                             SameHeldReadingTexts(readingDate_, readingTime_, line_.dateText, line_.timeText);
     if (!sameReading) {
       // Texts equal but for letter case give equal second counts, so only the first line of
       // a reading is converted (through the date cache: one date conversion per day).
@@ -115,8 +116,8 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
         break;
       }
       anyChosenLine_ = true;
-      readingDate_.assign(line_.dateText);
-      readingTime_.assign(line_.timeText);
+      readingDate_.Assign(line_.dateText);
+      readingTime_.Assign(line_.timeText);
       readingSeconds_ = seconds;
     }
     Stage(row, line_.values);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/data_type.h"
+#include "model/held_text.h"
 #include "model/line_reader.h"
 #include "model/monitor_line.h"
 #include "model/spelling_memo.h"
@@ -68,12 +69,12 @@ class ReadingAssembler {
   bool held_ = false;
   int heldRow_ = 0;
   TableRow heldValues_{};
-  std::string heldDate_;
-  std::string heldTime_;
+  HeldText heldDate_;
+  HeldText heldTime_;
   std::int64_t heldSeconds_ = 0;
 
-  std::string readingDate_;
-  std::string readingTime_;
+  HeldText readingDate_;
+  HeldText readingTime_;
   std::int64_t readingSeconds_ = 0;
   DateMemo dateCache_;  // the date of the last reading and its second count
 

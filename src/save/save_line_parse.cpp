@@ -40,8 +40,41 @@ bool ReadShortCounts(const char* data, const SeparatorOffsets& cuts, TableRow& v
   return lengthsLess1 < 4;
 }
 
+// The shift that moves a field of one to four bytes to the top of a 32-bit word.
+unsigned TopShift(std::size_t length) { return static_cast<unsigned>(32 - 8 * length) & 31; }
+
+// The count columns of a line whose separator bits were kept, read as ReadShortCounts reads
+// them but straight from the bits, without writing their offsets first; begin is where
+// column 9 starts. False when a field is longer than four digits.
+bool ReadShortCountsFromBits(const char* data, std::size_t size, const SeparatorBits& bits, std::size_t begin,
+                             TableRow& values) {
+  std::size_t lengthsLess1 = 0;
+  const auto take = [&](std::size_t end, int column) {
+    const std::size_t length = end - begin;
+    lengthsLess1 |= length - 1;
+    const std::uint32_t digits = (byte_tricks::Load4(data + end - 4) ^ kZeroDigits) & (~0u << TopShift(length));
+    values[column] = byte_tricks::FourDigits(digits);
+    begin = end + 1;
+  };
+  // The line holds 41 separators, so the bits from column 9 on end columns 9 to 41.
+  int column = kFirstCountColumn;
+  for (std::size_t base = begin / 64 * 64; base < size; base += 64) {
+    std::uint64_t word = bits.words[base / 64];
+    if (base < begin) word &= ~std::uint64_t{0} << (begin - base);
+    for (; word != 0; word &= word - 1) take(base + static_cast<std::size_t>(byte_tricks::LowestBit(word)), column++);
+  }
+  take(size, kColumnCount - 1);  // the last field ends with the line
+  return lengthsLess1 < 4;
+}
+
 std::size_t FieldBegin(const SeparatorOffsets& cuts, int column) {
   return column == 0 ? std::size_t{0} : cuts[column - 1] + 1;
+}
+
+// The offsets of every separator, the last field ending with the line.
+void WriteCountCuts(std::string_view line, SaveLineCuts& cuts) {
+  WriteLaterSeparators(line, cuts.separator, cuts.bits, cuts.at);
+  cuts.at[kColumnCount - 1] = line.size();
 }
 
 }  // namespace
@@ -49,11 +82,10 @@ std::size_t FieldBegin(const SeparatorOffsets& cuts, int column) {
 bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
   // The tabs decide when they give 42 fields, whatever the fields hold; else the commas.
   cuts.separator = '\t';
-  if (!FindSeparatorsAndPlainCounts(line, cuts.separator, cuts.at, kLineSeparators, cuts.plainCounts)) {
+  if (!FindSeparatorsKeepingBits(line, cuts.separator, cuts.at, cuts.bits, cuts.plainCounts)) {
     cuts.separator = ',';
-    if (!FindSeparatorsAndPlainCounts(line, cuts.separator, cuts.at, kLineSeparators, cuts.plainCounts)) return false;
+    if (!FindSeparatorsKeepingBits(line, cuts.separator, cuts.at, cuts.bits, cuts.plainCounts)) return false;
   }
-  cuts.at[kColumnCount - 1] = line.size();  // the last field ends with the line
   const char* const data = line.data();
   const char* const lineEnd = data + line.size();
   const SeparatorOffsets& at = cuts.at;
@@ -67,14 +99,38 @@ bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
   values[kDateColumn] = 0;
   values[kTimeColumn] = 0;
   values[kTypeColumn] = 0;
-  bool numeric = ReadNumber(data, 0, at[kIndexColumn], lineEnd, values[kIndexColumn]);
+  // The index of column 1 soon outgrows four digits; columns 4 to 7 are short plain numbers
+  // in nearly every line: they are read as one to four digits first, and only when one is
+  // not are they read again by the scanner. Column 4 is followed by at least 38 separators,
+  // so the 4 bytes from its start can be loaded; columns 5 to 7 end at least 4 bytes into
+  // the line.
+  const bool index = ReadNumber(data, 0, at[kIndexColumn], lineEnd, values[kIndexColumn]);
+  const std::size_t statusBegin = FieldBegin(at, kStatusColumn);
+  const std::size_t statusLength = at[kStatusColumn] - statusBegin;
+  const std::uint32_t status = (byte_tricks::Load4(data + statusBegin) ^ kZeroDigits) << TopShift(statusLength);
+  values[kStatusColumn] = byte_tricks::FourDigits(status);
+  std::uint32_t odd = byte_tricks::NonDigitMarks4(status) | static_cast<std::uint32_t>(statusLength - 1 >= 4);
+  for (int column = kStatusColumn + 1; column < kTypeColumn; ++column) {
+    const std::size_t begin = FieldBegin(at, column);
+    const std::size_t end = at[column];
+    const std::uint32_t digits = (byte_tricks::Load4(data + end - 4) ^ kZeroDigits) & (~0u << TopShift(end - begin));
+    values[column] = byte_tricks::FourDigits(digits);
+    odd |= byte_tricks::NonDigitMarks4(digits) | static_cast<std::uint32_t>(end - begin - 1 >= 4);
+  }
+  if (odd == 0) return index;
+  bool numeric = index;
   for (int column = kStatusColumn; column < kTypeColumn; ++column) {
     numeric &= ReadNumber(data, FieldBegin(at, column), at[column], lineEnd, values[column]);
   }
   return numeric;
 }
 
-bool ReadSaveCounts(std::string_view line, const SaveLineCuts& cuts, SaveLine& out) {
+bool ReadSaveCounts(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
+  if (cuts.plainCounts && cuts.bits.kept &&
+      ReadShortCountsFromBits(line.data(), line.size(), cuts.bits, cuts.at[kFirstCountColumn - 1] + 1, out.values)) {
+    return true;
+  }
+  WriteCountCuts(line, cuts);
   const char* const data = line.data();
   const char* const lineEnd = data + line.size();
   const SeparatorOffsets& at = cuts.at;
@@ -87,9 +143,10 @@ bool ReadSaveCounts(std::string_view line, const SaveLineCuts& cuts, SaveLine& o
   return true;
 }
 
-bool SaveCountsNumeric(std::string_view line, const SaveLineCuts& cuts) {
-  const SeparatorOffsets& at = cuts.at;
+bool SaveCountsNumeric(std::string_view line, SaveLineCuts& cuts) {
   if (cuts.plainCounts) return true;
+  WriteCountCuts(line, cuts);
+  const SeparatorOffsets& at = cuts.at;
   const char* const data = line.data();
   const char* const lineEnd = data + line.size();
   for (int column = kFirstCountColumn; column < kColumnCount; ++column) {

@@ -27,15 +27,17 @@ bool ParseSaveLine(std::string_view line, SaveLine& out);
 // SplitSaveLine, then ReadSaveCounts, or SaveCountsNumeric for a line whose counts are
 // only judged. ParseSaveLine is true exactly when both steps are.
 struct SaveLineCuts {
-  SeparatorOffsets at;
+  SeparatorOffsets at;  // the first eight after the split, all once the counts are read
+  SeparatorBits bits;
   char separator = '\t';
   bool plainCounts = false;  // columns 9 to 42 are plain digits
 };
 // Splits the line and reads the texts and columns 1 and 4 to 7 into out; false when the
-// line has not 42 fields or one of those columns is not numeric.
+// line has not 42 fields or one of those columns is not numeric. The offsets of the count
+// columns are written by the step that reads them, so a line only judged costs less.
 bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out);
 // Reads columns 9 to 42 of a line that SplitSaveLine split into out; false when one of
 // them is not numeric (out's values are then partly written).
-bool ReadSaveCounts(std::string_view line, const SaveLineCuts& cuts, SaveLine& out);
+bool ReadSaveCounts(std::string_view line, SaveLineCuts& cuts, SaveLine& out);
 // Whether columns 9 to 42 of a line that SplitSaveLine split are numeric, without reading them.
-bool SaveCountsNumeric(std::string_view line, const SaveLineCuts& cuts);
+bool SaveCountsNumeric(std::string_view line, SaveLineCuts& cuts);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/held_text.h"
 #include "support/monitor_lines.h"
 
 namespace {
@@ -199,6 +200,42 @@ TEST(SameSaveReadingTexts, ComparesDateAndTimeTextsIgnoringCase) {
   EXPECT_FALSE(SameSaveReadingTexts("12 Mar 15", "08:30:00", "12-Mar-15", "08:30:00"));
   EXPECT_FALSE(SameSaveReadingTexts("12 Mar 15", "8:5", "12 Mar 15", "08:05"));
   EXPECT_FALSE(SameSaveReadingTexts("12 Mar 15", "08:30:00", "12 Mar 15", "08:30:01"));
+}
+
+// Texts held past their line give the verdict of the texts themselves, whatever their
+// length (in place or on the heap, below, within and above the two-word compare) and case.
+TEST(SameHeldReadingTexts, GivesTheVerdictOfTheTextsThemselves) {
+  const std::string longDate = "Wednesday, the 12th of March 2015, as written by hand";
+  const std::vector<std::string> dates = {"12 Mar 15",
+                                          "12 MAR 15",
+                                          "12-Mar-15",
+                                          "1 Mar 15",
+                                          "",
+                                          longDate,
+                                          "WEDNESDAY, the 12th of March 2015, as written by hand"};
+  const std::vector<std::string> times = {"08:30:00",
+                                          "08:30:01",
+                                          "8:30",
+                                          "08:30:00.5",
+                                          "08:30:00 pm",
+                                          "08:30:00 PM",
+                                          "08:30:00 pm and a long remark after it",
+                                          ""};
+  for (const std::string& heldDate : dates) {
+    for (const std::string& heldTime : times) {
+      HeldText date;
+      HeldText time;
+      date.Assign(heldDate);
+      time.Assign(heldTime);
+      for (const std::string& lineDate : dates) {
+        for (const std::string& lineTime : times) {
+          SCOPED_TRACE(heldDate + "|" + heldTime + " against " + lineDate + "|" + lineTime);
+          EXPECT_EQ(SameHeldReadingTexts(date, time, lineDate, lineTime),
+                    SameSaveReadingTexts(heldDate, heldTime, lineDate, lineTime));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -198,6 +199,23 @@ TEST(Rhythm, FiveMinuteRule) {
     EXPECT_EQ(rhythm.channels[0].asleep, row.asleep);
     EXPECT_EQ(rhythm.channels[0].asleepLight, row.asleep);  // all day light
   }
+}
+
+// Counts as large as a file can hold wrap in the channel totals, as the minutes' sums and
+// the save's bins wrap, instead of overflowing.
+TEST(Rhythm, HugeCountsWrapInTheTotals) {
+  const std::int64_t first = kJan1 + kMinute;
+  const MinuteRange range{first, first + kMinute};
+  const LightPhases phases = LightPhases::Declared(0, 86400);
+  RhythmCollector collector(range, 1800, phases);
+  ChannelCounts counts{};
+  counts[0] = std::numeric_limits<std::int64_t>::max();
+  counts[1] = std::numeric_limits<std::int64_t>::min();
+  collector.Minute(first, &counts);
+  collector.Minute(first + kMinute, &counts);
+  const MonitorRhythm rhythm = collector.Finish(true);
+  EXPECT_EQ(rhythm.channels[0].counts, -2);  // twice the largest, wrapped
+  EXPECT_EQ(rhythm.channels[1].counts, 0);   // twice the lowest, wrapped
 }
 
 // Minutes as the save bins them: the last line of a reading counts, lines of other tubes at

@@ -61,6 +61,8 @@ TEST(ParseSaveLine, LinesOfEveryKindReadAsTheFullParse) {
       {.name = "comma fields", .text = TestLine({{10, "10000"}}, ',')},
       {.name = "tabs win over commas inside fields", .text = TestLine({{2, "12,Mar,15"}})},
       {.name = "a trailing separator", .text = TestLine() + "\t"},
+      {.name = "a count of over 500 bytes", .text = TestLine({{20, "0." + std::string(520, '0') + "1"}})},
+      {.name = "a type text of 600 bytes", .text = TestLine({{8, std::string(600, 'x')}, {30, "12345"}})},
       {.name = "a cut line", .text = "1\t12 Mar 15\t08:30:00\t1\t0"},
       {.name = "an empty line", .text = ""},
   };

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+// A date or time text kept past its line without an allocation: recorders write short ones,
+// which stay in place; a longer one goes to the heap.
+class HeldText {
+ public:
+  void Assign(std::string_view text) {
+    size_ = text.size();
+    hasLetters_ = HoldsLetters(text);
+    if (size_ <= kInPlace) {
+      std::memcpy(inPlace_.data(), text.data(), size_);
+    } else {
+      longer_.assign(text);
+    }
+  }
+  std::string_view View() const {
+    return size_ <= kInPlace ? std::string_view(inPlace_.data(), size_) : std::string_view(longer_);
+  }
+  // Without letters, a text equals another ignoring letter case only when the bytes are equal.
+  bool HasLetters() const { return hasLetters_; }
+  // Whether text holds the same bytes; a short text is compared in two overlapping words,
+  // which holds in either byte order.
+  bool Same(std::string_view text) const {
+    if (text.size() != size_) return false;
+    if (size_ < 8 || size_ > 16) return View() == text;
+    return Word(inPlace_.data()) == Word(text.data()) &&
+           Word(inPlace_.data() + size_ - 8) == Word(text.data() + size_ - 8);
+  }
+
+ private:
+  static constexpr std::size_t kInPlace = 32;
+  static bool HoldsLetters(std::string_view text);
+  static std::uint64_t Word(const char* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
+  std::array<char, kInPlace> inPlace_{};
+  std::size_t size_ = 0;
+  bool hasLetters_ = false;
+  std::string longer_;
+};
+
+// SameSaveReadingTexts of a held reading's texts and a line's. The exact bytes nearly always
+// decide, and cost no call: the same texts, or a time of digits that differs.
+bool SameHeldReadingTexts(const HeldText& date, const HeldText& time, std::string_view lineDate,
+                          std::string_view lineTime);
