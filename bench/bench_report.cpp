@@ -1,13 +1,15 @@
 // zfs-bench-report: wall time of the activity report (BuildActivityReport and its page, as
 // the batch program makes them) against the scan pass over the same folder in the same run,
-// each with one worker and with one per hardware thread, and the ratio report / scan. The
-// load average is printed beside, since other work on a shared machine skews the ratio.
+// each with one worker and with one per hardware thread, and the ratio report / scan; beside
+// it the page's own share (ActivityReportPage alone, from the built report). The load
+// average is printed beside, since other work on a shared machine skews the ratio.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 
@@ -38,12 +40,23 @@ bool Scan(const fs::path& folder, std::int64_t workers) {
   return ScanPass(state).result == PassResult::kComplete;
 }
 
-bool Report(const fs::path& folder, std::int64_t workers, std::size_t& pageBytes) {
+// The page's own wall and processor time (of every thread) are kept apart, the best of each
+// over the runs, so that the split between reading the files and writing the page shows.
+struct PageTime {
+  double wall = 1e300;
+  double processor = 1e300;
+};
+
+bool Report(const fs::path& folder, std::int64_t workers, std::size_t& pageBytes, PageTime& page) {
   RunState state;
   OpenState(state, folder, workers);
   ActivityReport report;
   if (BuildActivityReport(state, ReportRequest{}, report).result != PassResult::kComplete) return false;
-  pageBytes = ActivityReportPage(report).size();
+  const auto start = Clock::now();
+  const std::clock_t processorStart = std::clock();
+  pageBytes = ActivityReportPage(report, PassWorkerCount(workers, report.files.size())).size();
+  page.processor = std::min(page.processor, static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC);
+  page.wall = std::min(page.wall, std::chrono::duration<double>(Clock::now() - start).count());
   return true;
 }
 
@@ -84,15 +97,18 @@ int main(int argc, char** argv) {
     std::size_t pageBytes = 0;
     double scan = 1e300;
     double report = 1e300;
+    PageTime page;
     // By turns, so that a change of load weighs on both alike; the best of each counts.
     for (int run = 0; run < runs; ++run) {
       scan = std::min(scan, TimedPass([&] { return Scan(folder, workers); }));
-      report = std::min(report, TimedPass([&] { return Report(folder, workers, pageBytes); }));
+      report = std::min(report, TimedPass([&] { return Report(folder, workers, pageBytes, page); }));
     }
     // The figure the target names: the report's time over the scan's, with all workers (at most 2).
-    std::printf("%lld worker(s): scan %.2f s, report %.2f s (page %zu bytes), report / scan %.2f%s\n",
-                static_cast<long long>(workers), scan, report, pageBytes, report / scan,
-                workers == allWorkers ? " (target 2)" : "");
+    std::printf(
+        "%lld worker(s): scan %.2f s, report %.2f s (page %zu bytes, made in %.3f s, %.3f s of processor time), "
+        "report / scan %.2f%s\n",
+        static_cast<long long>(workers), scan, report, pageBytes, page.wall, page.processor, report / scan,
+        workers == allWorkers ? " (target 2)" : "");
   }
   PrintLoad("after");
   return 0;

@@ -26,6 +26,7 @@
 #include "report/report_page.h"
 #include "report/rhythm_summary.h"
 #include "run/bin_lengths.h"
+#include "run/monitor_pool.h"
 #include "run/run_state.h"
 
 namespace {
@@ -125,8 +126,12 @@ int RunReport(const ReportOptions& options) {
     return ExitStatusOf(end, kExitFailed);
   }
   const bool cancelled = end.result == PassResult::kCancelled;
-  const SaveStatus written = cancelled ? SaveStatus::Ok()
-                                       : WriteFileWhole(out, ActivityReportPage(report), &state.ThreadKill);
+  const SaveStatus written = cancelled
+                                 ? SaveStatus::Ok()
+                                 : WriteFileWhole(out,
+                                                  ActivityReportPage(
+                                                      report, PassWorkerCount(state.WorkerCount, report.files.size())),
+                                                  &state.ThreadKill);
   if (cancelled || (!written.IsOk() && interrupt.Interrupted())) {
     std::cerr << "Report cancel\n";
     return ExitStatusOf(PassEnd::Cancelled(), interrupt.CancelledExitStatus());

@@ -1,8 +1,14 @@
 #include "report/activity_panel.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include "model/time_texts.h"
 #include "report/colour_scale.h"
 #include "report/minute_reader.h"
+#include "report/number_text.h"
 #include "report/run_paths.h"
 #include "report/svg_text.h"
 #include "report/time_ticks.h"
@@ -26,21 +32,34 @@ constexpr int kGridBottom = kGridTop + kChannelCount * kRowHeight;
 constexpr int kHeight = kGridBottom + 42;
 constexpr int kMaxTicks = 8;
 
-std::string LightClass(const ActivityGrid& light, int column) {
-  if (column >= light.Columns() || light.Bins(column) == 0) return "nolight";
-  if (light.LitBins(column) == light.Bins(column)) return "lit";
-  return light.LitBins(column) == 0 ? "dark" : "dusk";
+// The classes of the light band, by index.
+constexpr int kLit = 0;
+constexpr int kDark = 1;
+constexpr int kDusk = 2;
+constexpr int kNoLight = 3;
+constexpr std::array<std::string_view, 4> kLightClasses = {"lit", "dark", "dusk", "nolight"};
+
+int LightClass(const ActivityGrid& light, int column) {
+  if (column >= light.Columns() || light.Bins(column) == 0) return kNoLight;
+  if (light.LitBins(column) == light.Bins(column)) return kLit;
+  return light.LitBins(column) == 0 ? kDark : kDusk;
 }
 
 // A column under declared phases: lit or dark all through, or both.
-std::string DeclaredLightClass(const LightPhases& phases, const ReportLayout& layout, int column) {
+int DeclaredLightClass(const LightPhases& phases, const ReportLayout& layout, int column) {
   const std::int64_t to = MinuteEndOf(layout.ColumnEnd(column));
   const double share = phases.LightShare(MinuteEndOf(layout.ColumnStart(column) + 1) - 60, to);
-  if (share >= 1) return "lit";
-  return share <= 0 ? "dark" : "dusk";
+  if (share >= 1) return kLit;
+  return share <= 0 ? kDark : kDusk;
 }
 
-void AppendText(std::string& page, const std::string& cls, double x, double y, const std::string& text) {
+// The classes of the cells: a level's class at the level's index, then the gap.
+static_assert(kActivityLevels == 16);
+constexpr int kGapClass = kActivityLevels;
+constexpr std::array<std::string_view, kActivityLevels + 1> kCellClasses = {
+    "a0", "a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10", "a11", "a12", "a13", "a14", "a15", "gap"};
+
+void AppendText(std::string& page, std::string_view cls, double x, double y, std::string_view text) {
   AppendSvgText(page, cls, x, y, text);
 }
 
@@ -50,7 +69,11 @@ void AppendAxis(std::string& page, const ReportLayout& layout) {
   const std::int64_t to = from + static_cast<std::int64_t>(cellSeconds) * layout.columns;
   for (const std::int64_t tick : ChooseTimeTicks(from, to, kMaxTicks)) {
     const double x = kLeft + (static_cast<double>(tick - from) / cellSeconds) * kGridWidth / layout.columns;
-    page += "<path class=\"tick\" d=\"M" + SvgNumber(x) + " " + std::to_string(kGridBottom) + "v5\"/>";
+    page += "<path class=\"tick\" d=\"M";
+    AppendSixDigits(page, x);
+    page += ' ';
+    AppendInteger(page, kGridBottom);
+    page += "v5\"/>";
     const DateTimeTexts texts = SplitSeconds2String(tick);
     AppendText(page, "axis", x, kGridBottom + 20, texts.date);
     AppendText(page, "axis", x, kGridBottom + 36, texts.time);
@@ -64,11 +87,14 @@ void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const Quie
                          const ReportLayout& layout, const LightBand& light, std::int64_t maxCount) {
   const int columns = layout.columns;
   const double columnWidth = static_cast<double>(kGridWidth) / columns;
-  page += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"panel\" viewBox=\"0 0 " + std::to_string(kWidth) + " " +
-          std::to_string(kHeight) + "\" role=\"img\">\n";
+  page += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"panel\" viewBox=\"0 0 ";
+  AppendInteger(page, kWidth);
+  page += ' ';
+  AppendInteger(page, kHeight);
+  page += "\" role=\"img\">\n";
 
   if (light.Drawn()) {
-    RunPaths band;
+    RunPaths band(kLightClasses);
     band.AddRow(0, columns, [&](int column) {
       return light.grid != nullptr ? LightClass(*light.grid, column)
                                    : DeclaredLightClass(*light.phases, layout, column);
@@ -76,21 +102,32 @@ void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const Quie
     band.AppendGroup(page, "light", kLeft, kLightTop, columnWidth, kLightHeight);
     AppendText(page, "side", kLeft - 4, kLightTop + kTextDrop, "light");
   }
-  RunPaths errors;
+  constexpr std::array<std::string_view, 1> kErrorClasses = {"err"};
+  RunPaths errors(kErrorClasses);
   errors.AddRow(0, columns, [&](int column) {
-    return column < grid.Columns() && grid.ErrorReadings(column) > 0 ? std::string("err") : std::string();
+    return column < grid.Columns() && grid.ErrorReadings(column) > 0 ? 0 : RunPaths::kNone;
   });
-  page += "<rect class=\"strip\" x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(kErrorTop) + "\" width=\"" +
-          std::to_string(kGridWidth) + "\" height=\"" + std::to_string(kErrorHeight) + "\"/>";
+  page += "<rect class=\"strip\" x=\"";
+  AppendInteger(page, kLeft);
+  page += "\" y=\"";
+  AppendInteger(page, kErrorTop);
+  page += "\" width=\"";
+  AppendInteger(page, kGridWidth);
+  page += "\" height=\"";
+  AppendInteger(page, kErrorHeight);
+  page += "\"/>";
   errors.AppendGroup(page, "errors", kLeft, kErrorTop, columnWidth, kErrorHeight);
   AppendText(page, "side", kLeft - 4, kErrorTop + 8, "errors");
 
-  RunPaths cells;
+  // A column's gap holds for every channel; a cell's level is worked out once.
+  const ActivityScale scale(maxCount);
+  std::vector<char> gaps(static_cast<std::size_t>(columns));
+  for (int column = 0; column < columns; ++column)
+    gaps[column] = column >= grid.Columns() || grid.Readings(column) == 0;
+  RunPaths cells(kCellClasses);
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    cells.AddRow(channel, columns, [&](int column) {
-      if (column >= grid.Columns() || grid.Readings(column) == 0) return std::string("gap");
-      return "a" + std::to_string(ActivityLevel(grid.Count(channel, column), maxCount));
-    });
+    cells.AddRow(channel, columns,
+                 [&](int column) { return gaps[column] ? kGapClass : scale.Level(grid.Count(channel, column)); });
   }
   cells.AppendGroup(page, "cells", kLeft, kGridTop, columnWidth, kRowHeight);
 
@@ -104,6 +141,14 @@ void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const Quie
   page += "\n";
   AppendAxis(page, layout);
   page += "</svg>\n";
+}
+
+std::size_t ActivityPanelRoom(const ReportLayout& layout) {
+  // A run "M999 31h1000v1h-1000z" takes at most 21 bytes; light and error strips add a
+  // row each. The texts and the axis take a few kilobytes.
+  constexpr std::size_t kRunBytes = 24;
+  constexpr std::size_t kTextBytes = 16 * 1024;
+  return (kChannelCount + 2) * static_cast<std::size_t>(std::max(layout.columns, 0)) * kRunBytes + kTextBytes;
 }
 
 void AppendLegend(std::string& page, std::int64_t maxCount, bool withLight) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,10 @@ struct LightBand {
 // date and time texts.
 void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const QuietChannels& quiet,
                          const ReportLayout& layout, const LightBand& light, std::int64_t maxCount);
+
+// Room enough for what AppendActivityPanel writes for a layout (every cell a run of its
+// own), so that a page can make room for its panels at once instead of growing.
+std::size_t ActivityPanelRoom(const ReportLayout& layout);
 
 // The same geometry drawn for the legend: a swatch row of every level with its lowest
 // count, and the gap, error and light classes.

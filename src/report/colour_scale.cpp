@@ -37,6 +37,18 @@ std::int64_t ActivityLevelFloor(int level, std::int64_t maxCount) {
   return low;
 }
 
+ActivityScale::ActivityScale(std::int64_t maxCount) {
+  for (int level = 0; level < kActivityLevels; ++level) floors_[level] = ActivityLevelFloor(level, maxCount);
+}
+
+// The level rises with the count, so a count's level is the highest one whose floor it
+// reaches; every count of 1 or more reaches level 1, whose floor is 1.
+int ActivityScale::Level(std::int64_t count) const {
+  if (count <= 0) return 0;
+  const auto above = std::upper_bound(floors_.begin() + 1, floors_.end(), count);
+  return static_cast<int>(above - floors_.begin()) - 1;
+}
+
 std::string ActivityLevelColour(int level) {
   const double at = std::clamp(level, 0, kActivityLevels - 1) * 10.0 / (kActivityLevels - 1);
   const int below = std::min(static_cast<int>(at), 9);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -15,6 +16,17 @@ int ActivityLevel(std::int64_t count, std::int64_t maxCount);
 // The smallest count shown in a level, for the legend; 0 for level 0. A level that no
 // count reaches has the floor of the next one.
 std::int64_t ActivityLevelFloor(int level, std::int64_t maxCount);
+
+// The levels of the counts of one page, worked out once: Level(count) equals
+// ActivityLevel(count, maxCount) for every count, without a logarithm per cell.
+class ActivityScale {
+ public:
+  explicit ActivityScale(std::int64_t maxCount);
+  int Level(std::int64_t count) const;
+
+ private:
+  std::array<std::int64_t, kActivityLevels> floors_{};  // ActivityLevelFloor of each level
+};
 
 // "#rrggbb" of a level.
 std::string ActivityLevelColour(int level);

@@ -1,5 +1,9 @@
 #include "report/report_page.h"
 
+#include <exception>
+#include <string_view>
+#include <vector>
+
 #include "base/path_text.h"
 #include "model/monitor_file.h"
 #include "model/time_texts.h"
@@ -8,6 +12,7 @@
 #include "report/markup_text.h"
 #include "report/rhythm_panel.h"
 #include "report/svg_text.h"
+#include "run/monitor_pool.h"
 
 namespace {
 
@@ -46,6 +51,8 @@ svg text{font-family:"DejaVu Sans",Helvetica,Arial,sans-serif}
 section{break-inside:avoid;page-break-inside:avoid}
 @media print{body{max-width:none;margin:0}@page{size:A4 landscape;margin:10mm}}
 )";
+
+constexpr std::string_view kPageEnd = "</body>\n</html>\n";
 
 std::string LevelStyle() {
   std::string style;
@@ -190,30 +197,72 @@ void AppendOwnLayout(std::string& page, const MonitorActivity& file, const Activ
           std::to_string(file.readingSpacing) + " s apart.</p>\n";
 }
 
-void AppendPanels(std::string& page, const ActivityReport& report) {
+// One monitor's section: its panel and rhythm figures, or why its file could not be read.
+void AppendMonitorSection(std::string& section, const MonitorActivity& file, const ActivityReport& report,
+                          std::int64_t maxCount) {
+  const std::string label = FileLabel(file.monitor);
+  section += "<section id=\"" + label + "\"><h2>Monitor " + std::to_string(file.monitor) + "</h2>\n";
+  if (!file.failure.empty()) {
+    section += "<p class=\"failure\">" + MarkupText(file.failure) + "</p>\n";
+  } else {
+    AppendOwnLayout(section, file, report);
+    AppendActivityPanel(section, file.grid, file.quiet, file.layout, BandOf(file, report), maxCount);
+    if (file.rhythm) AppendRhythmFigures(section, *file.rhythm, report.phases);
+  }
+  section += "</section>\n";
+}
+
+// Room enough for a monitor's section (see AppendMonitorSection).
+std::size_t SectionRoom(const MonitorActivity& file) {
+  constexpr std::size_t kSectionTextBytes = 4 * 1024;
+  std::size_t room = kSectionTextBytes + file.failure.size() * 8 + ActivityPanelRoom(file.layout);
+  if (file.rhythm) room += RhythmFiguresRoom(*file.rhythm);
+  return room;
+}
+
+// The sections are made on the workers, each in a text of its own with room made at once
+// (growing a text of many megabytes step by step, each step into fresh memory, costs more
+// than writing it), and joined into the page in monitor order as they are done.
+void AppendPanels(std::string& page, const ActivityReport& report, std::size_t workers) {
   const std::int64_t maxCount = report.MaxCount();
   const MonitorActivity* lightFile = report.Light();
   AppendLegend(
       page, maxCount,
       report.phases.From() == LightPhases::Source::kDeclared || (lightFile != nullptr && lightFile->failure.empty()));
+  std::vector<const MonitorActivity*> drawn;
+  std::size_t room = page.size() + kPageEnd.size();
   for (const MonitorActivity& file : report.files) {
     if (file.monitor == kLightControllerMonitor) continue;
-    const std::string label = FileLabel(file.monitor);
-    page += "<section id=\"" + label + "\"><h2>Monitor " + std::to_string(file.monitor) + "</h2>\n";
-    if (!file.failure.empty()) {
-      page += "<p class=\"failure\">" + MarkupText(file.failure) + "</p>\n";
-    } else {
-      AppendOwnLayout(page, file, report);
-      AppendActivityPanel(page, file.grid, file.quiet, file.layout, BandOf(file, report), maxCount);
-      if (file.rhythm) AppendRhythmFigures(page, *file.rhythm, report.phases);
+    drawn.push_back(&file);
+    room += SectionRoom(file);
+  }
+  page.reserve(room);
+  std::vector<std::string> sections(drawn.size());
+  std::vector<std::exception_ptr> failures(drawn.size());  // a failed item ends the run
+  OrderedJobs jobs;
+  jobs.work = [&](std::size_t item, std::size_t) {
+    try {
+      sections[item].reserve(SectionRoom(*drawn[item]));
+      AppendMonitorSection(sections[item], *drawn[item], report, maxCount);
+      return false;
+    } catch (...) {
+      failures[item] = std::current_exception();
+      return true;
     }
-    page += "</section>\n";
+  };
+  jobs.commit = [&](std::size_t item) {
+    page += sections[item];
+    std::string().swap(sections[item]);
+  };
+  RunInItemOrder(drawn.size(), workers, jobs);
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
   }
 }
 
 }  // namespace
 
-std::string ActivityReportPage(const ActivityReport& report) {
+std::string ActivityReportPage(const ActivityReport& report, std::size_t workers) {
   std::string page;
   const std::string folderName = PathText(report.folder.filename());
   page +=
@@ -236,7 +285,7 @@ std::string ActivityReportPage(const ActivityReport& report) {
     page += "<p>No readings to draw.</p>\n";
   }
   if (!report.files.empty()) AppendSummary(page, report);
-  if (report.anyReading) AppendPanels(page, report);
-  page += "</body>\n</html>\n";
+  if (report.anyReading) AppendPanels(page, report, workers);
+  page += kPageEnd;
   return page;
 }

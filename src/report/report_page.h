@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "report/activity_report.h"
@@ -8,5 +9,7 @@
 // loaded from elsewhere, well-formed as XML too. At the top the folder, when the report was
 // made, what was drawn, and the scan summary of every file as the scan log gives it (with
 // the channels without counts); then the legend and one panel per numbered monitor, or the
-// reason its file could not be read.
-std::string ActivityReportPage(const ActivityReport& report);
+// reason its file could not be read. The monitors' sections are made on up to workers
+// threads (at least one) and joined in monitor order: the page is the same for any number.
+// Throws what making a section threw (resources exhausted).
+std::string ActivityReportPage(const ActivityReport& report, std::size_t workers = 1);

@@ -1,10 +1,12 @@
 #include "report/rhythm_panel.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <string_view>
 #include <vector>
 
 #include "model/time_texts.h"
+#include "report/number_text.h"
 #include "report/run_paths.h"
 #include "report/svg_text.h"
 
@@ -28,14 +30,40 @@ std::string ClockText(std::int64_t secondOfDay) {
   return time.substr(0, 5);
 }
 
-std::string PhaseClass(const LightPhases& phases, std::int64_t from, std::int64_t to) {
-  if (!phases.Known()) return "";
-  return phases.LightShare(from, to) >= 0.5 ? "plit" : "pdark";
+// The classes of the shading behind the figures, by index.
+constexpr int kPhaseLit = 0;
+constexpr int kPhaseDark = 1;
+constexpr int kNoReadings = 2;
+constexpr std::array<std::string_view, 3> kShadeClasses = {"plit", "pdark", "gap"};
+
+int PhaseClass(const LightPhases& phases, std::int64_t from, std::int64_t to) {
+  if (!phases.Known()) return RunPaths::kNone;
+  return phases.LightShare(from, to) >= 0.5 ? kPhaseLit : kPhaseDark;
 }
 
-void OpenFigure(std::string& page, const std::string& cls, int height) {
-  page += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"" + cls + "\" viewBox=\"0 0 " +
-          std::to_string(kFigureWidth) + " " + std::to_string(height) + "\" role=\"img\">\n";
+void OpenFigure(std::string& page, std::string_view cls, int height) {
+  page += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"";
+  page += cls;
+  page += "\" viewBox=\"0 0 ";
+  AppendInteger(page, kFigureWidth);
+  page += ' ';
+  AppendInteger(page, height);
+  page += "\" role=\"img\">\n";
+}
+
+// "M<x> <y>h<width>V<bottom>h-<width>z": a bar from y down to bottom.
+void AppendBar(std::string& d, double x, double y, double width, double bottom) {
+  d += 'M';
+  AppendSixDigits(d, x);
+  d += ' ';
+  AppendSixDigits(d, y);
+  d += 'h';
+  AppendSixDigits(d, width);
+  d += 'V';
+  AppendSixDigits(d, bottom);
+  d += "h-";
+  AppendSixDigits(d, width);
+  d += 'z';
 }
 
 void AppendDeadChannels(std::string& page, const MonitorRhythm& rhythm) {
@@ -54,12 +82,12 @@ void AppendActogram(std::string& page, const MonitorRhythm& rhythm, const LightP
   const int days = rhythm.Days();
   const double cellWidth = static_cast<double>(kPlotWidth) / (2.0 * perDay);
   OpenFigure(page, "actogram", kAxisHeight + days * kActogramRow + 6);
-  RunPaths shades;
+  RunPaths shades(kShadeClasses);
   for (int row = 0; row < days; ++row) {
     shades.AddRow(row, 2 * perDay, [&](int column) {
       const int cell = row * perDay + column;
-      if (cell >= static_cast<int>(rhythm.cells.size())) return std::string();
-      if (rhythm.cells[cell] < 0) return std::string("gap");
+      if (cell >= static_cast<int>(rhythm.cells.size())) return RunPaths::kNone;
+      if (rhythm.cells[cell] < 0) return kNoReadings;
       const std::int64_t start = rhythm.gridStart + cell * rhythm.cellSeconds;
       return PhaseClass(phases, start, start + rhythm.cellSeconds);
     });
@@ -69,20 +97,29 @@ void AppendActogram(std::string& page, const MonitorRhythm& rhythm, const LightP
   for (const double value : rhythm.cells) largest = std::max(largest, value);
   // Bars in cell units across and tenths of a unit up, so that a long recording's many
   // bars stay short in the page.
-  std::string bars;
-  char bar[64];
+  page += "<g transform=\"translate(";
+  AppendInteger(page, kPlotLeft);
+  page += ' ';
+  AppendInteger(page, kAxisHeight);
+  page += ") scale(";
+  AppendSixDigits(page, cellWidth);
+  page += " 1)\"><path class=\"bar\" d=\"";
   for (int row = 0; row < days && largest > 0; ++row) {
     for (int column = 0; column < 2 * perDay; ++column) {
       const int cell = row * perDay + column;
       if (cell >= static_cast<int>(rhythm.cells.size()) || rhythm.cells[cell] <= 0) continue;
       const double height = rhythm.cells[cell] / largest * (kActogramRow - 3);
       const double bottom = (row + 1) * kActogramRow;
-      std::snprintf(bar, sizeof bar, "M%d %.1fh1v%.1fh-1z", column, bottom - height, height);
-      bars += bar;
+      page += 'M';
+      AppendInteger(page, column);
+      page += ' ';
+      AppendFixed(page, bottom - height, 1);
+      page += "h1v";
+      AppendFixed(page, height, 1);
+      page += "h-1z";
     }
   }
-  page += "<g transform=\"translate(" + std::to_string(kPlotLeft) + " " + std::to_string(kAxisHeight) + ") scale(" +
-          SvgNumber(cellWidth) + " 1)\"><path class=\"bar\" d=\"" + bars + "\"/></g>\n";
+  page += "\"/></g>\n";
   for (int row = 0; row < days; ++row) {
     AppendSvgText(page, "rowdate", kPlotLeft - 6, kAxisHeight + (row + 1) * kActogramRow - 4,
                   SplitSeconds2String(rhythm.gridStart + row * kDay).date);
@@ -110,7 +147,7 @@ void AppendDayPhases(std::string& page, const MonitorRhythm& rhythm, const Light
   if (!phases.Known()) return;
   const int perDay = rhythm.cellsPerDay;
   const std::int64_t firstDay = rhythm.gridStart - SecondOfDay(rhythm.gridStart) + phases.LightsOn();
-  RunPaths shades;
+  RunPaths shades(kShadeClasses);
   shades.AddRow(0, perDay, [&](int bin) {
     double share = 0;
     const int days = std::max(1, rhythm.Days());
@@ -118,7 +155,7 @@ void AppendDayPhases(std::string& page, const MonitorRhythm& rhythm, const Light
       const std::int64_t start = firstDay + day * kDay + bin * rhythm.cellSeconds;
       share += phases.LightShare(start, start + rhythm.cellSeconds);
     }
-    return std::string(share / days >= 0.5 ? "plit" : "pdark");
+    return share / days >= 0.5 ? kPhaseLit : kPhaseDark;
   });
   shades.AppendGroup(page, "phases", kPlotLeft, top, static_cast<double>(kPlotWidth) / perDay, kChartHeight);
 }
@@ -145,9 +182,11 @@ void AppendAverageDay(std::string& page, const MonitorRhythm& rhythm, const Ligh
     }
     const double high = y(mean + rhythm.daySpread[bin]);
     const double low = y(std::max(0.0, mean - rhythm.daySpread[bin]));
-    band += "M" + SvgNumber(DayBinX(bin, perDay)) + " " + SvgNumber(high) + "h" + SvgNumber(width) + "V" +
-            SvgNumber(low) + "h-" + SvgNumber(width) + "z";
-    line += (line.empty() ? "" : " ") + SvgNumber(DayBinX(bin, perDay) + width / 2) + "," + SvgNumber(y(mean));
+    AppendBar(band, DayBinX(bin, perDay), high, width, low);
+    if (!line.empty()) line += ' ';
+    AppendSixDigits(line, DayBinX(bin, perDay) + width / 2);
+    line += ',';
+    AppendSixDigits(line, y(mean));
   }
   if (!line.empty()) lines += "<polyline class=\"mean\" points=\"" + line + "\"/>";
   page += "<path class=\"spread\" d=\"" + band + "\"/>" + lines + "\n";
@@ -168,8 +207,7 @@ void AppendSleepShare(std::string& page, const MonitorRhythm& rhythm, const Ligh
   for (int bin = 0; bin < perDay; ++bin) {
     const double share = rhythm.sleepShare[bin];
     if (share <= 0) continue;
-    bars += "M" + SvgNumber(DayBinX(bin, perDay) + width * 0.1) + " " + SvgNumber(bottom - share * kChartHeight) + "h" +
-            SvgNumber(width * 0.8) + "V" + std::to_string(bottom) + "h-" + SvgNumber(width * 0.8) + "z";
+    AppendBar(bars, DayBinX(bin, perDay) + width * 0.1, bottom - share * kChartHeight, width * 0.8, bottom);
   }
   page += "<path class=\"asleep\" d=\"" + bars + "\"/>\n";
   AppendSvgText(page, "yaxis", kPlotLeft - 6, top + 12, "100%");
@@ -193,8 +231,17 @@ void AppendChannelSleep(std::string& page, const MonitorRhythm& rhythm, int top)
     const double lightHeight = figures.asleepLight / days / largest * kChartHeight;
     const auto bar = [&](std::string& d, double base, double height) {
       if (height <= 0) return;
-      d += "M" + SvgNumber(x) + " " + SvgNumber(base - height) + "h" + SvgNumber(slot * 0.7) + "v" + SvgNumber(height) +
-           "h-" + SvgNumber(slot * 0.7) + "z";
+      d += 'M';
+      AppendSixDigits(d, x);
+      d += ' ';
+      AppendSixDigits(d, base - height);
+      d += 'h';
+      AppendSixDigits(d, slot * 0.7);
+      d += 'v';
+      AppendSixDigits(d, height);
+      d += "h-";
+      AppendSixDigits(d, slot * 0.7);
+      d += 'z';
     };
     bar(dark, bottom, darkHeight);
     bar(light, bottom - darkHeight, lightHeight);
@@ -211,6 +258,17 @@ void AppendChannelSleep(std::string& page, const MonitorRhythm& rhythm, int top)
 }
 
 }  // namespace
+
+std::size_t RhythmFiguresRoom(const MonitorRhythm& rhythm) {
+  // The actogram draws every cell twice, as a run of its shade (at most 24 bytes) and a bar
+  // (at most 28); a row adds its date, a bin of the day its band, mean and sleep bars.
+  constexpr std::size_t kCellBytes = 2 * (24 + 28);
+  constexpr std::size_t kRowBytes = 96;
+  constexpr std::size_t kDayBinBytes = 256;
+  constexpr std::size_t kTextBytes = 16 * 1024;
+  return rhythm.cells.size() * kCellBytes + static_cast<std::size_t>(std::max(rhythm.Days(), 0)) * kRowBytes +
+         static_cast<std::size_t>(std::max(rhythm.cellsPerDay, 0)) * kDayBinBytes + kTextBytes;
+}
 
 void AppendRhythmFigures(std::string& page, const MonitorRhythm& rhythm, const LightPhases& phases) {
   AppendDeadChannels(page, rhythm);

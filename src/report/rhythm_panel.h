@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "report/light_phases.h"
@@ -14,6 +15,10 @@
 // minutes asleep by time of day and each channel's sleep per day in the light and in the
 // dark (<svg class="sleep">), else a line that says why sleep is not shown.
 void AppendRhythmFigures(std::string& page, const MonitorRhythm& rhythm, const LightPhases& phases);
+
+// Room enough for what AppendRhythmFigures writes for a rhythm, so that a page can make
+// room for its figures at once instead of growing.
+std::size_t RhythmFiguresRoom(const MonitorRhythm& rhythm);
 
 // A day of minutes.
 inline constexpr double kMinutesPerDay = 1440.0;

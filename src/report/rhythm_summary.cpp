@@ -1,15 +1,14 @@
 #include "report/rhythm_summary.h"
 
-#include <cstdio>
-
 #include "model/time_texts.h"
+#include "report/number_text.h"
 #include "report/rhythm_panel.h"
 
 namespace {
 
 std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  std::string text;
+  AppendFixed(text, value, decimals);
   return text;
 }
 

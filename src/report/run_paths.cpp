@@ -1,30 +1,46 @@
 #include "report/run_paths.h"
 
-#include "report/svg_text.h"
+#include <algorithm>
+#include <numeric>
 
-void RunPaths::Add(const std::string& cls, int column, int row, int width) {
-  std::string& d = paths_[cls];
-  d += "M" + std::to_string(column) + " " + std::to_string(row) + "h" + std::to_string(width) + "v1h-" +
-       std::to_string(width) + "z";
-}
+#include "report/number_text.h"
 
-void RunPaths::AddRow(int row, int columns, const std::function<std::string(int)>& classOf) {
-  int runStart = 0;
-  std::string runClass = columns > 0 ? classOf(0) : std::string();
-  for (int column = 1; column <= columns; ++column) {
-    const std::string cls = column < columns ? classOf(column) : std::string("\n");
-    if (cls == runClass) continue;
-    if (!runClass.empty()) Add(runClass, runStart, row, column - runStart);
-    runStart = column;
-    runClass = cls;
-  }
-}
+RunPaths::RunPaths(std::span<const std::string_view> classes)
+    : classes_(classes.begin(), classes.end()), runs_(classes.size()) {}
 
-void RunPaths::AppendGroup(std::string& page, const std::string& groupClass, int left, int top, double columnWidth,
+void RunPaths::AppendGroup(std::string& page, std::string_view groupClass, int left, int top, double columnWidth,
                            int rowHeight) const {
-  page += "<g class=\"" + groupClass + "\" shape-rendering=\"crispEdges\" transform=\"translate(" +
-          std::to_string(left) + " " + std::to_string(top) + ") scale(" + SvgNumber(columnWidth) + " " +
-          std::to_string(rowHeight) + ")\">";
-  for (const auto& [cls, d] : paths_) page += "<path class=\"" + cls + "\" d=\"" + d + "\"/>";
+  page += "<g class=\"";
+  page += groupClass;
+  page += "\" shape-rendering=\"crispEdges\" transform=\"translate(";
+  AppendInteger(page, left);
+  page += ' ';
+  AppendInteger(page, top);
+  page += ") scale(";
+  AppendSixDigits(page, columnWidth);
+  page += ' ';
+  AppendInteger(page, rowHeight);
+  page += ")\">";
+  std::vector<std::size_t> byName(classes_.size());
+  std::iota(byName.begin(), byName.end(), std::size_t{0});
+  std::sort(byName.begin(), byName.end(), [&](std::size_t a, std::size_t b) { return classes_[a] < classes_[b]; });
+  for (const std::size_t cls : byName) {
+    if (runs_[cls].empty()) continue;
+    page += "<path class=\"";
+    page += classes_[cls];
+    page += "\" d=\"";
+    for (const Run& run : runs_[cls]) {
+      page += 'M';
+      AppendInteger(page, run.column);
+      page += ' ';
+      AppendInteger(page, run.row);
+      page += 'h';
+      AppendInteger(page, run.width);
+      page += "v1h-";
+      AppendInteger(page, run.width);
+      page += 'z';
+    }
+    page += "\"/>";
+  }
   page += "</g>\n";
 }

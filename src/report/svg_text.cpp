@@ -1,13 +1,21 @@
 #include "report/svg_text.h"
 
-#include <cstdio>
+#include "report/number_text.h"
 
 std::string SvgNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6g", value);
+  std::string text;
+  AppendSixDigits(text, value);
   return text;
 }
 
-void AppendSvgText(std::string& page, const std::string& cls, double x, double y, const std::string& markup) {
-  page += "<text class=\"" + cls + "\" x=\"" + SvgNumber(x) + "\" y=\"" + SvgNumber(y) + "\">" + markup + "</text>";
+void AppendSvgText(std::string& page, std::string_view cls, double x, double y, std::string_view markup) {
+  page += "<text class=\"";
+  page += cls;
+  page += "\" x=\"";
+  AppendSixDigits(page, x);
+  page += "\" y=\"";
+  AppendSixDigits(page, y);
+  page += "\">";
+  page += markup;
+  page += "</text>";
 }

@@ -224,6 +224,23 @@ TEST(ReportPage, FigureTextIsReadableInANarrowWindow) {
   }
 }
 
+// The monitors' sections are made on several workers and joined in monitor order: any
+// number of workers gives the page of one, declared light phases or the light controller's.
+TEST(ReportPage, WorkersMakeThePageOfOne) {
+  ReportRequest declared;
+  declared.lightsOn = 7 * 3600;
+  declared.lightSeconds = 12 * 3600;
+  for (const ReportRequest& request : {ReportRequest{}, declared}) {
+    const Built built = BuildPage(fs::path(ZFS_EXAMPLES_DIR), request);
+    ASSERT_GE(built.report.files.size(), 3u);
+    ASSERT_NE(built.page.find("<section id=\"M2\">"), std::string::npos);
+    for (const std::size_t workers : {2u, 3u, 8u}) {
+      SCOPED_TRACE(workers);
+      EXPECT_EQ(ActivityReportPage(built.report, workers), built.page);
+    }
+  }
+}
+
 TEST(ReportPage, FolderWithoutReadingsHasATableAndNoPanels) {
   const Built built = BuildPage(fs::path(ZFS_TEST_DATA_DIR) / "scan-all-malformed");
   EXPECT_EQ(XmlProblem(built.page), "");

@@ -129,6 +129,25 @@ TEST(ColourScale, LevelsRiseWithTheCountFromZeroToTheTop) {
   }
 }
 
+// The page finds a cell's level from the floors of the levels; it must be the level the
+// logarithm gives, at every floor and on both sides of it.
+TEST(ColourScale, ScaleOfAPageGivesTheLevelOfEveryCount) {
+  for (const std::int64_t maxCount : {0LL, 1LL, 2LL, 7LL, 15LL, 16LL, 250LL, 65535LL, 123456789LL, 1LL << 50}) {
+    SCOPED_TRACE(maxCount);
+    const ActivityScale scale(maxCount);
+    std::vector<std::int64_t> counts = {-5, 0, 1, 2, 3, maxCount - 1, maxCount, maxCount + 1, maxCount * 2 + 9};
+    for (int level = 0; level < kActivityLevels; ++level) {
+      const std::int64_t floor = ActivityLevelFloor(level, maxCount);
+      counts.insert(counts.end(), {floor - 1, floor, floor + 1});
+    }
+    for (std::int64_t count = 1; count <= std::min<std::int64_t>(maxCount, 5000); ++count) counts.push_back(count);
+    for (const std::int64_t count : counts) {
+      SCOPED_TRACE(count);
+      EXPECT_EQ(scale.Level(count), ActivityLevel(count, maxCount));
+    }
+  }
+}
+
 TEST(ColourScale, ColoursRunFromViridisDarkToYellow) {
   EXPECT_EQ(ActivityLevelColour(0), "#440154");
   EXPECT_EQ(ActivityLevelColour(kActivityLevels - 1), "#fde725");
