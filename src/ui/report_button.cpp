@@ -13,6 +13,7 @@
 #include "report/activity_report.h"
 #include "report/page_file.h"
 #include "report/report_page.h"
+#include "run/monitor_pool.h"
 #include "run/pass_frame.h"
 #include "ui/main_window.h"
 #include "ui/scroll_bar64.h"
@@ -92,7 +93,9 @@ void MainWindow::ReportThread_Run() {
   PassEnd end = BuildActivityReport(state_, ReportRequest{}, report, passHooks_);
   if (end.IsComplete()) {
     // ::SaveStatus: the window has a status label of that name.
-    if (::SaveStatus written = WriteFileWhole(reportPage_, ActivityReportPage(report)); !written.IsOk()) {
+    if (::SaveStatus written = WriteFileWhole(
+            reportPage_, ActivityReportPage(report, PassWorkerCount(state_.WorkerCount, report.files.size())));
+        !written.IsOk()) {
       end = PassEnd::Failed(std::move(written));
     }
   }
