@@ -182,10 +182,6 @@ void MainWindow::EnableSaveControls() {
   StopScroll->setEnabled(folderScanned_);
 }
 
-void MainWindow::LogPassFailure(const PassEnd& end) {
-  if (end.result == PassResult::kFailed && !end.status.IsOk()) state_.WriteLog(end.status.ToString() + state_.CR);
-}
-
 void MainWindow::ScanThread_Run() { LogPassFailure(ScanPass(state_, passHooks_)); }
 
 void MainWindow::SaveThread_Run() {

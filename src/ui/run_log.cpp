@@ -1,5 +1,5 @@
-// The run log and the status lines: publishing the pending texts, the log header, Clear
-// Log and Save Log.
+// The run log and the status lines: publishing the pending texts, the log header, a failed
+// pass's reason, Clear Log and Save Log.
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +15,7 @@
 
 #include "model/time_texts.h"
 #include "platform/output_target.h"
+#include "run/pass_end.h"
 #include "ui/display_text.h"
 #include "ui/main_window.h"
 
@@ -141,4 +142,8 @@ void MainWindow::SaveLogButton_Action() {
   }
   // A log that could not be kept should not vanish without a word.
   ShowStatus(SaveStatus, "Unable to save log", kRed);
+}
+
+void MainWindow::LogPassFailure(const PassEnd& end) {
+  if (end.result == PassResult::kFailed && !end.status.IsOk()) state_.WriteLog(end.status.ToString() + state_.CR);
 }
