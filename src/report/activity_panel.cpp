@@ -12,6 +12,7 @@
 #include "report/run_paths.h"
 #include "report/svg_text.h"
 #include "report/time_ticks.h"
+#include "save/decimal_text.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void AppendAxis(std::string& page, const ReportLayout& layout) {
     page += "<path class=\"tick\" d=\"M";
     AppendSixDigits(page, x);
     page += ' ';
-    AppendInteger(page, kGridBottom);
+    AppendDecimal(page, kGridBottom);
     page += "v5\"/>";
     const DateTimeTexts texts = SplitSeconds2String(tick);
     AppendText(page, "axis", x, kGridBottom + 20, texts.date);
@@ -88,9 +89,9 @@ void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const Quie
   const int columns = layout.columns;
   const double columnWidth = static_cast<double>(kGridWidth) / columns;
   page += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"panel\" viewBox=\"0 0 ";
-  AppendInteger(page, kWidth);
+  AppendDecimal(page, kWidth);
   page += ' ';
-  AppendInteger(page, kHeight);
+  AppendDecimal(page, kHeight);
   page += "\" role=\"img\">\n";
 
   if (light.Drawn()) {
@@ -108,13 +109,13 @@ void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const Quie
     return column < grid.Columns() && grid.ErrorReadings(column) > 0 ? 0 : RunPaths::kNone;
   });
   page += "<rect class=\"strip\" x=\"";
-  AppendInteger(page, kLeft);
+  AppendDecimal(page, kLeft);
   page += "\" y=\"";
-  AppendInteger(page, kErrorTop);
+  AppendDecimal(page, kErrorTop);
   page += "\" width=\"";
-  AppendInteger(page, kGridWidth);
+  AppendDecimal(page, kGridWidth);
   page += "\" height=\"";
-  AppendInteger(page, kErrorHeight);
+  AppendDecimal(page, kErrorHeight);
   page += "\"/>";
   errors.AppendGroup(page, "errors", kLeft, kErrorTop, columnWidth, kErrorHeight);
   AppendText(page, "side", kLeft - 4, kErrorTop + 8, "errors");

@@ -73,16 +73,10 @@ std::int64_t LightPhases::LitMinutes(std::int64_t firstEnd, std::int64_t count) 
       break;
     case Source::kDeclared: {
       // A phase at a time: the light from lights-on, then the dark up to the next day's.
-      std::int64_t intoDay = SecondOfDay(firstEnd - kMinute - lightsOn_);
-      for (std::int64_t left = count; left > 0;) {
-        const bool light = intoDay < lightSeconds_;
-        const std::int64_t phaseEnd = light ? lightSeconds_ : kDay;
-        const std::int64_t minutes = std::min(left, (phaseEnd - intoDay + kMinute - 1) / kMinute);
-        if (light) lit += minutes;
-        left -= minutes;
-        intoDay += minutes * kMinute;
-        if (intoDay >= kDay) intoDay -= kDay;
-      }
+      ForDayStretches(
+          SecondOfDay(firstEnd - kMinute - lightsOn_), count,
+          [&](std::int64_t intoDay) { return intoDay < lightSeconds_ ? lightSeconds_ : kDay; },
+          [&](std::int64_t intoDay, std::int64_t minutes) { lit += intoDay < lightSeconds_ ? minutes : 0; });
       break;
     }
     case Source::kLightController: {

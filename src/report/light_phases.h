@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -44,3 +45,21 @@ class LightPhases {
 
 // Seconds after midnight of a second count.
 std::int64_t SecondOfDay(std::int64_t seconds);
+
+// Walks count minutes, the first starting intoDay seconds into a day (0..86399), a stretch at
+// a time: a stretch ends at the first boundary after its start that boundaryAfter(intoDay)
+// gives, or at the day's end, whichever comes first, and take(intoDay, minutes) receives it.
+template <typename BoundaryAfter, typename Take>
+void ForDayStretches(std::int64_t intoDay, std::int64_t count, BoundaryAfter boundaryAfter, Take take) {
+  constexpr std::int64_t kDaySeconds = 86400;
+  constexpr std::int64_t kMinuteSeconds = 60;
+  for (std::int64_t left = count; left > 0;) {
+    const std::int64_t end = std::min<std::int64_t>(boundaryAfter(intoDay), kDaySeconds);
+    // The minutes that start before the stretch's end.
+    const std::int64_t minutes = std::min(left, (end - intoDay + kMinuteSeconds - 1) / kMinuteSeconds);
+    take(intoDay, minutes);
+    left -= minutes;
+    intoDay += minutes * kMinuteSeconds;
+    if (intoDay >= kDaySeconds) intoDay -= kDaySeconds;
+  }
+}

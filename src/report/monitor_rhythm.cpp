@@ -31,11 +31,6 @@ std::int64_t AllBitsIfZero(std::int64_t value) { return ~AllBitsIfBelowZero(valu
 // All bits set when value is above 0, else none.
 std::int64_t AllBitsIfAboveZero(std::int64_t value) { return AllBitsIfBelowZero(WrappingNegative(value) & ~value); }
 
-// How many minutes starting at offset, offset + 60, ... start before end; offset < end.
-std::int64_t MinutesStartingBefore(std::int64_t end, std::int64_t offset) {
-  return (end - offset + kMinute - 1) / kMinute;
-}
-
 // Adds the counts to the cell, and moves each channel's run and last count on. Counts of 0
 // come and go at random in active channels, so every step is chosen by masks rather than
 // branches. The length of a run that the minute ends and that is long enough for sleep is
@@ -125,10 +120,7 @@ void RhythmCollector::Minute(std::int64_t minuteEnd, const ChannelCounts* counts
                     lastCount_.data(), ended.data())) {
     return;
   }
-  // Only the rare runs long enough for sleep.
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    if (ended[channel] != 0) EndRun(channel, ended[channel], lastEnd);
-  }
+  EndRuns(ended, lastEnd);
 }
 
 void RhythmCollector::EndAllRuns(std::int64_t lastEnd) {
@@ -140,14 +132,17 @@ void RhythmCollector::EndAllRuns(std::int64_t lastEnd) {
     any |= ended[channel];
     runLength_[channel] = 0;
   }
-  if (any == 0) return;
+  if (any != 0) EndRuns(ended, lastEnd);
+}
+
+void RhythmCollector::EndRuns(const std::array<std::int64_t, kChannelCount>& ended, std::int64_t lastEnd) {
+  // Only the rare runs long enough for sleep.
   for (int channel = 0; channel < kChannelCount; ++channel) {
     if (ended[channel] != 0) EndRun(channel, ended[channel], lastEnd);
   }
 }
 
 void RhythmCollector::EndRun(int channel, std::int64_t length, std::int64_t lastEnd) {
-  if (length < kSleepRunMinutes) return;
   ChannelRhythm& rhythm = rhythm_.channels[channel];
   rhythm.asleep += length;
   const std::int64_t firstEnd = lastEnd - (length - 1) * kMinute;
@@ -160,16 +155,10 @@ void RhythmCollector::EndRun(int channel, std::int64_t length, std::int64_t last
   // its bin ends, at its length or at the end of the day.
   std::int64_t* const bins = dayBinAsleep_.data() + static_cast<std::size_t>(channel * rhythm_.cellsPerDay);
   const std::int64_t cellSeconds = rhythm_.cellSeconds;
-  std::int64_t intoDay = SecondOfDay(firstEnd - kMinute - phases_.LightsOn());
-  for (std::int64_t left = length; left > 0;) {
-    const std::int64_t bin = intoDay / cellSeconds;
-    const std::int64_t binEnd = std::min((bin + 1) * cellSeconds, kDay);
-    const std::int64_t minutes = std::min(left, MinutesStartingBefore(binEnd, intoDay));
-    bins[bin] += minutes;
-    left -= minutes;
-    intoDay += minutes * kMinute;
-    if (intoDay >= kDay) intoDay -= kDay;
-  }
+  ForDayStretches(
+      SecondOfDay(firstEnd - kMinute - phases_.LightsOn()), length,
+      [&](std::int64_t intoDay) { return (intoDay / cellSeconds + 1) * cellSeconds; },
+      [&](std::int64_t intoDay, std::int64_t minutes) { bins[intoDay / cellSeconds] += minutes; });
 }
 
 MonitorRhythm RhythmCollector::Finish(bool sleepShown) {

@@ -57,8 +57,10 @@ class RhythmCollector final : public MinuteSink {
   MonitorRhythm Finish(bool sleepShown);
 
  private:
-  // Counts a run of length quiet minutes whose last one ends at lastEnd, if long enough for sleep.
+  // Counts a run of length quiet minutes (at least kSleepRunMinutes) whose last one ends at lastEnd.
   void EndRun(int channel, std::int64_t length, std::int64_t lastEnd);
+  // EndRun for each channel whose entry in ended, a run's length or 0, is not 0.
+  void EndRuns(const std::array<std::int64_t, kChannelCount>& ended, std::int64_t lastEnd);
   // Ends every channel's run after the minute ending at lastEnd: at a minute without
   // readings, and at the end.
   void EndAllRuns(std::int64_t lastEnd);

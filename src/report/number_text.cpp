@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "save/decimal_text.h"
+
 namespace {
 
 // Room for any double in fixed notation: a sign, 309 digits before the point, the point
@@ -23,7 +25,7 @@ bool AppendFixedScaled(std::string& text, double value, int decimals) {
   const std::int64_t scale = kPowersOfTen[static_cast<std::size_t>(decimals)];
   const std::int64_t units = std::llrint(std::fabs(static_cast<long double>(value)) * static_cast<long double>(scale));
   if (std::signbit(value)) text += '-';  // as printf: "-0.0" for -0.04 too
-  AppendInteger(text, units / scale);
+  AppendDecimal(text, units / scale);
   if (decimals == 0) return true;
   std::array<char, 5> fraction;
   fraction[0] = '.';
@@ -37,12 +39,6 @@ bool AppendFixedScaled(std::string& text, double value, int decimals) {
 }
 
 }  // namespace
-
-void AppendInteger(std::string& text, std::int64_t value) {
-  std::array<char, 24> digits;
-  const std::to_chars_result end = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-  text.append(digits.data(), static_cast<std::size_t>(end.ptr - digits.data()));
-}
 
 // std::to_chars with a format and a precision writes what printf writes with the same
 // conversion and precision in the "C" locale.

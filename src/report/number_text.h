@@ -1,13 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // Numbers appended to a page or a table in place, without a text of their own: the page
 // writes hundreds of thousands of them. Each gives the bytes of the printf form named.
-
-// Plain decimal, as "%lld".
-void AppendInteger(std::string& text, std::int64_t value);
+// Integers go in plain decimal through AppendDecimal (save/decimal_text.h).
 
 // decimals digits after the point, as "%.*f" (0 <= decimals <= 17).
 void AppendFixed(std::string& text, double value, int decimals);

@@ -9,6 +9,7 @@
 #include "report/number_text.h"
 #include "report/run_paths.h"
 #include "report/svg_text.h"
+#include "save/decimal_text.h"
 
 namespace {
 
@@ -45,9 +46,9 @@ void OpenFigure(std::string& page, std::string_view cls, int height) {
   page += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"";
   page += cls;
   page += "\" viewBox=\"0 0 ";
-  AppendInteger(page, kFigureWidth);
+  AppendDecimal(page, kFigureWidth);
   page += ' ';
-  AppendInteger(page, height);
+  AppendDecimal(page, height);
   page += "\" role=\"img\">\n";
 }
 
@@ -98,9 +99,9 @@ void AppendActogram(std::string& page, const MonitorRhythm& rhythm, const LightP
   // Bars in cell units across and tenths of a unit up, so that a long recording's many
   // bars stay short in the page.
   page += "<g transform=\"translate(";
-  AppendInteger(page, kPlotLeft);
+  AppendDecimal(page, kPlotLeft);
   page += ' ';
-  AppendInteger(page, kAxisHeight);
+  AppendDecimal(page, kAxisHeight);
   page += ") scale(";
   AppendSixDigits(page, cellWidth);
   page += " 1)\"><path class=\"bar\" d=\"";
@@ -111,7 +112,7 @@ void AppendActogram(std::string& page, const MonitorRhythm& rhythm, const LightP
       const double height = rhythm.cells[cell] / largest * (kActogramRow - 3);
       const double bottom = (row + 1) * kActogramRow;
       page += 'M';
-      AppendInteger(page, column);
+      AppendDecimal(page, column);
       page += ' ';
       AppendFixed(page, bottom - height, 1);
       page += "h1v";

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "report/number_text.h"
+#include "save/decimal_text.h"
 
 RunPaths::RunPaths(std::span<const std::string_view> classes)
     : classes_(classes.begin(), classes.end()), runs_(classes.size()) {}
@@ -13,13 +14,13 @@ void RunPaths::AppendGroup(std::string& page, std::string_view groupClass, int l
   page += "<g class=\"";
   page += groupClass;
   page += "\" shape-rendering=\"crispEdges\" transform=\"translate(";
-  AppendInteger(page, left);
+  AppendDecimal(page, left);
   page += ' ';
-  AppendInteger(page, top);
+  AppendDecimal(page, top);
   page += ") scale(";
   AppendSixDigits(page, columnWidth);
   page += ' ';
-  AppendInteger(page, rowHeight);
+  AppendDecimal(page, rowHeight);
   page += ")\">";
   std::vector<std::size_t> byName(classes_.size());
   std::iota(byName.begin(), byName.end(), std::size_t{0});
@@ -31,13 +32,13 @@ void RunPaths::AppendGroup(std::string& page, std::string_view groupClass, int l
     page += "\" d=\"";
     for (const Run& run : runs_[cls]) {
       page += 'M';
-      AppendInteger(page, run.column);
+      AppendDecimal(page, run.column);
       page += ' ';
-      AppendInteger(page, run.row);
+      AppendDecimal(page, run.row);
       page += 'h';
-      AppendInteger(page, run.width);
+      AppendDecimal(page, run.width);
       page += "v1h-";
-      AppendInteger(page, run.width);
+      AppendDecimal(page, run.width);
       page += 'z';
     }
     page += "\"/>";

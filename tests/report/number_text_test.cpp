@@ -7,6 +7,7 @@
 #include <string>
 
 #include "report/number_text.h"
+#include "save/decimal_text.h"
 #include "support/random.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST(NumberText, WritesThePrintfForms) {
   std::string integers;
   for (const std::int64_t value : {std::int64_t{0}, std::int64_t{-7}, std::numeric_limits<std::int64_t>::min(),
                                    std::numeric_limits<std::int64_t>::max()}) {
-    AppendInteger(integers, value);
+    AppendDecimal(integers, value);
     integers += ' ';
   }
   EXPECT_EQ(integers, "0 -7 -9223372036854775808 9223372036854775807 ");
