@@ -15,10 +15,9 @@ std::size_t FindLineEnd(const char* data, std::size_t size) {
 }
 
 std::size_t CountByte(const char* data, std::size_t size, char c) {
-  std::size_t count = 0;
-  std::size_t i = 0;
-  for (; i + 16 <= size; i += 16) count += static_cast<std::size_t>(CountBits(ByteMask16(data + i, c)));
-  for (; i < size; ++i) count += data[i] == c;
+  const std::size_t whole = size / 16 * 16;
+  std::size_t count = CountByteIn16s(data, whole / 16, c);
+  for (std::size_t i = whole; i < size; ++i) count += data[i] == c;
   return count;
 }
 

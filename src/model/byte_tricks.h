@@ -97,6 +97,15 @@ inline std::uint32_t LineEndMask16(const char* p) {
          GatherHighBits(ZeroByteMarks(high ^ kCr) | ZeroByteMarks(high ^ kLf)) << 8;
 }
 
+// How often c occurs in the pieces x 16 bytes at p.
+inline std::size_t CountByteIn16s(const char* p, std::size_t pieces, char c) {
+  std::size_t count = 0;
+  for (std::size_t piece = 0; piece < pieces; ++piece) {
+    count += static_cast<std::size_t>(CountBitsPortable(ByteMask16(p + 16 * piece, c)));
+  }
+  return count;
+}
+
 }  // namespace portable
 
 #if defined(ZFS_VECTOR_BYTE_TRICKS)
@@ -120,6 +129,26 @@ inline std::uint32_t DigitMask16(const char* p) {
   return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(block, _mm_set1_epi8(9)), block)));
 }
 
+// Each byte lane counts its matches (a match compares as -1, subtracted), up to 255 of
+// them; the lanes are then summed. Fewer steps per byte than a mask and its bit count.
+inline std::size_t CountByteIn16s(const char* p, std::size_t pieces, char c) {
+  constexpr std::size_t kLaneLimit = 255;
+  const __m128i pattern = _mm_set1_epi8(c);
+  const __m128i zero = _mm_setzero_si128();
+  std::size_t count = 0;
+  while (pieces > 0) {
+    const std::size_t run = pieces < kLaneLimit ? pieces : kLaneLimit;
+    __m128i lanes = zero;
+    for (std::size_t piece = 0; piece < run; ++piece, p += 16) {
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), pattern));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);  // the low and the high eight lanes' sums
+    count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    pieces -= run;
+  }
+  return count;
+}
+
 }  // namespace vector
 namespace chosen = vector;
 #else
@@ -140,6 +169,11 @@ std::size_t FindLineEnd(const char* data, std::size_t size);
 
 // How often c occurs in the size bytes at data.
 std::size_t CountByte(const char* data, std::size_t size, char c);
+
+// How often c occurs in the pieces x 16 bytes at p.
+inline std::size_t CountByteIn16s(const char* p, std::size_t pieces, char c) {
+  return chosen::CountByteIn16s(p, pieces, c);
+}
 
 // Eight decimal digit values (0 to 9, one per byte, the first digit in the lowest byte) to
 // their number, in three multiplications instead of eight: pairs, then fours, then eights

@@ -17,7 +17,7 @@
 // that memory stays bounded on files without line ends.
 class LineReader {
  public:
-  static constexpr std::size_t kBlockBytes = 4 << 20;
+  static constexpr std::size_t kBlockBytes = 256 << 10;
   static constexpr std::size_t kMaxLineBytes = 64 << 20;
   // How close to the moment a final line without line end is met the file's modification
   // time must lie for the file to count as still being written. Acquisition systems write

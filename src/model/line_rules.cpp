@@ -18,26 +18,6 @@ static_assert(kScanNumericColumns == kScanCheckedColumns, "the checking parse se
 
 }  // namespace
 
-ScanLineVerdict JudgeScanLine(const MonitorReading& line, bool verify, std::int64_t& previousTime) {
-  ScanLineVerdict verdict;
-  if (line.Malformed || line.Seconds <= kScanEarliestValidSeconds || !IsShowableSeconds(line.Seconds) ||
-      line.Seconds < previousTime) {
-    verdict.invalid = true;
-    return verdict;
-  }
-  verdict.accepted = true;
-  if (line.Seconds != previousTime) {
-    verdict.newReading = true;
-    previousTime = line.Seconds;
-  }
-  verdict.statusError = line.Status != 1;
-  if (verify) {
-    verdict.offerDataType = true;
-    verdict.invalid = (line.NumericMask & kScanNumericColumns) != kScanNumericColumns;
-  }
-  return verdict;
-}
-
 bool IsSaveLineValid(const MonitorReading& line) {
   return !line.Malformed && (line.NumericMask & kSaveNumericColumns) == kSaveNumericColumns;
 }

@@ -53,11 +53,39 @@ void WriteOffsets(std::uint64_t bits, int count, std::size_t base, std::size_t* 
   }
 }
 
+// FindSeparators' short way, for readers of the first few offsets.
+constexpr std::size_t kLeadBytes = 32;
+constexpr std::size_t kFewWanted = 8;
+static_assert(kLeadBytes <= kLineSeparators, "a line that can hold 41 separators holds the lead");
+
 }  // namespace
 
 bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted) {
   const std::size_t size = line.size();
   if (size < kLineSeparators) return false;  // too short to hold 41 separators
+  if (wanted <= kFewWanted) {
+    // A reader of the leading fields wants offsets that lie in the first bytes of a line:
+    // their bits are found there, and the rest of the line is only counted, which takes
+    // fewer steps per byte than finding bits. The line holds at least kLeadBytes.
+    const char* const data = line.data();
+    const std::uint32_t lead = byte_tricks::ByteMask16(data, separator) | byte_tricks::ByteMask16(data + 16, separator)
+                                                                              << 16;
+    const int found = byte_tricks::CountBits(lead);
+    if (static_cast<std::size_t>(found) >= wanted) {
+      WriteOffsets(lead, static_cast<int>(wanted), 0, at.data());
+      const std::size_t rest = size - kLeadBytes;
+      const std::size_t whole = rest / 16 * 16;
+      std::size_t count = static_cast<std::size_t>(found) +
+                          byte_tricks::CountByteIn16s(data + kLeadBytes, whole / 16, separator);
+      if (whole < rest) {
+        // The last piece shorter than 16 bytes, read as the line's last 16 bytes, shifted.
+        const auto shift = static_cast<unsigned>(16 - (rest - whole));
+        count += static_cast<std::size_t>(
+            byte_tricks::CountBits(byte_tricks::ByteMask16(data + size - 16, separator) >> shift));
+      }
+      return count == kLineSeparators;
+    }
+  }
   std::size_t count = 0;
   for (std::size_t base = 0; base < size; base += 64) {
     const std::uint64_t bits = BlockMask(line.data(), size, base, separator);

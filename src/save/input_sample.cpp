@@ -16,6 +16,10 @@ namespace {
 // The lines of a block; cutStart drops the first (it may begin mid-line), cutEnd the last
 // unless it ends the file.
 void AddLines(std::string_view block, bool cutStart, bool cutEnd, InputSample& sample) {
+  // A valid line holds 39 numbers, 41 separators and its line end: room for as many as the
+  // block can hold is made once, instead of moving the kept lines each time the list grows.
+  constexpr std::size_t kShortestValidLine = 39 + 41 + 1;
+  sample.lines.reserve(sample.lines.size() + block.size() / kShortestValidLine + 1);
   DateMemo memo;
   MonitorReading reading;
   std::size_t begin = 0;

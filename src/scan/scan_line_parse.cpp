@@ -1,7 +1,9 @@
 #include "scan/scan_line_parse.h"
 
+#include <array>
 #include <cstdint>
 
+#include "model/byte_tricks.h"
 #include "model/line_split.h"
 #include "model/number_field.h"
 
@@ -15,6 +17,16 @@ bool FindLeadingCuts(std::string_view line, SeparatorOffsets& cuts) {
   return FindSeparators(line, '\t', cuts, kLeadingColumns) || FindSeparators(line, ',', cuts, kLeadingColumns);
 }
 
+// Column 4's value, read as one to four plain digits first, its usual form. The 4 bytes
+// from its start can be loaded: at least 38 separators follow it.
+std::int64_t StatusValue(std::string_view field) {
+  const std::size_t length = field.size();
+  const auto shift = static_cast<unsigned>(32 - 8 * length) & 31;  // the field to the word's top
+  const std::uint32_t digits = (byte_tricks::Load4(field.data()) ^ 0x30303030u) << shift;
+  if (length - 1 < 4 && byte_tricks::NonDigitMarks4(digits) == 0) return byte_tricks::FourDigits(digits);
+  return FieldValue(field);
+}
+
 }  // namespace
 
 void ParseScanLineUnverified(std::string_view line, std::int64_t lineNumber, DateMemo& memo, MonitorReading& out) {
@@ -24,13 +36,17 @@ void ParseScanLineUnverified(std::string_view line, std::int64_t lineNumber, Dat
   if (out.Malformed) {
     return;
   }
+  // The texts are kept from the fields as cut, not read back from Fields: a view read whole
+  // just after its halves were stored would wait for the stores.
+  std::array<std::string_view, kLeadingColumns> fields;
   std::size_t begin = 0;
   for (int column = 0; column < kLeadingColumns; ++column) {
-    out.Fields[column] = line.substr(begin, cuts[column] - begin);
+    fields[column] = line.substr(begin, cuts[column] - begin);
+    out.Fields[column] = fields[column];
     begin = cuts[column] + 1;
   }
-  out.DateText = out.Fields[kDateColumn];
-  out.TimeText = out.Fields[kTimeColumn];
-  out.Seconds = LineSeconds(memo, out.DateText, out.TimeText);
-  out.Status = FieldValue(out.Fields[kStatusColumn]);
+  out.DateText = fields[kDateColumn];
+  out.TimeText = fields[kTimeColumn];
+  out.Seconds = LineSeconds(memo, fields[kDateColumn], fields[kTimeColumn]);
+  out.Status = StatusValue(fields[kStatusColumn]);
 }

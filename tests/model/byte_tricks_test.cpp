@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -158,6 +159,22 @@ TEST(ByteTricks, FindLineEndAndCountByteOverEveryLengthAndPosition) {
   }
 }
 
+// The byte lanes of the vector count hold at most 255 matches: runs of pieces that are all
+// matches, longer than that, show whether the count carries past it.
+TEST(ByteTricks, CountByteIn16sCountsRunsLongerThanAByteLaneHolds) {
+  for (const std::size_t pieces : {std::size_t{0}, std::size_t{1}, std::size_t{254}, std::size_t{255}, std::size_t{256},
+                                   std::size_t{511}, std::size_t{600}}) {
+    SCOPED_TRACE(pieces);
+    std::string text(16 * pieces, '\t');
+    EXPECT_EQ(byte_tricks::CountByteIn16s(text.data(), pieces, '\t'), 16 * pieces);
+    EXPECT_EQ(byte_tricks::portable::CountByteIn16s(text.data(), pieces, '\t'), 16 * pieces);
+    for (std::size_t at = 0; at < text.size(); at += 7) text[at] = 'x';
+    const auto tabs = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\t'));
+    EXPECT_EQ(byte_tricks::CountByteIn16s(text.data(), pieces, '\t'), tabs);
+    EXPECT_EQ(byte_tricks::CountByte(text.data(), text.size(), 'x'), text.size() - tabs);
+  }
+}
+
 TEST(ByteTricks, EightDigitsReadsEveryDigitInEveryPlace) {
   const auto value = [](const std::string& digits) {
     std::uint64_t word = 0;
@@ -206,10 +223,13 @@ TEST(ByteTricks, NonDigitMarksFindTheFirstNonDigitWhateverItsValue) {
 }
 
 // Separators found 64 bytes at a time, the last piece of a line read shifted: every line
-// length across the block ends, with the separators spread over each of them.
+// length across the block ends, with the separators spread over each of them. A reader of
+// the first few offsets takes a shorter way when they lie early in the line (the shifts
+// move them there and away) and counts the rest: the same offsets and verdicts.
 TEST(ByteTricks, FindSeparatorsOverEveryLengthAcrossTheBlockEnds) {
   for (std::size_t size = kLineSeparators; size <= 200; ++size) {
     for (std::size_t shift = 0; shift + kLineSeparators <= size; shift += 1 + size / 40) {
+      SCOPED_TRACE(std::to_string(size) + " " + std::to_string(shift));
       std::string line(size, '7');
       std::vector<std::size_t> expected;
       for (std::size_t k = 0; k < kLineSeparators; ++k) {
@@ -220,16 +240,20 @@ TEST(ByteTricks, FindSeparatorsOverEveryLengthAcrossTheBlockEnds) {
         if (line[i] == '\t') expected.push_back(i);
       }
       ASSERT_EQ(expected.size(), kLineSeparators);
-      SeparatorOffsets at{};
-      ASSERT_TRUE(FindSeparators(line, '\t', at)) << size << " " << shift;
-      for (std::size_t k = 0; k < kLineSeparators; ++k) ASSERT_EQ(at[k], expected[k]) << size << " " << shift;
-      line[expected.back()] = ',';  // one separator too few
-      ASSERT_FALSE(FindSeparators(line, '\t', at));
-      line[expected.back()] = '\t';
-      const std::size_t spare = line.find('7');  // one too many
-      if (spare == std::string::npos) continue;
-      line[spare] = '\t';
-      ASSERT_FALSE(FindSeparators(line, '\t', at)) << size << " " << shift;
+      for (const std::size_t wanted : {kLineSeparators, std::size_t{4}, std::size_t{8}}) {
+        SCOPED_TRACE(wanted);
+        SeparatorOffsets at{};
+        ASSERT_TRUE(FindSeparators(line, '\t', at, wanted));
+        for (std::size_t k = 0; k < wanted; ++k) ASSERT_EQ(at[k], expected[k]);
+        line[expected.back()] = ',';  // one separator too few
+        ASSERT_FALSE(FindSeparators(line, '\t', at, wanted));
+        line[expected.back()] = '\t';
+        const std::size_t spare = line.find('7');  // one too many
+        if (spare == std::string::npos) continue;
+        line[spare] = '\t';
+        ASSERT_FALSE(FindSeparators(line, '\t', at, wanted));
+        line[spare] = '7';
+      }
     }
   }
 }
