@@ -11,27 +11,6 @@
 
 namespace {
 
-// The mask of 42 bool flags (0 or 1 each), eight per step: each flag moved to its byte's
-// high bit, gathered as a vector unit's move-mask would.
-std::uint64_t MaskOfFlags(const std::array<bool, kColumnCount>& flags) {
-  static_assert(sizeof(bool) == 1);
-  constexpr std::size_t kWhole = kColumnCount / 8 * 8;
-  std::uint64_t mask = 0;
-  for (std::size_t first = 0; first < kWhole; first += 8) {
-    mask |= std::uint64_t{byte_tricks::portable::GatherHighBits(
-                byte_tricks::Load8(reinterpret_cast<const char*>(flags.data()) + first) << 7)}
-            << first;
-  }
-  std::uint64_t rest = 0;
-  std::memcpy(&rest, flags.data() + kWhole, kColumnCount - kWhole);
-  return mask | std::uint64_t{byte_tricks::portable::GatherHighBits(rest << 7)} << kWhole;
-}
-
-// The mask of the flags of columns 1 to 8 alone, as MaskOfFlags gives them.
-std::uint64_t MaskOfFirstEightFlags(const std::array<bool, kColumnCount>& flags) {
-  return byte_tricks::portable::GatherHighBits(byte_tricks::Load8(reinterpret_cast<const char*>(flags.data())) << 7);
-}
-
 // A field read as one to four plain digits, the usual content of every numeric column of
 // a recording. plain is false for anything else (empty, longer, a sign, a point, other
 // bytes); value is then meaningless and the field is to be read by the full scanner.
@@ -85,6 +64,9 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   const char* const data = line.data();
   cuts[kColumnCount - 1] = line.size();  // the last field ends with the line
   std::size_t begin = 0;
+  // The mask is gathered as the flags are made: loaded back from the flags just stored
+  // byte by byte, it would wait for those stores.
+  std::uint64_t mask = 0;
   const auto take = [&](int column, std::size_t end, std::uint32_t digits) {
     const ShortField field = ReadShortField(digits, end - begin);
     if (kAllColumns || column < kFirstCountColumn) {
@@ -92,6 +74,7 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
       out.Values[column] = field.value;
     }
     out.NumericOk[column] = field.plain;
+    mask |= std::uint64_t{field.plain} << column;
     begin = end + 1;
   };
   for (int column = 0; column < kFirstEndLoadedColumn; ++column) {
@@ -102,14 +85,11 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
     const std::size_t end = cuts[column];
     take(column, end, (byte_tricks::Load4(data + end - 4) ^ kZeroDigits) & (~0u << TopShift(end - begin)));
   }
-  std::uint64_t mask = 0;
   if (columns == kFirstCountColumn) {
     // Columns 9 to 42 hold plain digits only: numeric.
     constexpr std::uint64_t kCountBits = ((std::uint64_t{1} << kColumnCount) - 1) & ~std::uint64_t{0xFF};
     static_assert(kFirstCountColumn == 8);
-    mask = MaskOfFirstEightFlags(out.NumericOk) | kCountBits;
-  } else {
-    mask = MaskOfFlags(out.NumericOk);
+    mask |= kCountBits;
   }
   const char* const lineEnd = data + line.size();
   const std::uint64_t scanned = kAllColumns ? (std::uint64_t{1} << kColumnCount) - 1 : kScanCheckedColumns;
