@@ -106,6 +106,14 @@ inline std::size_t CountByteIn16s(const char* p, std::size_t pieces, char c) {
   return count;
 }
 
+// For the 16 bytes at p, each a digit or c, and the byte before them, a digit or c too:
+// byte i of out is the digit p[i] plus ten times the digit p[i - 1], where c counts as 0.
+// At the last digit of a field of one or two digits, that is the field's number.
+inline void PairValues16(const char* p, char c, unsigned char* out) {
+  const auto digit = [c](char byte) { return byte == c ? 0 : static_cast<unsigned char>(byte - '0'); };
+  for (int i = 0; i < 16; ++i) out[i] = static_cast<unsigned char>(digit(p[i]) + 10 * digit(p[i - 1]));
+}
+
 }  // namespace portable
 
 #if defined(ZFS_VECTOR_BYTE_TRICKS)
@@ -149,6 +157,19 @@ inline std::size_t CountByteIn16s(const char* p, std::size_t pieces, char c) {
   return count;
 }
 
+inline void PairValues16(const char* p, char c, unsigned char* out) {
+  const __m128i zero = _mm_set1_epi8('0');
+  const __m128i separator = _mm_set1_epi8(c);
+  const auto digits = [&](const char* at) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return _mm_andnot_si128(_mm_cmpeq_epi8(block, separator), _mm_sub_epi8(block, zero));
+  };
+  const __m128i ones = digits(p);
+  const __m128i twos = _mm_add_epi8(digits(p - 1), digits(p - 1));  // each at most 18
+  const __m128i eights = _mm_add_epi8(_mm_add_epi8(twos, twos), _mm_add_epi8(twos, twos));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(ones, _mm_add_epi8(eights, twos)));
+}
+
 }  // namespace vector
 namespace chosen = vector;
 #else
@@ -174,6 +195,11 @@ std::size_t CountByte(const char* data, std::size_t size, char c);
 inline std::size_t CountByteIn16s(const char* p, std::size_t pieces, char c) {
   return chosen::CountByteIn16s(p, pieces, c);
 }
+
+// For the 16 bytes at p, each a digit or c, and the byte before them, a digit or c too:
+// byte i of out is the digit p[i] plus ten times the digit p[i - 1], where c counts as 0.
+// At the last digit of a field of one or two digits, that is the field's number.
+inline void PairValues16(const char* p, char c, unsigned char* out) { chosen::PairValues16(p, c, out); }
 
 // Eight decimal digit values (0 to 9, one per byte, the first digit in the lowest byte) to
 // their number, in three multiplications instead of eight: pairs, then fours, then eights

@@ -1,5 +1,6 @@
 #include "save/save_line_parse.h"
 
+#include <array>
 #include <cstdint>
 
 #include "model/byte_tricks.h"
@@ -67,6 +68,54 @@ bool ReadShortCountsFromBits(const char* data, std::size_t size, const Separator
   return lengthsLess1 < 4;
 }
 
+// Whether a field of the counts (from begin on, separators as the kept bits say) holds more
+// than two bytes: three bytes in a row that are no separator.
+bool AnyCountLongerThanTwo(std::size_t size, const SeparatorBits& bits, std::size_t begin) {
+  const std::size_t blocks = (size + 63) / 64;
+  const auto inField = [&](std::size_t block) {
+    if (block >= blocks) return std::uint64_t{0};
+    const std::size_t base = block * 64;
+    std::uint64_t bytes = size - base >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (size - base)) - 1;
+    if (base < begin) bytes &= ~std::uint64_t{0} << (begin - base);
+    return ~bits.words[block] & bytes;
+  };
+  std::uint64_t runs = 0;
+  std::uint64_t here = inField(begin / 64);
+  for (std::size_t block = begin / 64; block < blocks; ++block) {
+    const std::uint64_t next = inField(block + 1);
+    runs |= here & (here >> 1 | next << 63) & (here >> 2 | next << 62);
+    here = next;
+  }
+  return runs != 0;
+}
+
+// The count columns when each is one or two plain digits, the usual counts of a recording,
+// from the kept separator bits. Every byte's pair value is worked out 16 bytes at a time,
+// and each field's number is then the one at its last digit. False when a field is longer
+// (nothing is written then).
+bool ReadPairCountsFromBits(const char* data, std::size_t size, const SeparatorBits& bits, char separator,
+                            std::size_t begin, TableRow& values) {
+  if (AnyCountLongerThanTwo(size, bits, begin)) return false;
+  // Pair values by position in the line. The last piece is read as the line's last 16
+  // bytes; what it gives before begin is never looked at, and the byte before each piece
+  // can be read (begin follows column 8).
+  std::array<unsigned char, SeparatorBits::kBlocks * 64> pairs;
+  for (std::size_t at = begin; at < size; at += 16) {
+    const std::size_t from = at + 16 <= size ? at : size - 16;
+    byte_tricks::PairValues16(data + from, separator, pairs.data() + from);
+  }
+  int column = kFirstCountColumn;
+  for (std::size_t base = begin / 64 * 64; base < size; base += 64) {
+    std::uint64_t word = bits.words[base / 64];
+    if (base < begin) word &= ~std::uint64_t{0} << (begin - base);
+    for (; word != 0; word &= word - 1) {
+      values[column++] = pairs[base + static_cast<std::size_t>(byte_tricks::LowestBit(word)) - 1];
+    }
+  }
+  values[kColumnCount - 1] = pairs[size - 1];  // the last field ends with the line
+  return true;
+}
+
 std::size_t FieldBegin(const SeparatorOffsets& cuts, int column) {
   return column == 0 ? std::size_t{0} : cuts[column - 1] + 1;
 }
@@ -126,9 +175,12 @@ bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
 }
 
 bool ReadSaveCounts(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
-  if (cuts.plainCounts && cuts.bits.kept &&
-      ReadShortCountsFromBits(line.data(), line.size(), cuts.bits, cuts.at[kFirstCountColumn - 1] + 1, out.values)) {
-    return true;
+  if (cuts.plainCounts && cuts.bits.kept) {
+    const std::size_t begin = cuts.at[kFirstCountColumn - 1] + 1;
+    if (ReadPairCountsFromBits(line.data(), line.size(), cuts.bits, cuts.separator, begin, out.values) ||
+        ReadShortCountsFromBits(line.data(), line.size(), cuts.bits, begin, out.values)) {
+      return true;
+    }
   }
   WriteCountCuts(line, cuts);
   const char* const data = line.data();

@@ -103,6 +103,24 @@ TEST(ByteTricks, PortableAndVectorMasksAgreeOnRandomBlocks) {
     ASSERT_EQ(byte_tricks::portable::DigitMask16(block.data()), byte_tricks::vector::DigitMask16(block.data()));
   }
 }
+
+TEST(ByteTricks, PortableAndVectorPairValuesAgreeOnRandomDigitsAndSeparators) {
+  zfstest::Random random(9);
+  std::array<char, 17> bytes{};
+  for (int round = 0; round < 100000; ++round) {
+    const char separator = round % 2 ? '\t' : ',';
+    for (char& c : bytes) c = random() % 3 == 0 ? separator : static_cast<char>('0' + random() % 10);
+    std::array<unsigned char, 16> portable{};
+    std::array<unsigned char, 16> vector{};
+    byte_tricks::portable::PairValues16(bytes.data() + 1, separator, portable.data());
+    byte_tricks::vector::PairValues16(bytes.data() + 1, separator, vector.data());
+    ASSERT_EQ(portable, vector);
+    for (int i = 0; i < 16; ++i) {
+      const auto digit = [&](char c) { return c == separator ? 0 : c - '0'; };
+      ASSERT_EQ(portable[i], digit(bytes[i + 1]) + 10 * digit(bytes[i]));
+    }
+  }
+}
 #endif
 
 TEST(ByteTricks, CountBitsAndLowestBitOverWordsOfEveryShape) {

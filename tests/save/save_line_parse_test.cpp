@@ -1,5 +1,6 @@
 #include "save/save_line_parse.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "model/line_rules.h"
 #include "model/monitor_line.h"
 #include "support/monitor_lines.h"
+#include "support/random.h"
 
 namespace {
 
@@ -69,6 +71,29 @@ TEST(ParseSaveLine, LinesOfEveryKindReadAsTheFullParse) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ExpectAsFullParse(row.text);
+  }
+}
+
+// Counts of one and two digits are read by a path of their own, and a count of three or
+// more sends the line to the next one: random mixes of such counts, with texts of random
+// length that move them across the 64-byte blocks of the separator bits.
+TEST(ParseSaveLine, RandomMixesOfShortCountsReadAsTheFullParse) {
+  zfstest::Random random(5);
+  for (int round = 0; round < 20000; ++round) {
+    const char separator = round % 5 == 0 ? ',' : '\t';
+    std::string text = std::to_string(random() % 100000);
+    text += separator + std::string(1 + random() % 20, 'M') + separator + "08:30:00";
+    for (int column = 4; column <= 7; ++column) text += separator + std::to_string(random() % 10);
+    text += separator + std::string(1 + random() % 40, 'C');
+    const bool longOne = random() % 4 == 0;
+    for (int column = 9; column <= 42; ++column) {
+      const std::uint64_t digits = longOne && random() % 8 == 0 ? 3 + random() % 3 : 1 + random() % 2;
+      std::string count;
+      for (std::uint64_t k = 0; k < digits; ++k) count += static_cast<char>('0' + random() % 10);
+      text += separator + count;
+    }
+    SCOPED_TRACE(text);
+    ExpectAsFullParse(text);
   }
 }
 
