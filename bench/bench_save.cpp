@@ -121,13 +121,16 @@ void ClearScratch(const fs::path& scratch) {
 }
 
 // Best of some runs, in seconds; the scratch folder is emptied before and after each, and
-// prepare (not timed) runs after it is emptied.
+// prepare (not timed) runs after it is emptied. The disk is synced before each timed run,
+// so that no run pays for writing back the files of the untimed work before it (a forced
+// save would otherwise replace files that are still being written out).
 template <typename Prepare, typename Work>
 double BestSeconds(int runs, const fs::path& scratch, Prepare prepare, Work work) {
   double best = 1e300;
   for (int run = 0; run < runs; ++run) {
     ClearScratch(scratch);
     prepare();
+    sync();
     const auto start = Clock::now();
     work();
     best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
