@@ -138,7 +138,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(outcome.result == PassResult::kComplete);
-  FUZZ_CHECK(folder.removedUnknown == 0);
+  // The folder starts empty, so a save may remove no file of its own: the only removals
+  // are of names that are not there (a tube without lines clears the file that an earlier
+  // save into the folder may have left).
+  FUZZ_CHECK(folder.removedUnknown == static_cast<int>(folder.removed.size()));
   const std::int64_t bins = state.SaveBins().Count();
   FUZZ_CHECK(bins >= 1 && bins <= kMaxBins);
   CheckSummaries(state.Pending.Take().WriteLogString, bins);

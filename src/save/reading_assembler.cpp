@@ -53,7 +53,8 @@ void ReadingAssembler::Stage(int row, const TableRow& values) {
 void ReadingAssembler::Hold(int row, const SaveLine& line, std::int64_t seconds) {
   held_ = true;
   heldRow_ = row;
-  CopyRow(heldValues_, line.values);
+  heldLine_ = line_;
+  line_ = 1 - line_;
   Texts& held = texts_[1 - reading_];
   held.date.Assign(line.dateText);
   held.time.Assign(line.timeText);
@@ -75,7 +76,7 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
     held_ = false;
     reading_ = 1 - reading_;
     readingSeconds_ = heldSeconds_;
-    Stage(heldRow_, heldValues_);
+    Stage(heldRow_, lines_[heldLine_].values);
     stagedAny = true;
   }
   std::string_view text;
@@ -84,42 +85,43 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
       ++tally_.ignored;
       continue;
     }
-    if (!SplitSaveLine(text, cuts_, line_)) {
+    SaveLine& line = lines_[line_];
+    if (!SplitSaveLine(text, cuts_, line)) {
       ++tally_.ignored;
       continue;
     }
     // A line of a type not chosen only counts when it is invalid: its counts are judged, not read.
-    const int place = TypePlace(line_.typeText);
+    const int place = TypePlace(line.typeText);
     if (place < 0) {
       if (!SaveCountsNumeric(text, cuts_)) ++tally_.ignored;
       continue;
     }
-    if (!ReadSaveCounts(text, cuts_, line_)) {
+    if (!ReadSaveCounts(text, cuts_, line)) {
       ++tally_.ignored;
       continue;
     }
-    if (tap_ != nullptr) tap_->ChosenLine(line_, place);
-    const int row = RowOf(line_, place);
+    if (tap_ != nullptr) tap_->ChosenLine(line, place);
+    const int row = RowOf(line, place);
     const bool sameReading = anyChosenLine_ && SameHeldReadingTexts(texts_[reading_].date, texts_[reading_].time,
-                                                                    line_.dateText, line_.timeText);
+                                                                    line.dateText, line.timeText);
     if (!sameReading) {
       // Texts equal but for letter case give equal second counts, so only the first line of
       // a reading is converted (through the date cache: one date conversion per day).
-      const std::int64_t seconds = LineSeconds(dateCache_, line_.dateText, line_.timeText);
+      const std::int64_t seconds = LineSeconds(dateCache_, line.dateText, line.timeText);
       if (!IsShowableSeconds(seconds)) {
         ++tally_.ignored;
         continue;
       }
       if (anyChosenLine_) {
-        Hold(row, line_, seconds);
+        Hold(row, line, seconds);
         break;
       }
       anyChosenLine_ = true;
-      texts_[reading_].date.Assign(line_.dateText);
-      texts_[reading_].time.Assign(line_.timeText);
+      texts_[reading_].date.Assign(line.dateText);
+      texts_[reading_].time.Assign(line.timeText);
       readingSeconds_ = seconds;
     }
-    Stage(row, line_.values);
+    Stage(row, line.values);
     stagedAny = true;
   }
   if (reader_.Failed()) {

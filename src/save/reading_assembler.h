@@ -63,12 +63,15 @@ class ReadingAssembler {
   const bool rowsByType_;  // the mode's rows are the chosen types, else tube numbers
 
   SaveLineCuts cuts_;
-  SaveLine line_;
+  // Lines are read into one slot; a line that starts the next reading is held by reading
+  // the lines after it into the other slot, so that its values are not copied aside.
+  std::array<SaveLine, 2> lines_;
+  std::size_t line_ = 0;  // the slot the next line is read into
   bool anyChosenLine_ = false;
 
   bool held_ = false;
   int heldRow_ = 0;
-  TableRow heldValues_{};
+  std::size_t heldLine_ = 0;  // the slot of the held line
   std::int64_t heldSeconds_ = 0;
 
   // The date and time texts of the reading in hand (slot reading_) and of the held line
