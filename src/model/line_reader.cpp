@@ -196,5 +196,3 @@ bool LineReader::ReadLine(std::string_view& line) {
     }
   }
 }
-
-bool LineReader::AtEnd() { return !file_.IsOpen() || !Settle(); }

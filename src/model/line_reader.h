@@ -47,7 +47,11 @@ class LineReader {
   // True when no further line can be read: the file is exhausted, failed or cancelled.
   // Reading past the last line end gives no extra empty line, so "a\r\n" holds one line
   // and an empty file none; the scan reads one line before it tests AtEnd, as its rules say.
-  bool AtEnd();
+  bool AtEnd() {
+    // Most often the next line is in the buffer already: that is answered without a call.
+    if (begin_ < end_ && !skipRest_ && !skipLeadingLf_ && file_.IsOpen()) return false;
+    return !file_.IsOpen() || !Settle();
+  }
 
   // Whether what this reader returned is still what the file holds: fine when the file is
   // as it was at Open or has only grown at its end (an acquisition system appending lines).
