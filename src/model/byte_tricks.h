@@ -114,6 +114,27 @@ inline void PairValues16(const char* p, char c, unsigned char* out) {
   for (int i = 0; i < 16; ++i) out[i] = static_cast<unsigned char>(digit(p[i]) + 10 * digit(p[i - 1]));
 }
 
+// What the bytes from `from` to `size` of a line hold: how many are c, and whether they
+// are plain digit fields cut at c, that is every byte a digit or c and no c right after
+// another (the byte before from counts as the one before the first).
+struct PlainFieldBytes {
+  std::size_t separators;
+  bool plain;
+};
+
+inline PlainFieldBytes ScanPlainFields(const char* data, std::size_t from, std::size_t size, char c) {
+  PlainFieldBytes found{0, true};
+  for (std::size_t i = from; i < size; ++i) {
+    if (data[i] == c) {
+      ++found.separators;
+      if (data[i - 1] == c) found.plain = false;
+    } else if (static_cast<unsigned char>(data[i]) - unsigned{'0'} > 9) {
+      found.plain = false;
+    }
+  }
+  return found;
+}
+
 }  // namespace portable
 
 #if defined(ZFS_VECTOR_BYTE_TRICKS)
@@ -170,6 +191,52 @@ inline void PairValues16(const char* p, char c, unsigned char* out) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_add_epi8(ones, _mm_add_epi8(eights, twos)));
 }
 
+// 16 bytes at a time: each byte lane counts its separators (up to 255) and keeps a mark of
+// any byte that is neither a digit nor c, or a c after a c; the last piece shorter than 16
+// bytes is read as the 16 bytes that end at size, through masks shifted past the bytes
+// before it. The 16 bytes before size must be readable.
+inline portable::PlainFieldBytes ScanPlainFields(const char* data, std::size_t from, std::size_t size, char c) {
+  constexpr std::size_t kLaneLimit = 255;
+  const __m128i separator = _mm_set1_epi8(c);
+  const __m128i zeroDigit = _mm_set1_epi8('0');
+  const __m128i nine = _mm_set1_epi8(9);
+  const __m128i none = _mm_setzero_si128();
+  const auto bad = [&](__m128i here, __m128i before, __m128i isSeparator) {
+    const __m128i digits = _mm_sub_epi8(here, zeroDigit);
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digits, nine), digits);
+    const __m128i other = _mm_cmpeq_epi8(_mm_or_si128(isDigit, isSeparator), none);
+    return _mm_or_si128(other, _mm_and_si128(isSeparator, _mm_cmpeq_epi8(before, separator)));
+  };
+  const auto load = [](const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+  portable::PlainFieldBytes found{0, true};
+  __m128i marks = none;
+  std::size_t at = from;
+  while (at + 16 <= size) {
+    __m128i lanes = none;
+    for (std::size_t run = 0; run < kLaneLimit && at + 16 <= size; ++run, at += 16) {
+      const __m128i here = load(data + at);
+      const __m128i isSeparator = _mm_cmpeq_epi8(here, separator);
+      marks = _mm_or_si128(marks, bad(here, load(data + at - 1), isSeparator));
+      lanes = _mm_sub_epi8(lanes, isSeparator);
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, none);
+    found.separators +=
+        static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+  }
+  if (at < size) {
+    const char* const last = data + size - 16;
+    const auto shift = static_cast<unsigned>(at - (size - 16));
+    const __m128i here = load(last);
+    const __m128i isSeparator = _mm_cmpeq_epi8(here, separator);
+    const auto separators = static_cast<std::uint32_t>(_mm_movemask_epi8(isSeparator)) >> shift;
+    const auto badBytes = static_cast<std::uint32_t>(_mm_movemask_epi8(bad(here, load(last - 1), isSeparator))) >> shift;
+    found.separators += static_cast<std::size_t>(CountBits(separators));
+    found.plain = badBytes == 0;
+  }
+  found.plain = found.plain && _mm_movemask_epi8(marks) == 0;
+  return found;
+}
+
 }  // namespace vector
 namespace chosen = vector;
 #else
@@ -200,6 +267,16 @@ inline std::size_t CountByteIn16s(const char* p, std::size_t pieces, char c) {
 // byte i of out is the digit p[i] plus ten times the digit p[i - 1], where c counts as 0.
 // At the last digit of a field of one or two digits, that is the field's number.
 inline void PairValues16(const char* p, char c, unsigned char* out) { chosen::PairValues16(p, c, out); }
+
+using portable::PlainFieldBytes;
+
+// What the bytes from `from` to `size` of a line hold: how many are c, and whether they
+// are plain digit fields cut at c, that is every byte a digit or c and no c right after
+// another (the byte before from counts as the one before the first). The byte before
+// from and the 16 bytes before size must be readable.
+inline PlainFieldBytes ScanPlainFields(const char* data, std::size_t from, std::size_t size, char c) {
+  return chosen::ScanPlainFields(data, from, size, c);
+}
 
 // Eight decimal digit values (0 to 9, one per byte, the first digit in the lowest byte) to
 // their number, in three multiplications instead of eight: pairs, then fours, then eights

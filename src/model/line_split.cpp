@@ -143,6 +143,21 @@ bool FindSeparatorsAndPlain(std::string_view line, char separator, SeparatorOffs
 
 bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
                                   bool& plainCounts) {
+  constexpr std::size_t kBeforeCounts = 8;  // separators before column 9
+  const std::size_t size = line.size();
+  if (wanted <= kBeforeCounts && size >= kLineSeparators) {
+    // The first eight separators nearly always lie in the first 64 bytes: their bits are
+    // found there, and the count columns after them are only counted and judged, which
+    // takes fewer steps per byte than finding bits.
+    const char* const data = line.data();
+    const std::uint64_t lead = BlockMask(data, size, 0, separator);
+    if (byte_tricks::CountBits(lead) >= static_cast<int>(kBeforeCounts)) {
+      WriteOffsets(lead, static_cast<int>(kBeforeCounts), 0, at.data());
+      const byte_tricks::PlainFieldBytes counts = byte_tricks::ScanPlainFields(data, at[7] + 1, size, separator);
+      plainCounts = counts.plain && data[size - 1] != separator;
+      return kBeforeCounts + counts.separators == kLineSeparators;
+    }
+  }
   return FindSeparatorsAndPlain(line, separator, at, wanted, plainCounts, nullptr);
 }
 

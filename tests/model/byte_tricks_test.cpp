@@ -104,6 +104,35 @@ TEST(ByteTricks, PortableAndVectorMasksAgreeOnRandomBlocks) {
   }
 }
 
+// Random runs of digits, separators and other bytes, some longer than a byte lane's count
+// of separators (255 pieces), judged from every start and to every end near the pieces'
+// edges, and the same answer from the byte-by-byte form.
+TEST(ByteTricks, PortableAndVectorPlainFieldScansAgree) {
+  zfstest::Random random(13);
+  int plain = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const std::size_t size = 17 + (round % 50 == 0 ? 4100 + random() % 400 : random() % 120);
+    std::string text(size, '0');
+    for (char& c : text) c = random() % 4 == 0 ? '\t' : static_cast<char>('0' + random() % 10);
+    for (std::size_t i = 1; i < size; ++i) {
+      if (text[i] == '\t' && text[i - 1] == '\t') text[i] = '5';  // mostly plain
+    }
+    if (random() % 3 == 0) text[random() % size] = "\t/:x,"[random() % 5];
+    const std::size_t from = 1 + random() % (size - 1);
+    const auto portable = byte_tricks::portable::ScanPlainFields(text.data(), from, size, '\t');
+    const auto vector = byte_tricks::vector::ScanPlainFields(text.data(), from, size, '\t');
+    ASSERT_EQ(portable.separators, vector.separators) << size << " from " << from;
+    ASSERT_EQ(portable.plain, vector.plain) << size << " from " << from;
+    ASSERT_EQ(portable.separators, static_cast<std::size_t>(std::count(text.begin() + from, text.end(), '\t')));
+    plain += portable.plain;
+  }
+  EXPECT_GT(plain, 2000);  // both answers were exercised
+  const std::string tabs(16 * 600 + 20, '\t');  // every lane full many times over
+  const auto counted = byte_tricks::vector::ScanPlainFields(tabs.data(), 1, tabs.size(), '\t');
+  EXPECT_EQ(counted.separators, tabs.size() - 1);
+  EXPECT_FALSE(counted.plain);
+}
+
 TEST(ByteTricks, PortableAndVectorPairValuesAgreeOnRandomDigitsAndSeparators) {
   zfstest::Random random(9);
   std::array<char, 17> bytes{};
