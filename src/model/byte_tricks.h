@@ -220,8 +220,8 @@ inline portable::PlainFieldBytes ScanPlainFields(const char* data, std::size_t f
       lanes = _mm_sub_epi8(lanes, isSeparator);
     }
     const __m128i sums = _mm_sad_epu8(lanes, none);
-    found.separators +=
-        static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+    found.separators += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                        static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
   }
   if (at < size) {
     const char* const last = data + size - 16;
@@ -229,7 +229,8 @@ inline portable::PlainFieldBytes ScanPlainFields(const char* data, std::size_t f
     const __m128i here = load(last);
     const __m128i isSeparator = _mm_cmpeq_epi8(here, separator);
     const auto separators = static_cast<std::uint32_t>(_mm_movemask_epi8(isSeparator)) >> shift;
-    const auto badBytes = static_cast<std::uint32_t>(_mm_movemask_epi8(bad(here, load(last - 1), isSeparator))) >> shift;
+    const auto badBytes = static_cast<std::uint32_t>(_mm_movemask_epi8(bad(here, load(last - 1), isSeparator))) >>
+                          shift;
     found.separators += static_cast<std::size_t>(CountBits(separators));
     found.plain = badBytes == 0;
   }

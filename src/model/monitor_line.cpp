@@ -161,8 +161,19 @@ void ParseMonitorLineFields(std::string_view line, std::int64_t lineNumber, Moni
   ParseFields<true>(line, lineNumber, out);
 }
 
+std::int64_t DateMemo::ConvertTime(std::string_view timeText) {
+  if (timeText.size() != 8) return TimeTextSeconds(timeText);
+  const std::uint64_t word = byte_tricks::Load8(timeText.data());
+  if (!timeHeld || word != timeWord) {
+    timeWord = word;
+    timeSeconds = TimeTextSeconds(timeText);
+    timeHeld = true;
+  }
+  return timeSeconds;
+}
+
 std::int64_t LineSeconds(DateMemo& memo, std::string_view dateText, std::string_view timeText) {
-  return SaturatingAdd(memo.Convert(dateText), TimeTextSeconds(timeText));
+  return SaturatingAdd(memo.Convert(dateText), memo.ConvertTime(timeText));
 }
 
 void ParseMonitorLine(std::string_view line, std::int64_t lineNumber, DateMemo& memo, MonitorReading& out) {

@@ -13,8 +13,14 @@
 struct DateMemo {
   std::string text = "qwertyuiop";
   std::int64_t seconds = 0;
+  // The last time text of eight bytes ("hh:mm:ss") and its seconds: the lines of one
+  // reading share it, so the scan converts it once per reading.
+  std::uint64_t timeWord = 0;
+  std::int64_t timeSeconds = 0;
+  bool timeHeld = false;
 
   std::int64_t Convert(std::string_view dateText);
+  std::int64_t ConvertTime(std::string_view timeText);
 };
 
 // One parsed line of a monitor data file. Field texts are views into the line handed to
@@ -62,6 +68,7 @@ void ParseMonitorLineChecks(std::string_view line, std::int64_t lineNumber, Date
 // missing parts 0, no range check: "25:70:99" is 25 h 70 min 99 s, "8:5" is 8 h 5 min).
 std::int64_t TimeTextSeconds(std::string_view timeText);
 
-// The second count of a date text and a time text: the date through the memo (converted
-// only when the text changes), plus the time text's seconds; saturates at the 64-bit limits.
+// The second count of a date text and a time text: the date and a time of eight bytes
+// through the memo (converted only when the text changes), plus the time text's seconds;
+// saturates at the 64-bit limits.
 std::int64_t LineSeconds(DateMemo& memo, std::string_view dateText, std::string_view timeText);

@@ -126,7 +126,7 @@ TEST(ByteTricks, PortableAndVectorPlainFieldScansAgree) {
     ASSERT_EQ(portable.separators, static_cast<std::size_t>(std::count(text.begin() + from, text.end(), '\t')));
     plain += portable.plain;
   }
-  EXPECT_GT(plain, 2000);  // both answers were exercised
+  EXPECT_GT(plain, 2000);                       // both answers were exercised
   const std::string tabs(16 * 600 + 20, '\t');  // every lane full many times over
   const auto counted = byte_tricks::vector::ScanPlainFields(tabs.data(), 1, tabs.size(), '\t');
   EXPECT_EQ(counted.separators, tabs.size() - 1);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/monitor_line.h"
+
 namespace {
 
 struct DateRow {
@@ -99,6 +101,25 @@ TEST(GetTime, CountsTheLocalWallClock) {
   const std::int64_t now = GetTime();
   EXPECT_GT(now, CivilSeconds(2024, 1, 1, 0, 0, 0));
   EXPECT_LT(now, kNoReadingSeconds);
+}
+
+}  // namespace
+
+namespace {
+
+// The memo keeps the last date and the last eight-byte time: a stream of texts that
+// repeat, change back and forth and take odd shapes gives what the texts give alone.
+TEST(LineSeconds, TheMemoGivesWhatTheTextsGiveAlone) {
+  const char* const dates[] = {"12 Mar 15", "12 Mar 15", "13 Mar 15", "12 Mar 15", "bad date"};
+  const char* const times[] = {"08:30:00", "08:30:00", "08:31:00", "8:31",     "08:30:00",  "99:99:99",
+                               "ab:cd:ef", "12:3:456", "",         "08:31:00", "08:31:00\t"};
+  DateMemo memo;
+  for (const char* date : dates) {
+    for (const char* time : times) {
+      SCOPED_TRACE(std::string(date) + " / " + time);
+      EXPECT_EQ(LineSeconds(memo, date, time), Date2Seconds(date) + TimeTextSeconds(time));
+    }
+  }
 }
 
 }  // namespace
