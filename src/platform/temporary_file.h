@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   Status Create(const FolderHandle& folder, const std::string& finalName);
+  // Writes the bytes after those written before. Every few MiB the system is asked to
+  // start writing them to the disk, so that Sync finds little left to wait for and the
+  // disk works while the caller makes the next text.
   Status Write(std::string_view bytes);
   // Forces the text written so far to the disk.
   Status Sync();
@@ -39,8 +43,12 @@ class TemporaryFile {
   const std::string& FinalName() const { return finalName_; }
 
  private:
+  void StartWriteBack();
+
   const FolderHandle* folder_ = nullptr;
   int fd_ = -1;
+  std::uint64_t written_ = 0;     // bytes written so far
+  std::uint64_t handedOver_ = 0;  // of those, the bytes whose writing to the disk was started
   std::string name_;
   std::string finalName_;
 };

@@ -80,6 +80,8 @@ Status TemporaryFile::Create(const FolderHandle& folder, const std::string& fina
   }
   if (fd < 0) return PosixError("cannot create", finalPath, errno);
   fd_ = fd;
+  written_ = 0;
+  handedOver_ = 0;
   // Nobody else can hold the lock of a file just made; it only keeps cleaners away.
   ::flock(fd_, LOCK_EX | LOCK_NB);
   if (replaced.kind == EntryKind::kRegular && ::fchmod(fd_, replaced.permissions & 07777) != 0) {
@@ -98,8 +100,21 @@ Status TemporaryFile::Write(std::string_view bytes) {
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return PosixError("cannot write", finalPath, written < 0 ? errno : EIO);
     bytes.remove_prefix(static_cast<std::size_t>(written));
+    written_ += static_cast<std::uint64_t>(written);
   }
+  StartWriteBack();
   return Status::Ok();
+}
+
+// A hint only: where the system has no such call, or refuses it, Sync writes all.
+void TemporaryFile::StartWriteBack() {
+#if defined(__linux__)
+  constexpr std::uint64_t kWriteBackBytes = 4 << 20;
+  if (written_ - handedOver_ < kWriteBackBytes) return;
+  [[maybe_unused]] const int started = ::sync_file_range(
+      fd_, static_cast<off_t>(handedOver_), static_cast<off_t>(written_ - handedOver_), SYNC_FILE_RANGE_WRITE);
+  handedOver_ = written_;
+#endif
 }
 
 Status TemporaryFile::Sync() {

@@ -84,6 +84,25 @@ TEST_F(Replacing, TheFinalNameChangesOnlyWhenTheFileIsPlaced) {
       << "the mode of the file it replaced";
 }
 
+// A long text in many writes, past the points where the disk is asked to start writing
+// what came before: every byte in its place, and the file reused for a second text.
+TEST_F(Replacing, ALongTextWrittenPieceByPieceArrivesWhole) {
+  TemporaryFile file;
+  for (const std::size_t pieces : {std::size_t{700}, std::size_t{90}}) {
+    std::string expected;
+    ASSERT_TRUE(file.Create(folder_, "long.txt").IsOk());
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+      const std::string text(12345 + piece % 7, static_cast<char>('a' + piece % 26));
+      expected += text;
+      ASSERT_TRUE(file.Write(text).IsOk());
+    }
+    ASSERT_TRUE(file.Sync().IsOk());
+    ASSERT_TRUE(file.Close().IsOk());
+    ASSERT_TRUE(file.Place().IsOk());
+    EXPECT_EQ(ReadFile(Path("long.txt")), expected);
+  }
+}
+
 TEST_F(Replacing, ALinkIsReplacedNeverFollowed) {
   WriteFile(Path("target.txt"), "kept");
   fs::create_symlink(Path("target.txt"), Path("page.html"));
