@@ -55,7 +55,7 @@ void WriteOffsets(std::uint64_t bits, int count, std::size_t base, std::size_t* 
 
 // FindSeparators' short way, for readers of the first few offsets.
 constexpr std::size_t kLeadBytes = 32;
-constexpr std::size_t kFewWanted = 8;
+constexpr std::size_t kFewWanted = 4;  // the index, date, time and status
 static_assert(kLeadBytes <= kLineSeparators, "a line that can hold 41 separators holds the lead");
 
 }  // namespace

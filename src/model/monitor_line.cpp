@@ -1,7 +1,6 @@
 #include "model/monitor_line.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "model/byte_tricks.h"
 #include "model/checked_math.h"
