@@ -311,6 +311,20 @@ inline std::uint32_t Load4(const char* p) {
   return word;
 }
 
+// A field of one to four bytes as FourDigits and NonDigitMarks4 take it: its bytes XORed
+// with '0' in the high bytes of a word, the bytes below them cleared. A longer or empty
+// field gives a meaningless word; its length is the caller's to judge.
+inline unsigned TopShift(std::size_t length) { return static_cast<unsigned>(32 - 8 * length) & 31; }
+inline constexpr std::uint32_t kZeroDigits4 = 0x30303030u;
+// The field from begin, of length bytes: the four bytes from begin must be readable.
+inline std::uint32_t FieldFromStart4(const char* begin, std::size_t length) {
+  return (Load4(begin) ^ kZeroDigits4) << TopShift(length);
+}
+// The field that ends at end, of length bytes: the four bytes before end must be readable.
+inline std::uint32_t FieldToEnd4(const char* end, std::size_t length) {
+  return (Load4(end - 4) ^ kZeroDigits4) & (~0u << TopShift(length));
+}
+
 // Whether c is one of "0" to "9".
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} <= 9; }
 

@@ -53,6 +53,8 @@ void WriteOffsets(std::uint64_t bits, int count, std::size_t base, std::size_t* 
   }
 }
 
+constexpr std::size_t kBeforeCounts = 8;  // separators before column 9
+
 // FindSeparators' short way, for readers of the first few offsets.
 constexpr std::size_t kLeadBytes = 32;
 constexpr std::size_t kFewWanted = 4;  // the index, date, time and status
@@ -102,7 +104,6 @@ namespace {
 // FindSeparatorsAndPlainCounts, keeping the separator bits of each block in kept when given.
 bool FindSeparatorsAndPlain(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
                             bool& plainCounts, SeparatorBits* kept) {
-  constexpr std::size_t kBeforeCounts = 8;  // separators before column 9
   const std::size_t size = line.size();
   if (size < kLineSeparators) return false;
   const char* const data = line.data();
@@ -143,7 +144,6 @@ bool FindSeparatorsAndPlain(std::string_view line, char separator, SeparatorOffs
 
 bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
                                   bool& plainCounts) {
-  constexpr std::size_t kBeforeCounts = 8;  // separators before column 9
   const std::size_t size = line.size();
   if (wanted <= kBeforeCounts && size >= kLineSeparators) {
     // The first eight separators nearly always lie in the first 64 bytes: their bits are
@@ -153,7 +153,8 @@ bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, Separat
     const std::uint64_t lead = BlockMask(data, size, 0, separator);
     if (byte_tricks::CountBits(lead) >= static_cast<int>(kBeforeCounts)) {
       WriteOffsets(lead, static_cast<int>(kBeforeCounts), 0, at.data());
-      const byte_tricks::PlainFieldBytes counts = byte_tricks::ScanPlainFields(data, at[7] + 1, size, separator);
+      const byte_tricks::PlainFieldBytes counts = byte_tricks::ScanPlainFields(data, at[kBeforeCounts - 1] + 1, size,
+                                                                               separator);
       plainCounts = counts.plain && data[size - 1] != separator;
       return kBeforeCounts + counts.separators == kLineSeparators;
     }
@@ -163,7 +164,6 @@ bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, Separat
 
 bool FindSeparatorsKeepingBits(std::string_view line, char separator, SeparatorOffsets& at, SeparatorBits& bits,
                                bool& plainCounts) {
-  constexpr std::size_t kBeforeCounts = 8;
   return FindSeparatorsAndPlain(line, separator, at, kBeforeCounts, plainCounts, &bits);
 }
 

@@ -24,11 +24,6 @@ ShortField ReadShortField(std::uint32_t digits, std::size_t length) {
   return {byte_tricks::FourDigits(digits), byte_tricks::NonDigitMarks4(digits) == 0 && length - 1 < 4};
 }
 
-constexpr std::uint32_t kZeroDigits = 0x30303030u;
-
-// The shift that moves a field of one to four bytes to the top of a 32-bit word.
-unsigned TopShift(std::size_t length) { return static_cast<unsigned>(32 - 8 * length) & 31; }
-
 // Columns 5 to 42 end at least 4 bytes into the line (a separator ends each column before
 // them), so the 4 bytes up to their end can always be loaded; columns 1 to 4 are followed
 // by at least 38 separators, so the 4 bytes from their start can.
@@ -78,11 +73,11 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   };
   for (int column = 0; column < kFirstEndLoadedColumn; ++column) {
     const std::size_t end = cuts[column];
-    take(column, end, (byte_tricks::Load4(data + begin) ^ kZeroDigits) << TopShift(end - begin));
+    take(column, end, byte_tricks::FieldFromStart4(data + begin, end - begin));
   }
   for (int column = kFirstEndLoadedColumn; column < columns; ++column) {
     const std::size_t end = cuts[column];
-    take(column, end, (byte_tricks::Load4(data + end - 4) ^ kZeroDigits) & (~0u << TopShift(end - begin)));
+    take(column, end, byte_tricks::FieldToEnd4(data + end, end - begin));
   }
   if (columns == kFirstCountColumn) {
     // Columns 9 to 42 hold plain digits only: numeric.

@@ -12,8 +12,6 @@ namespace {
 // Columns 9 to 42: the counts.
 constexpr int kFirstCountColumn = kTypeColumn + 1;
 
-constexpr std::uint32_t kZeroDigits = 0x30303030u;
-
 // The number of a field that must be numeric; false when it is not.
 bool ReadNumber(const char* data, std::size_t begin, std::size_t end, const char* lineEnd, std::int64_t& value) {
   const NumberField field = ReadWholeField(data + begin, data + end, lineEnd);
@@ -32,17 +30,26 @@ bool ReadShortCounts(const char* data, const SeparatorOffsets& cuts, TableRow& v
     const std::size_t end = cuts[column];
     const std::size_t length = end - begin;
     lengthsLess1 |= length - 1;
-    // The field's bytes in the high bytes of the word, the bytes before it cleared.
-    const unsigned shift = static_cast<unsigned>(32 - 8 * length) & 31;
-    const std::uint32_t digits = (byte_tricks::Load4(data + end - 4) ^ kZeroDigits) & (~0u << shift);
-    values[column] = byte_tricks::FourDigits(digits);
+    values[column] = byte_tricks::FourDigits(byte_tricks::FieldToEnd4(data + end, length));
     begin = end + 1;
   }
   return lengthsLess1 < 4;
 }
 
-// The shift that moves a field of one to four bytes to the top of a 32-bit word.
-unsigned TopShift(std::size_t length) { return static_cast<unsigned>(32 - 8 * length) & 31; }
+// Calls take(end, column) for the count columns 9 to 42 of a line whose separator bits were
+// kept, in order, with the offset where each ends; begin is where column 9 starts. The
+// line holds 41 separators, so the bits from column 9 on end columns 9 to 41, and the last
+// ends with the line.
+template <typename Take>
+void ForEachCountEnd(std::size_t size, const SeparatorBits& bits, std::size_t begin, Take take) {
+  int column = kFirstCountColumn;
+  for (std::size_t base = begin / 64 * 64; base < size; base += 64) {
+    std::uint64_t word = bits.words[base / 64];
+    if (base < begin) word &= ~std::uint64_t{0} << (begin - base);
+    for (; word != 0; word &= word - 1) take(base + static_cast<std::size_t>(byte_tricks::LowestBit(word)), column++);
+  }
+  take(size, kColumnCount - 1);
+}
 
 // The count columns of a line whose separator bits were kept, read as ReadShortCounts reads
 // them but straight from the bits, without writing their offsets first; begin is where
@@ -50,21 +57,12 @@ unsigned TopShift(std::size_t length) { return static_cast<unsigned>(32 - 8 * le
 bool ReadShortCountsFromBits(const char* data, std::size_t size, const SeparatorBits& bits, std::size_t begin,
                              TableRow& values) {
   std::size_t lengthsLess1 = 0;
-  const auto take = [&](std::size_t end, int column) {
+  ForEachCountEnd(size, bits, begin, [&](std::size_t end, int column) {
     const std::size_t length = end - begin;
     lengthsLess1 |= length - 1;
-    const std::uint32_t digits = (byte_tricks::Load4(data + end - 4) ^ kZeroDigits) & (~0u << TopShift(length));
-    values[column] = byte_tricks::FourDigits(digits);
+    values[column] = byte_tricks::FourDigits(byte_tricks::FieldToEnd4(data + end, length));
     begin = end + 1;
-  };
-  // The line holds 41 separators, so the bits from column 9 on end columns 9 to 41.
-  int column = kFirstCountColumn;
-  for (std::size_t base = begin / 64 * 64; base < size; base += 64) {
-    std::uint64_t word = bits.words[base / 64];
-    if (base < begin) word &= ~std::uint64_t{0} << (begin - base);
-    for (; word != 0; word &= word - 1) take(base + static_cast<std::size_t>(byte_tricks::LowestBit(word)), column++);
-  }
-  take(size, kColumnCount - 1);  // the last field ends with the line
+  });
   return lengthsLess1 < 4;
 }
 
@@ -104,15 +102,7 @@ bool ReadPairCountsFromBits(const char* data, std::size_t size, const SeparatorB
     const std::size_t from = at + 16 <= size ? at : size - 16;
     byte_tricks::PairValues16(data + from, separator, pairs.data() + from);
   }
-  int column = kFirstCountColumn;
-  for (std::size_t base = begin / 64 * 64; base < size; base += 64) {
-    std::uint64_t word = bits.words[base / 64];
-    if (base < begin) word &= ~std::uint64_t{0} << (begin - base);
-    for (; word != 0; word &= word - 1) {
-      values[column++] = pairs[base + static_cast<std::size_t>(byte_tricks::LowestBit(word)) - 1];
-    }
-  }
-  values[kColumnCount - 1] = pairs[size - 1];  // the last field ends with the line
+  ForEachCountEnd(size, bits, begin, [&](std::size_t end, int column) { values[column] = pairs[end - 1]; });
   return true;
 }
 
@@ -156,13 +146,13 @@ bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
   const bool index = ReadNumber(data, 0, at[kIndexColumn], lineEnd, values[kIndexColumn]);
   const std::size_t statusBegin = FieldBegin(at, kStatusColumn);
   const std::size_t statusLength = at[kStatusColumn] - statusBegin;
-  const std::uint32_t status = (byte_tricks::Load4(data + statusBegin) ^ kZeroDigits) << TopShift(statusLength);
+  const std::uint32_t status = byte_tricks::FieldFromStart4(data + statusBegin, statusLength);
   values[kStatusColumn] = byte_tricks::FourDigits(status);
   std::uint32_t odd = byte_tricks::NonDigitMarks4(status) | static_cast<std::uint32_t>(statusLength - 1 >= 4);
   for (int column = kStatusColumn + 1; column < kTypeColumn; ++column) {
     const std::size_t begin = FieldBegin(at, column);
     const std::size_t end = at[column];
-    const std::uint32_t digits = (byte_tricks::Load4(data + end - 4) ^ kZeroDigits) & (~0u << TopShift(end - begin));
+    const std::uint32_t digits = byte_tricks::FieldToEnd4(data + end, end - begin);
     values[column] = byte_tricks::FourDigits(digits);
     odd |= byte_tricks::NonDigitMarks4(digits) | static_cast<std::uint32_t>(end - begin - 1 >= 4);
   }

@@ -21,8 +21,7 @@ bool FindLeadingCuts(std::string_view line, SeparatorOffsets& cuts) {
 // from its start can be loaded: at least 38 separators follow it.
 std::int64_t StatusValue(std::string_view field) {
   const std::size_t length = field.size();
-  const auto shift = static_cast<unsigned>(32 - 8 * length) & 31;  // the field to the word's top
-  const std::uint32_t digits = (byte_tricks::Load4(field.data()) ^ 0x30303030u) << shift;
+  const std::uint32_t digits = byte_tricks::FieldFromStart4(field.data(), length);
   if (length - 1 < 4 && byte_tricks::NonDigitMarks4(digits) == 0) return byte_tricks::FourDigits(digits);
   return FieldValue(field);
 }
