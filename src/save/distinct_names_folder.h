@@ -20,6 +20,7 @@ class DistinctNamesFolder final : public OutputFolder {
   explicit DistinctNamesFolder(OutputFolder& folder) : folder_(folder) {}
 
   SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
+  SaveStatus Written(const std::string& name) override { return folder_.Written(name); }
   SaveStatus Place(const std::string& name) override;
   void Discard(const std::string& name) override { folder_.Discard(name); }
   SaveStatus Remove(const std::string& name) override { return folder_.Remove(name); }

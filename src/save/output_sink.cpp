@@ -10,7 +10,7 @@ namespace {
 
 class FileSink final : public OutputSink {
  public:
-  explicit FileSink(std::unique_ptr<TemporaryFile> file) : file_(std::move(file)) {
+  FileSink(std::unique_ptr<TemporaryFile> file, BackgroundSync& sync) : file_(std::move(file)), sync_(sync) {
     buffer_.reserve(DiskFolder::kBufferBytes);
   }
 
@@ -27,11 +27,15 @@ class FileSink final : public OutputSink {
   }
 
   SaveStatus Close() override {
-    SaveStatus result = Flush();
-    if (result.IsOk()) result = file_->Sync();
-    SaveStatus closed = file_->Close();
+    SaveStatus flushed = Flush();
     std::string().swap(buffer_);
-    return result.IsOk() ? std::move(closed) : std::move(result);
+    if (!flushed.IsOk()) {
+      [[maybe_unused]] const SaveStatus closed = file_->Close();
+      return flushed;
+    }
+    const std::string name = file_->FinalName();
+    sync_.Hand(name, std::move(file_));
+    return SaveStatus::Ok();
   }
 
  private:
@@ -43,6 +47,7 @@ class FileSink final : public OutputSink {
   }
 
   std::unique_ptr<TemporaryFile> file_;
+  BackgroundSync& sync_;
   std::string buffer_;
 };
 
@@ -52,6 +57,7 @@ DiskFolder::DiskFolder(std::filesystem::path folder, std::filesystem::path input
     : folder_(std::move(folder)), inputFolder_(std::move(inputFolder)) {}
 
 DiskFolder::~DiskFolder() {
+  sync_.AwaitAll();
   for (const auto& [name, temporary] : temporaries_) {
     [[maybe_unused]] const SaveStatus removed = handle_.Remove(temporary);
   }
@@ -105,13 +111,16 @@ SaveStatus DiskFolder::Create(const std::string& name, std::unique_ptr<OutputSin
   if (!created.IsOk()) return created;
   Discard(name);  // a file of the name begun earlier in this pass and never placed
   temporaries_[name] = file->Name();
-  sink = std::make_unique<FileSink>(std::move(file));
+  sink = std::make_unique<FileSink>(std::move(file), sync_);
   return SaveStatus::Ok();
 }
+
+SaveStatus DiskFolder::Written(const std::string& name) { return sync_.Await(name); }
 
 SaveStatus DiskFolder::Place(const std::string& name) {
   const auto found = temporaries_.find(name);
   if (found == temporaries_.end()) return SaveStatus::Error("nothing to place as", folder_ / name);
+  if (SaveStatus written = sync_.Take(name); !written.IsOk()) return written;
   SaveStatus placed = handle_.Rename(found->second, name);
   if (!placed.IsOk()) return placed;
   temporaries_.erase(found);
@@ -121,6 +130,7 @@ SaveStatus DiskFolder::Place(const std::string& name) {
 void DiskFolder::Discard(const std::string& name) {
   const auto found = temporaries_.find(name);
   if (found == temporaries_.end()) return;
+  [[maybe_unused]] const SaveStatus written = sync_.Take(name);
   [[maybe_unused]] const SaveStatus removed = handle_.Remove(found->second);
   temporaries_.erase(found);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/folder_handle.h"
+#include "save/background_sync.h"
 #include "save/save_status.h"
 
 // Where the writers put their bytes. A writer appends text with Write and ends with
@@ -17,9 +18,9 @@ class OutputSink {
  public:
   virtual ~OutputSink() = default;
   virtual SaveStatus Write(std::string_view text) = 0;
-  // Flushes what is buffered, forces the text to the disk and releases the file. Called
-  // once; after a failure of Write it still releases the file (and reports the failure
-  // again).
+  // Flushes what is buffered and releases the file; its text is on the disk before the file
+  // takes its name (OutputFolder::Place). Called once; after a failure of Write it still
+  // releases the file (and reports the failure again).
   virtual SaveStatus Close() = 0;
 };
 
@@ -32,6 +33,9 @@ class OutputFolder {
   virtual ~OutputFolder() = default;
   // Starts a file anew. On failure sink stays empty and the status says why.
   virtual SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) = 0;
+  // Waits until the text of a created file, its sink closed, is on the disk: Ok, or why not
+  // (Place would fail the same way). Place waits for it too.
+  virtual SaveStatus Written(const std::string& /*name*/) { return SaveStatus::Ok(); }
   // Puts a created file, its sink closed, under its name.
   virtual SaveStatus Place(const std::string& name) = 0;
   // Drops the new text of a created file that was not placed; nothing for other names.
@@ -47,8 +51,9 @@ class OutputFolder {
 
 // Files in a folder of the file system. Each file collects its text in a buffer of
 // kBufferBytes and writes it in whole blocks into a temporary beside its name (see
-// TemporaryFile); Close forces it to the disk, Place renames it over the name, Sync forces
-// the folder. Every write, sync and rename is checked.
+// TemporaryFile). Close hands the temporary to a thread that forces it to the disk (see
+// BackgroundSync), so the writer goes on meanwhile; Place waits for that, then renames it
+// over the name; Sync forces the folder. Every write, sync and rename is checked.
 //
 // Nothing is ever written through a symbolic link, and no input file is ever written: the
 // folder is opened without following a link (a folder that is a link fails), and a folder
@@ -68,6 +73,7 @@ class DiskFolder final : public OutputFolder {
   DiskFolder& operator=(const DiskFolder&) = delete;
 
   SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
+  SaveStatus Written(const std::string& name) override;
   SaveStatus Place(const std::string& name) override;
   void Discard(const std::string& name) override;
   SaveStatus Remove(const std::string& name) override;
@@ -85,4 +91,5 @@ class DiskFolder final : public OutputFolder {
   FolderHandle handle_;
   std::vector<FileIdentity> inputFiles_;
   std::map<std::string, std::string> temporaries_;  // name -> its temporary, until placed
+  BackgroundSync sync_;                             // ends first: its files refer to handle_
 };

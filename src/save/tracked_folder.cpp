@@ -31,6 +31,11 @@ SaveStatus TrackedFolder::Remove(const std::string& name) {
 }
 
 SaveStatus TrackedFolder::PlaceAll() {
+  // Every file must be on the disk before the first takes its name: a monitor's files change
+  // together or not at all. The wait holds no lock, so the workers go on creating files.
+  for (const std::string& name : created_) {
+    if (SaveStatus written = folder_.Written(name); !written.IsOk()) return written;
+  }
   std::lock_guard lock(guard_);
   if (created_.empty() && removals_.empty()) return SaveStatus::Ok();  // a monitor without files
   while (!created_.empty()) {

@@ -25,9 +25,10 @@ class TrackedFolder final : public OutputFolder {
   // The name is removed by PlaceAll.
   SaveStatus Remove(const std::string& name) override;
 
-  // Places every file created and not discarded, removes the names to remove, then syncs
-  // the folder (when anything changed). Stops at the first failure; what is still held
-  // back stays for DiscardAll.
+  // Waits until every file created and not discarded is on the disk, places them, removes
+  // the names to remove, then syncs the folder (when anything changed). Stops at the first
+  // failure (none is placed when one did not reach the disk); what is still held back stays
+  // for DiscardAll.
   SaveStatus PlaceAll();
   // Drops every file created and not placed; the names keep what they held.
   void DiscardAll();

@@ -1,0 +1,90 @@
+#include "save/background_sync.h"
+
+#include <system_error>
+
+namespace {
+
+SaveStatus SyncAndClose(TemporaryFile& file) {
+  SaveStatus synced = file.Sync();
+  SaveStatus closed = file.Close();
+  return synced.IsOk() ? std::move(closed) : std::move(synced);
+}
+
+}  // namespace
+
+BackgroundSync::~BackgroundSync() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    changed_.notify_all();
+  }
+  if (thread_.joinable()) thread_.join();
+}
+
+void BackgroundSync::Hand(const std::string& name, std::unique_ptr<TemporaryFile> file) {
+  std::unique_lock lock(mutex_);
+  ended_.erase(name);
+  if (!thread_.joinable()) {
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      lock.unlock();
+      SaveStatus ended = SyncAndClose(*file);
+      lock.lock();
+      ended_.insert_or_assign(name, std::move(ended));
+      return;
+    }
+  }
+  changed_.wait(lock, [&] { return waiting_.size() < kMaxWaiting; });
+  waiting_.emplace_back(name, std::move(file));
+  changed_.notify_all();
+}
+
+bool BackgroundSync::Pending(const std::string& name) const {
+  if (inHand_ == name) return true;
+  for (const auto& [waitingName, file] : waiting_) {
+    if (waitingName == name) return true;
+  }
+  return false;
+}
+
+SaveStatus BackgroundSync::Await(const std::string& name) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return !Pending(name); });
+  const auto found = ended_.find(name);
+  return found == ended_.end() ? SaveStatus::Ok() : found->second;
+}
+
+SaveStatus BackgroundSync::Take(const std::string& name) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return !Pending(name); });
+  const auto found = ended_.find(name);
+  if (found == ended_.end()) return SaveStatus::Ok();
+  SaveStatus ended = std::move(found->second);
+  ended_.erase(found);
+  return ended;
+}
+
+void BackgroundSync::AwaitAll() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return waiting_.empty() && !inHand_; });
+}
+
+void BackgroundSync::Run() {
+  std::unique_lock lock(mutex_);
+  while (true) {
+    changed_.wait(lock, [&] { return stopping_ || !waiting_.empty(); });
+    if (waiting_.empty()) return;
+    auto [name, file] = std::move(waiting_.front());
+    waiting_.pop_front();
+    inHand_ = name;
+    changed_.notify_all();  // room for a further file
+    lock.unlock();
+    SaveStatus ended = SyncAndClose(*file);
+    file.reset();
+    lock.lock();
+    ended_.insert_or_assign(name, std::move(ended));
+    inHand_.reset();
+    changed_.notify_all();
+  }
+}
