@@ -93,12 +93,14 @@ Status TemporaryFile::Create(const FolderHandle& folder, const std::string& fina
 }
 
 Status TemporaryFile::Write(std::string_view bytes) {
-  const std::filesystem::path finalPath = folder_->Path() / finalName_;
-  if (fd_ < 0) return Status::Error("write after close:", finalPath);
+  if (fd_ < 0) return Status::Error("write after close:", folder_->Path() / finalName_);
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return PosixError("cannot write", finalPath, written < 0 ? errno : EIO);
+    if (written <= 0) {
+      const int error = written < 0 ? errno : EIO;
+      return PosixError("cannot write", folder_->Path() / finalName_, error);
+    }
     bytes.remove_prefix(static_cast<std::size_t>(written));
     written_ += static_cast<std::uint64_t>(written);
   }
@@ -118,7 +120,10 @@ void TemporaryFile::StartWriteBack() {
 }
 
 Status TemporaryFile::Sync() {
-  if (fd_ >= 0 && ::fsync(fd_) != 0) return PosixError("cannot write", folder_->Path() / finalName_, errno);
+  if (fd_ >= 0 && ::fsync(fd_) != 0) {
+    const int error = errno;
+    return PosixError("cannot write", folder_->Path() / finalName_, error);
+  }
   return Status::Ok();
 }
 
@@ -126,7 +131,10 @@ Status TemporaryFile::Close() {
   if (fd_ < 0) return Status::Ok();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) return PosixError("cannot close", folder_->Path() / finalName_, errno);
+  if (::close(fd) != 0 && errno != EINTR) {
+    const int error = errno;
+    return PosixError("cannot close", folder_->Path() / finalName_, error);
+  }
   return Status::Ok();
 }
 
