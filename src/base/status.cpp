@@ -4,14 +4,14 @@
 
 std::string Status::ToString() const {
   if (IsOk()) return {};
-  std::string text = what_;
-  if (!file_.empty()) {
+  std::string text = What();
+  if (!File().empty()) {
     if (!text.empty()) text += ' ';
-    text += PathText(file_);
+    text += PathText(File());
   }
-  if (!reason_.empty()) {
+  if (!Reason().empty()) {
     if (!text.empty()) text += ": ";
-    text += reason_;
+    text += Reason();
   }
   return text;
 }

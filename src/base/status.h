@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -16,22 +17,36 @@ class [[nodiscard]] Status {
     return Status(std::move(what), std::move(file), std::move(reason));
   }
 
-  bool IsOk() const { return !failed_; }
-  const std::filesystem::path& File() const { return file_; }
-  const std::string& What() const { return what_; }
-  const std::string& Reason() const { return reason_; }
+  // Copied, never moved from: a status keeps its value after std::move, as a plain value does.
+  Status(const Status&) = default;
+  Status& operator=(const Status&) = default;
+
+  bool IsOk() const { return failure_ == nullptr; }
+  const std::filesystem::path& File() const { return Details().file; }
+  const std::string& What() const { return Details().what; }
+  const std::string& Reason() const { return Details().reason; }
 
   // "cannot open /data/Monitor1.txt: Permission denied"; the parts that are empty are left
   // out; empty when fine.
   std::string ToString() const;
 
  private:
+  struct Failure {
+    std::string what;
+    std::filesystem::path file;
+    std::string reason;
+  };
+
   Status() = default;
   Status(std::string what, std::filesystem::path file, std::string reason)
-      : failed_(true), what_(std::move(what)), file_(std::move(file)), reason_(std::move(reason)) {}
+      : failure_(std::make_shared<const Failure>(Failure{std::move(what), std::move(file), std::move(reason)})) {}
 
-  bool failed_ = false;
-  std::string what_;
-  std::filesystem::path file_;
-  std::string reason_;
+  // A fine status has no details: a writer that reports on every row makes and drops one
+  // pointer, not three texts.
+  const Failure& Details() const {
+    static const Failure kNone;
+    return failure_ ? *failure_ : kNone;
+  }
+
+  std::shared_ptr<const Failure> failure_;
 };
