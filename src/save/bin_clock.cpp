@@ -27,10 +27,9 @@ void BinClock::NewDay(std::int64_t seconds) {
   valid_ = true;
 }
 
-void BinClock::Set(std::int64_t seconds) {
-  if (!valid_ || seconds < dayStart_ || SaturatingSubtract(seconds, dayStart_) >= kDaySeconds) {
-    NewDay(seconds);
-  }
+bool BinClock::Set(std::int64_t seconds) {
+  const bool newDay = !valid_ || seconds < dayStart_ || SaturatingSubtract(seconds, dayStart_) >= kDaySeconds;
+  if (newDay) NewDay(seconds);
   const std::int64_t ofDay = seconds - dayStart_;  // within one day now
   const std::int64_t hours = ofDay / 3600;
   const std::int64_t minutes = ofDay / 60 % 60;
@@ -43,4 +42,5 @@ void BinClock::Set(std::int64_t seconds) {
   TwoDigits(legacyTime_, hours);
   TwoDigits(legacyTime_ + 2, minutes);
   TwoDigits(legacyTime_ + 4, secs);
+  return newDay;
 }

@@ -9,8 +9,8 @@
 // is formatted per bin.
 class BinClock {
  public:
-  // Moves to a second count.
-  void Set(std::int64_t seconds);
+  // Moves to a second count; true when the date texts changed (or were made for the first time).
+  bool Set(std::int64_t seconds);
 
   std::string_view Date() const { return date_; }                   // "5 Mar 24"
   std::string_view Time() const { return {time_, 8}; }              // "09:07:00"

@@ -12,6 +12,8 @@ namespace {
 // Texts are copied in moves of this many bytes, so that a short text costs no call.
 constexpr std::size_t kPad = 32;
 
+constexpr std::size_t kTimeBytes = 8;  // "09:07:00"
+
 // "\t" and the decimal digits of every value below kTabbedLimit in the first bytes of an
 // entry, the length of that text in its last byte. A field is then one load, one store of
 // all eight bytes and one add, whatever its length; the bytes past the text are
@@ -72,9 +74,12 @@ MonitorRowText::MonitorRowText(std::string_view htab, std::string_view crlf, con
 
 void MonitorRowText::SetBinEnd(std::int64_t binEnd) {
   // The date text changes once a day; the time of day is formatted once per bin, and the
-  // lines of a bin share the text.
-  clock_.Set(binEnd);
+  // lines of a bin share the text. Within a day only the time, the last 8 bytes, changes.
   std::string& text = dateTime_.bytes;
+  if (!clock_.Set(binEnd) && dateTime_.size >= kTimeBytes) {
+    std::memcpy(text.data() + dateTime_.size - kTimeBytes, clock_.Time().data(), kTimeBytes);
+    return;
+  }
   text.assign(htab_).append(clock_.Date()).append(htab_).append(clock_.Time());
   dateTime_.size = text.size();
   text.resize(text.size() + kPad, '\0');
