@@ -1,5 +1,6 @@
 #include "save/background_sync.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace {
@@ -63,6 +64,25 @@ SaveStatus BackgroundSync::Take(const std::string& name) {
   SaveStatus ended = std::move(found->second);
   ended_.erase(found);
   return ended;
+}
+
+void BackgroundSync::Drop(const std::string& name) {
+  std::unique_ptr<TemporaryFile> unsynced;
+  {
+    std::unique_lock lock(mutex_);
+    const auto queued = std::find_if(waiting_.begin(), waiting_.end(),
+                                     [&](const auto& item) { return item.first == name; });
+    if (queued != waiting_.end()) {
+      unsynced = std::move(queued->second);
+      waiting_.erase(queued);
+      changed_.notify_all();  // room for a further file
+    }
+    changed_.wait(lock, [&] { return !Pending(name); });
+    ended_.erase(name);
+  }
+  if (unsynced) {
+    [[maybe_unused]] const SaveStatus closed = unsynced->Close();
+  }
 }
 
 void BackgroundSync::AwaitAll() {

@@ -36,6 +36,10 @@ class BackgroundSync {
   SaveStatus Await(const std::string& name);
   // Awaits the name, then drops what is known of it.
   SaveStatus Take(const std::string& name);
+  // Gives up the file handed over under name, whose text is to be dropped: one still
+  // waiting is closed without being synced, one being synced is waited for. Then forgets
+  // the name.
+  void Drop(const std::string& name);
   // Waits until every file handed over is synced and closed.
   void AwaitAll();
 

@@ -57,6 +57,8 @@ DiskFolder::DiskFolder(std::filesystem::path folder, std::filesystem::path input
     : folder_(std::move(folder)), inputFolder_(std::move(inputFolder)) {}
 
 DiskFolder::~DiskFolder() {
+  // What was never placed is dropped: none of it needs to reach the disk.
+  for (const auto& [name, temporary] : temporaries_) sync_.Drop(name);
   sync_.AwaitAll();
   for (const auto& [name, temporary] : temporaries_) {
     [[maybe_unused]] const SaveStatus removed = handle_.Remove(temporary);
@@ -130,7 +132,7 @@ SaveStatus DiskFolder::Place(const std::string& name) {
 void DiskFolder::Discard(const std::string& name) {
   const auto found = temporaries_.find(name);
   if (found == temporaries_.end()) return;
-  [[maybe_unused]] const SaveStatus written = sync_.Take(name);
+  sync_.Drop(name);
   [[maybe_unused]] const SaveStatus removed = handle_.Remove(found->second);
   temporaries_.erase(found);
 }

@@ -1,5 +1,5 @@
 // Files forced to the disk on a thread of their own: every file handed over from several
-// threads, more than may wait at once, ends synced, closed and whole.
+// threads, more than may wait at once, ends synced (or dropped), closed and whole.
 #include "save/background_sync.h"
 
 #include <gtest/gtest.h>
@@ -58,8 +58,9 @@ TEST(BackgroundSync, FilesHandedOverFromSeveralThreadsEndWholeAndClosed) {
           }
           temporaries[thread].push_back(temporary->Name());
           sync.Hand(name, std::move(temporary));
-          // Every other file is waited for at once, the rest later.
+          // Every other file is waited for at once, some are dropped, the rest waited for later.
           if (file % 2 == 0 && !sync.Take(name).IsOk()) failures[thread].push_back(name + " not synced");
+          if (file % 6 == 1) sync.Drop(name);
         }
       });
     }
