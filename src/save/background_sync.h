@@ -34,7 +34,7 @@ class BackgroundSync {
   // Waits until the file handed over under name is synced and closed: Ok, or why not. Ok
   // for a name not handed over (or forgotten).
   SaveStatus Await(const std::string& name);
-  // Awaits the name, then drops what is known of it.
+  // Awaits the name, then forgets it.
   SaveStatus Take(const std::string& name);
   // Gives up the file handed over under name, whose text is to be dropped: one still
   // waiting is closed without being synced, one being synced is waited for. Then forgets

@@ -122,9 +122,11 @@ SaveStatus DiskFolder::Written(const std::string& name) { return sync_.Await(nam
 SaveStatus DiskFolder::Place(const std::string& name) {
   const auto found = temporaries_.find(name);
   if (found == temporaries_.end()) return SaveStatus::Error("nothing to place as", folder_ / name);
-  if (SaveStatus written = sync_.Take(name); !written.IsOk()) return written;
+  // A file whose sync failed stays unplaced however often it is placed.
+  if (SaveStatus written = sync_.Await(name); !written.IsOk()) return written;
   SaveStatus placed = handle_.Rename(found->second, name);
   if (!placed.IsOk()) return placed;
+  [[maybe_unused]] const SaveStatus synced = sync_.Take(name);
   temporaries_.erase(found);
   return SaveStatus::Ok();
 }
