@@ -325,6 +325,20 @@ inline std::uint32_t FieldToEnd4(const char* end, std::size_t length) {
   return (Load4(end - 4) ^ kZeroDigits4) & (~0u << TopShift(length));
 }
 
+// A field read as one to four plain digits, the usual content of every numeric column of
+// a recording. plain is false for anything else (empty, longer, a sign, a point, other
+// bytes); value is then meaningless and the field is to be read by the full scanner.
+struct ShortField {
+  std::uint32_t value;
+  bool plain;
+};
+
+// digits: the field's word from FieldFromStart4 or FieldToEnd4. No branch on the bytes, so
+// a line of short numbers runs straight through.
+inline ShortField ReadShortField(std::uint32_t digits, std::size_t length) {
+  return {FourDigits(digits), NonDigitMarks4(digits) == 0 && length - 1 < 4};
+}
+
 // Whether c is one of "0" to "9".
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} <= 9; }
 

@@ -10,20 +10,6 @@
 
 namespace {
 
-// A field read as one to four plain digits, the usual content of every numeric column of
-// a recording. plain is false for anything else (empty, longer, a sign, a point, other
-// bytes); value is then meaningless and the field is to be read by the full scanner.
-struct ShortField {
-  std::uint32_t value;
-  bool plain;
-};
-
-// digits: the field's bytes XORed with '0' in the high length bytes of the word, zero digits
-// below them. No branch on the bytes, so a line of short numbers runs straight through.
-ShortField ReadShortField(std::uint32_t digits, std::size_t length) {
-  return {byte_tricks::FourDigits(digits), byte_tricks::NonDigitMarks4(digits) == 0 && length - 1 < 4};
-}
-
 // Columns 5 to 42 end at least 4 bytes into the line (a separator ends each column before
 // them), so the 4 bytes up to their end can always be loaded; columns 1 to 4 are followed
 // by at least 38 separators, so the 4 bytes from their start can.
@@ -62,7 +48,7 @@ bool SplitAndRead(std::string_view line, char sep, MonitorReading& out) {
   // byte by byte, it would wait for those stores.
   std::uint64_t mask = 0;
   const auto take = [&](int column, std::size_t end, std::uint32_t digits) {
-    const ShortField field = ReadShortField(digits, end - begin);
+    const byte_tricks::ShortField field = byte_tricks::ReadShortField(digits, end - begin);
     if (kAllColumns || column < kFirstCountColumn) {
       out.Fields[column] = std::string_view(data + begin, end - begin);
       out.Values[column] = field.value;

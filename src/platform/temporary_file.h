@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,8 @@ class TemporaryFile {
 
  private:
   void StartWriteBack();
+  // The final name's path, which failures name; made only for a failure.
+  std::filesystem::path FinalPath() const { return folder_->Path() / finalName_; }
 
   const FolderHandle* folder_ = nullptr;
   int fd_ = -1;

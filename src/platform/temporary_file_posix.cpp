@@ -93,13 +93,13 @@ Status TemporaryFile::Create(const FolderHandle& folder, const std::string& fina
 }
 
 Status TemporaryFile::Write(std::string_view bytes) {
-  if (fd_ < 0) return Status::Error("write after close:", folder_->Path() / finalName_);
+  if (fd_ < 0) return Status::Error("write after close:", FinalPath());
   while (!bytes.empty()) {
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int error = written < 0 ? errno : EIO;
-      return PosixError("cannot write", folder_->Path() / finalName_, error);
+      return PosixError("cannot write", FinalPath(), error);
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
     written_ += static_cast<std::uint64_t>(written);
@@ -122,7 +122,7 @@ void TemporaryFile::StartWriteBack() {
 Status TemporaryFile::Sync() {
   if (fd_ >= 0 && ::fsync(fd_) != 0) {
     const int error = errno;
-    return PosixError("cannot write", folder_->Path() / finalName_, error);
+    return PosixError("cannot write", FinalPath(), error);
   }
   return Status::Ok();
 }
@@ -133,7 +133,7 @@ Status TemporaryFile::Close() {
   fd_ = -1;
   if (::close(fd) != 0 && errno != EINTR) {
     const int error = errno;
-    return PosixError("cannot close", folder_->Path() / finalName_, error);
+    return PosixError("cannot close", FinalPath(), error);
   }
   return Status::Ok();
 }

@@ -6,9 +6,9 @@
 namespace {
 
 SaveStatus SyncAndClose(TemporaryFile& file) {
-  SaveStatus synced = file.Sync();
-  SaveStatus closed = file.Close();
-  return synced.IsOk() ? std::move(closed) : std::move(synced);
+  const SaveStatus synced = file.Sync();
+  const SaveStatus closed = file.Close();
+  return synced.IsOk() ? closed : synced;
 }
 
 }  // namespace
@@ -56,17 +56,7 @@ SaveStatus BackgroundSync::Await(const std::string& name) {
   return found == ended_.end() ? SaveStatus::Ok() : found->second;
 }
 
-SaveStatus BackgroundSync::Take(const std::string& name) {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return !Pending(name); });
-  const auto found = ended_.find(name);
-  if (found == ended_.end()) return SaveStatus::Ok();
-  SaveStatus ended = std::move(found->second);
-  ended_.erase(found);
-  return ended;
-}
-
-void BackgroundSync::Drop(const std::string& name) {
+void BackgroundSync::Forget(const std::string& name) {
   std::unique_ptr<TemporaryFile> unsynced;
   {
     std::unique_lock lock(mutex_);
@@ -83,11 +73,6 @@ void BackgroundSync::Drop(const std::string& name) {
   if (unsynced) {
     [[maybe_unused]] const SaveStatus closed = unsynced->Close();
   }
-}
-
-void BackgroundSync::AwaitAll() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return waiting_.empty() && !inHand_; });
 }
 
 void BackgroundSync::Run() {

@@ -34,14 +34,10 @@ class BackgroundSync {
   // Waits until the file handed over under name is synced and closed: Ok, or why not. Ok
   // for a name not handed over (or forgotten).
   SaveStatus Await(const std::string& name);
-  // Awaits the name, then forgets it.
-  SaveStatus Take(const std::string& name);
-  // Gives up the file handed over under name, whose text is to be dropped: one still
-  // waiting is closed without being synced, one being synced is waited for. Then forgets
-  // the name.
-  void Drop(const std::string& name);
-  // Waits until every file handed over is synced and closed.
-  void AwaitAll();
+  // Lets go of the name, once its file took its name or its text is to be dropped: a file
+  // still waiting is closed without being synced, one being synced is waited for, and how
+  // it ended is forgotten.
+  void Forget(const std::string& name);
 
  private:
   void Run();

@@ -58,9 +58,8 @@ DiskFolder::DiskFolder(std::filesystem::path folder, std::filesystem::path input
 
 DiskFolder::~DiskFolder() {
   // What was never placed is dropped: none of it needs to reach the disk.
-  for (const auto& [name, temporary] : temporaries_) sync_.Drop(name);
-  sync_.AwaitAll();
   for (const auto& [name, temporary] : temporaries_) {
+    sync_.Forget(name);
     [[maybe_unused]] const SaveStatus removed = handle_.Remove(temporary);
   }
 }
@@ -126,7 +125,7 @@ SaveStatus DiskFolder::Place(const std::string& name) {
   if (SaveStatus written = sync_.Await(name); !written.IsOk()) return written;
   SaveStatus placed = handle_.Rename(found->second, name);
   if (!placed.IsOk()) return placed;
-  [[maybe_unused]] const SaveStatus synced = sync_.Take(name);
+  sync_.Forget(name);
   temporaries_.erase(found);
   return SaveStatus::Ok();
 }
@@ -134,7 +133,7 @@ SaveStatus DiskFolder::Place(const std::string& name) {
 void DiskFolder::Discard(const std::string& name) {
   const auto found = temporaries_.find(name);
   if (found == temporaries_.end()) return;
-  sync_.Drop(name);
+  sync_.Forget(name);
   [[maybe_unused]] const SaveStatus removed = handle_.Remove(found->second);
   temporaries_.erase(found);
 }

@@ -20,10 +20,9 @@ bool FindLeadingCuts(std::string_view line, SeparatorOffsets& cuts) {
 // Column 4's value, read as one to four plain digits first, its usual form. The 4 bytes
 // from its start can be loaded: at least 38 separators follow it.
 std::int64_t StatusValue(std::string_view field) {
-  const std::size_t length = field.size();
-  const std::uint32_t digits = byte_tricks::FieldFromStart4(field.data(), length);
-  if (length - 1 < 4 && byte_tricks::NonDigitMarks4(digits) == 0) return byte_tricks::FourDigits(digits);
-  return FieldValue(field);
+  const byte_tricks::ShortField plain = byte_tricks::ReadShortField(
+      byte_tricks::FieldFromStart4(field.data(), field.size()), field.size());
+  return plain.plain ? plain.value : FieldValue(field);
 }
 
 }  // namespace

@@ -58,9 +58,13 @@ TEST(BackgroundSync, FilesHandedOverFromSeveralThreadsEndWholeAndClosed) {
           }
           temporaries[thread].push_back(temporary->Name());
           sync.Hand(name, std::move(temporary));
-          // Every other file is waited for at once, some are dropped, the rest waited for later.
-          if (file % 2 == 0 && !sync.Take(name).IsOk()) failures[thread].push_back(name + " not synced");
-          if (file % 6 == 1) sync.Drop(name);
+          // Every other file is waited for at once, some are let go unsynced, the rest waited
+          // for later.
+          if (file % 2 == 0) {
+            if (!sync.Await(name).IsOk()) failures[thread].push_back(name + " not synced");
+            sync.Forget(name);
+          }
+          if (file % 6 == 1) sync.Forget(name);
         }
       });
     }
@@ -71,9 +75,8 @@ TEST(BackgroundSync, FilesHandedOverFromSeveralThreadsEndWholeAndClosed) {
         EXPECT_TRUE(sync.Await(name).IsOk()) << name;
       }
     }
-    sync.AwaitAll();
     EXPECT_EQ(OpenDescriptors(), openBefore) << "every file handed over is closed";
-    EXPECT_TRUE(sync.Take("never handed over").IsOk());
+    EXPECT_TRUE(sync.Await("never handed over").IsOk());
   }
   for (int thread = 0; thread < kThreads; ++thread) {
     EXPECT_TRUE(failures[thread].empty()) << failures[thread].front();
