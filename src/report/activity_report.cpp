@@ -13,6 +13,8 @@
 #include "model/monitor_file.h"
 #include "model/time_texts.h"
 #include "report/file_binning.h"
+#include "report/file_glance.h"
+#include "report/file_reading.h"
 #include "report/minute_reader.h"
 #include "run/bin_lengths.h"
 #include "run/monitor_pool.h"
@@ -64,7 +66,7 @@ void ListFiles(const RunState& state, const std::filesystem::path& folder, Activ
   }
 }
 
-using FileWork = std::function<void(MonitorActivity&, MonitorReport&, std::size_t worker)>;
+using FileWork = std::function<void(std::size_t file, MonitorReport&, std::size_t worker)>;
 
 // Runs work over the chosen files of the report on the worker pool, one file per item,
 // and shows each file's progress in file order. A file that cannot be read keeps its
@@ -78,9 +80,8 @@ PassEnd RunOverFiles(const RunState& state, const PassSignals& passSignals, Acti
   items.workers = PassWorkerCount(state.WorkerCount, chosen.size());
   items.monitorOf = [&](std::size_t item) { return reports[item]->Monitor(); };
   items.work = [&](std::size_t item, std::size_t worker) {
-    MonitorActivity& activity = report.files[chosen[item]];
-    reports[item]->WriteStatus("Report " + MonitorBaseName(activity.monitor) + " ...");
-    work(activity, *reports[item], worker);
+    reports[item]->WriteStatus("Report " + MonitorBaseName(reports[item]->Monitor()) + " ...");
+    work(chosen[item], *reports[item], worker);
     return Status::Ok();
   };
   items.watch = [&](std::size_t item) { display.Watch(*reports[item]); };
@@ -89,19 +90,6 @@ PassEnd RunOverFiles(const RunState& state, const PassSignals& passSignals, Acti
     return worked;
   };
   return RunPassItems(passSignals, items);
-}
-
-void ScanFile(const PassSignals& passSignals, MonitorActivity& activity, MonitorReport& counts) {
-  // A report checks every line whatever the window's Verify box says: its figures stand on
-  // the lines it accepts.
-  static const std::atomic<bool> kVerifyEveryLine{true};
-  ScanTypeList types(activity.types);
-  const Status scanned = ScanMonitorFile(activity.file, kVerifyEveryLine, passSignals, types, counts, activity.totals);
-  if (!scanned.IsOk() && !passSignals.Cancelled()) {
-    activity.failure = ReportFailureText(scanned);
-    activity.totals = FileScanTotals{};
-    activity.types.clear();
-  }
 }
 
 // The scans of the files, in file order: the types met over all files go to allTypes.
@@ -123,13 +111,28 @@ void GatherScans(ActivityReport& report, std::vector<std::int64_t>& spacings, st
   }
 }
 
-// The files of the report that are (lightController) or are not the light controller.
-std::vector<std::size_t> FilesOf(const ActivityReport& report, bool lightController) {
+std::vector<std::size_t> EveryFile(const ActivityReport& report) {
+  std::vector<std::size_t> files(report.files.size());
+  for (std::size_t file = 0; file < files.size(); ++file) files[file] = file;
+  return files;
+}
+
+// The files among those given that are (lightController) or are not the light controller.
+std::vector<std::size_t> FilesOf(const ActivityReport& report, const std::vector<std::size_t>& among,
+                                 bool lightController) {
   std::vector<std::size_t> chosen;
-  for (std::size_t file = 0; file < report.files.size(); ++file) {
+  for (const std::size_t file : among) {
     if ((report.files[file].monitor == kLightControllerMonitor) == lightController) chosen.push_back(file);
   }
   return chosen;
+}
+
+// The files in turns: the light controller first when its minutes give the phases of every
+// monitor's sleep, else all at once.
+std::vector<std::vector<std::size_t>> Turns(const ActivityReport& report, const std::vector<std::size_t>& files,
+                                            bool lightFirst) {
+  if (!lightFirst) return {files};
+  return {FilesOf(report, files, true), FilesOf(report, files, false)};
 }
 
 // The minutes of the rhythm figures: those of the layout's span, at most its last
@@ -160,110 +163,21 @@ void ChooseOwnLayouts(ActivityReport& report, const ReportRequest& request, std:
   }
 }
 
-// The light controller's minutes as lit (a light channel above 0), dark, or without a reading.
-class LightMinutes final : public MinuteSink {
- public:
-  void Minute(std::int64_t, const ChannelCounts* counts) override {
-    signed char lit = -1;
-    if (counts != nullptr) {
-      lit = 0;
-      for (int channel = 0; channel < kLightChannels; ++channel) lit = (*counts)[channel] > 0 ? 1 : lit;
-    }
-    minutes.push_back(lit);
-  }
-  std::vector<signed char> minutes;
-};
-
-bool SameColumns(const ReportLayout& a, const ReportLayout& b) {
-  return a.startTime == b.startTime && a.binLength == b.binLength && a.binCount == b.binCount &&
-         a.binsPerCell == b.binsPerCell;
-}
-
-// The work of the second pass over the files: cells, light minutes or rhythm figures.
-class FileBinning {
- public:
-  FileBinning(const PassSignals& passSignals, ActivityReport& report, const SaveContext& context, bool declared,
-              std::size_t workers)
-      : signals_(passSignals), report_(report), context_(context), declared_(declared) {
-    for (std::size_t worker = 0; worker < workers; ++worker) tools_.push_back(std::make_unique<BinTools>());
-  }
-
-  // Each file is read once: its cells, and with them the light controller's minutes or a
-  // monitor's rhythm figures.
-  void Run(MonitorActivity& activity, MonitorReport& counts, std::size_t worker) {
-    if (!activity.failure.empty()) return;
-    BinTools& tools = *tools_[worker];
-    if (activity.monitor == kLightControllerMonitor) {
-      BinLight(activity, counts, tools);
-      return;
-    }
-    // The light controller's minutes, read before, give the phases of the monitor's sleep.
-    RhythmCollector collector(report_.minutes, report_.actogramBin, report_.phases);
-    MinuteFindings findings;
-    MinuteLines minutes(report_.minutes, collector, findings);
-    activity.failure = BinFileCells(signals_, context_, activity.layout, activity.monitor, activity.file, counts, tools,
-                                    activity.grid, &minutes);
-    if (!activity.failure.empty() || signals_.Cancelled()) return;
-    activity.quiet = FindQuietChannels(activity.grid, activity.layout);
-    const MonitorActivity* light = report_.Light();
-    if (!declared_ && light != nullptr && light->failure.empty() && !SameColumns(activity.layout, report_.layout)) {
-      // The light file was read whole before; should it fail now, the band shows no readings
-      // rather than the monitor a failure that is not its own.
-      MonitorReport lightCounts(kLightControllerMonitor);
-      if (!BinFileCells(signals_, context_, activity.layout, kLightControllerMonitor, light->file, lightCounts, tools,
-                        activity.ownLight)
-               .empty()) {
-        activity.ownLight = ActivityGrid(0);
-      }
-      if (signals_.Cancelled()) return;
-    }
-    activity.repeatedLines = findings.repeatedLines;
-    activity.rhythm = collector.Finish(ReadingsCloseEnoughForSleep(findings));
-  }
-
- private:
-  void BinLight(MonitorActivity& activity, MonitorReport& counts, BinTools& tools) {
-    LightMinutes sink;
-    MinuteFindings findings;
-    MinuteLines minutes(report_.minutes, sink, findings);
-    activity.failure = BinFileCells(signals_, context_, activity.layout, activity.monitor, activity.file, counts, tools,
-                                    activity.grid, declared_ ? nullptr : &minutes);
-    if (declared_ || !activity.failure.empty() || signals_.Cancelled()) return;
-    report_.phases = LightPhases::FromMinutes(report_.minutes.firstEnd, std::move(sink.minutes));
-  }
-
-  const PassSignals& signals_;
-  ActivityReport& report_;
-  const SaveContext& context_;
-  const bool declared_;
-  std::vector<std::unique_ptr<BinTools>> tools_;
-};
-
-PassEnd BuildReport(RunState& state, const PassSignals& passSignals, const ReportRequest& request,
-                    ActivityReport& report) {
-  report = ActivityReport{};
-  report.madeAt = GetTime();
-  report.folder = state.InputFolder.Get();
-  if (report.folder.empty()) return PassEnd::Failed(Status::Error("no input folder"));
+// Lays the report out from the scans of its files: its columns, the drawn type (context),
+// each file's own columns and the minutes of the rhythm figures. False when there is
+// nothing to draw: the layout is then empty.
+bool ShapeReport(const ReportRequest& request, ActivityReport& report, SaveContext& context) {
+  report.anyReading = false;
+  report.layout = ReportLayout{};
   report.layout.startTime = kNoReadingSeconds;
   report.layout.stopTime = 0;
-  ListFiles(state, report.folder, report);
-  InHandDisplay display(state.Pending, state.Progress, PassSide::kScan);
-  const auto scan = [&](MonitorActivity& activity, MonitorReport& counts, std::size_t) {
-    ScanFile(passSignals, activity, counts);
-  };
-  std::vector<std::size_t> everyFile(report.files.size());
-  for (std::size_t file = 0; file < everyFile.size(); ++file) everyFile[file] = file;
-  if (PassEnd scanned = RunOverFiles(state, passSignals, report, display, everyFile, scan); !scanned.IsComplete()) {
-    return scanned;
-  }
   std::vector<std::int64_t> spacings;
   std::vector<std::string> allTypes;
   GatherScans(report, spacings, allTypes);
   if (request.first && request.last) report.anyReading = true;
   if (!report.anyReading) {
     report.layout = ReportLayout{};
-    return PassEnd::Complete();
+    return false;
   }
   const std::int64_t earliest = request.first.value_or(report.layout.startTime);
   const std::int64_t latest = request.last.value_or(report.layout.stopTime);
@@ -272,21 +186,115 @@ PassEnd BuildReport(RunState& state, const PassSignals& passSignals, const Repor
   // A report draws monitor-wide bins: a tube choice draws its type for the whole monitor.
   std::vector<std::string> types{request.types.empty() ? DefaultReportType(allTypes)
                                                        : WithoutTubeWord(request.types.front())};
-  const SaveContext context = NormaliseOutputTypes(types, false);
+  context = NormaliseOutputTypes(types, false);
   report.drawnType = context.types.front();
   ChooseOwnLayouts(report, request, earliest, latest);
   ChooseMinutes(report);
   report.actogramBin = request.actogramBin;
+  return true;
+}
+
+// The report as the first lines and the last lines of its files lay it out, or none when
+// they hold no reading.
+std::optional<ActivityReport> GuessShape(const ReportRequest& request, const ActivityReport& report,
+                                         SaveContext& context) {
+  ActivityReport guess;
+  guess.files = report.files;
+  for (MonitorActivity& activity : guess.files) {
+    FileGlance glance = GlanceAtFile(activity.file);
+    activity.totals = glance.totals;
+    activity.types = std::move(glance.types);
+  }
+  if (!ShapeReport(request, guess, context)) return std::nullopt;
+  return guess;
+}
+
+bool SameMinutes(const MinuteRange& a, const MinuteRange& b) {
+  return a.firstEnd == b.firstEnd && a.lastEnd == b.lastEnd;
+}
+
+// Takes the bins that the scanning reading made by the guessed shape for every file whose
+// shape that was, and gives the files that are to be binned again. The light controller's
+// phases stand when it was binned by its shape (or failed, or the phases are declared);
+// else every monitor is binned again after it.
+std::vector<std::size_t> TakeFirstBins(ActivityReport& report, const std::optional<ActivityReport>& guess,
+                                       const SaveContext& guessContext, const SaveContext& context, bool declared,
+                                       ScanningRead& reads) {
+  const bool sameShape = guess && SameColumns(guess->layout, report.layout) &&
+                         SameMinutes(guess->minutes, report.minutes) && guessContext.keys == context.keys &&
+                         guessContext.mode == context.mode;
+  const auto binnedAsShaped = [&](std::size_t file) {
+    return sameShape && reads.Bins(file).done && SameColumns(guess->files[file].layout, report.files[file].layout);
+  };
+  const MonitorActivity* light = report.Light();
+  bool phasesStand = true;
+  if (!declared && light != nullptr) {
+    // A light controller that cannot be read gives no phases.
+    phasesStand = light->failure.empty() && binnedAsShaped(static_cast<std::size_t>(light - report.files.data()));
+    if (!phasesStand) report.phases = LightPhases{};
+  }
+  std::vector<std::size_t> again;
+  for (std::size_t file = 0; file < report.files.size(); ++file) {
+    MonitorActivity& activity = report.files[file];
+    if (!activity.failure.empty()) continue;
+    const bool lightController = activity.monitor == kLightControllerMonitor;
+    // A monitor with columns of its own also takes the light controller in them.
+    const bool ownLight = !declared && light != nullptr && light->failure.empty() &&
+                          !SameColumns(activity.layout, report.layout);
+    if (!binnedAsShaped(file) || (!lightController && ((!phasesStand && light->failure.empty()) || ownLight))) {
+      again.push_back(file);
+      continue;
+    }
+    FirstBins& bins = reads.Bins(file);
+    activity.grid = std::move(bins.grid);
+    if (lightController) continue;
+    activity.quiet = FindQuietChannels(activity.grid, activity.layout);
+    activity.repeatedLines = bins.repeatedLines;
+    activity.rhythm = std::move(bins.rhythm);
+  }
+  return again;
+}
+
+PassEnd BuildReport(RunState& state, const PassSignals& passSignals, const ReportRequest& request,
+                    ActivityReport& report) {
+  report = ActivityReport{};
+  report.madeAt = GetTime();
+  report.folder = state.InputFolder.Get();
+  if (report.folder.empty()) return PassEnd::Failed(Status::Error("no input folder"));
+  ListFiles(state, report.folder, report);
   const bool declared = request.lightsOn && request.lightSeconds;
   if (declared) report.phases = LightPhases::Declared(*request.lightsOn, *request.lightSeconds);
-  FileBinning binning(passSignals, report, context, declared, PassWorkerCount(state.WorkerCount, report.files.size()));
-  const FileWork bin = [&](MonitorActivity& activity, MonitorReport& counts, std::size_t worker) {
-    binning.Run(activity, counts, worker);
+  const std::size_t workers = PassWorkerCount(state.WorkerCount, report.files.size());
+  InHandDisplay display(state.Pending, state.Progress, PassSide::kScan);
+
+  // Each file is binned in the reading that scans it, by the shape its first and last lines
+  // suggest; a file whose shape the scans then change is binned again.
+  SaveContext guessContext;
+  const std::optional<ActivityReport> guess = GuessShape(request, report, guessContext);
+  ScanningRead reads(passSignals, report, guess ? &*guess : nullptr, guess ? &guessContext : nullptr, declared,
+                     workers);
+  const FileWork scan = [&](std::size_t file, MonitorReport& counts, std::size_t worker) {
+    reads.Run(file, counts, worker);
   };
-  // The light controller first: its minutes give the phases of every monitor's sleep.
-  for (const bool lightController : {true, false}) {
-    PassEnd binned = RunOverFiles(state, passSignals, report, display, FilesOf(report, lightController), bin);
-    if (!binned.IsComplete()) return binned;
+  for (const std::vector<std::size_t>& files : Turns(report, EveryFile(report), guess && !declared)) {
+    if (PassEnd scanned = RunOverFiles(state, passSignals, report, display, files, scan); !scanned.IsComplete()) {
+      return scanned;
+    }
+  }
+  SaveContext context;
+  if (!ShapeReport(request, report, context)) {
+    report.phases = LightPhases{};  // nothing is drawn in them
+    return PassEnd::Complete();
+  }
+  const std::vector<std::size_t> again = TakeFirstBins(report, guess, guessContext, context, declared, reads);
+  FileBinning binning(passSignals, report, context, declared, workers);
+  const FileWork bin = [&](std::size_t file, MonitorReport& counts, std::size_t worker) {
+    binning.Run(report.files[file], counts, worker);
+  };
+  for (const std::vector<std::size_t>& files : Turns(report, again, true)) {
+    if (PassEnd binned = RunOverFiles(state, passSignals, report, display, files, bin); !binned.IsComplete()) {
+      return binned;
+    }
   }
   return PassEnd::Complete();
 }

@@ -26,11 +26,19 @@ std::string BinFileCells(const PassSignals& passSignals, const SaveContext& cont
   if (const Status opened = tools.reader.Open(file, &passSignals.CancelFlag()); !opened.IsOk()) {
     return ReportFailureText(opened);
   }
+  FileChosenLines lines(tools.reader, context.keys);
+  return BinLinesIntoCells(passSignals, context, layout, monitor, lines, counts, tools.tables, grid, minutes);
+}
+
+std::string BinLinesIntoCells(const PassSignals& passSignals, const SaveContext& context, const ReportLayout& layout,
+                              int monitor, ChosenLines& lines, MonitorReport& counts, BinTables& tables,
+                              ActivityGrid& grid, MinuteLines* minutes) {
+  grid = ActivityGrid(layout.columns);
   const BinLoopSettings settings{monitor, layout.startTime, layout.stopTime, layout.binLength, true};
   SaveTally tally;
   GridBinWriter writer(layout, tally, grid);
-  const SaveStatus binned = BinMonitorFile(tools.reader, context, settings, tools.tables, &writer, passSignals, counts,
-                                           tally, minutes);
+  const SaveStatus binned = BinMonitorFile(lines, context, settings, tables, &writer, passSignals, counts, tally,
+                                           minutes);
   if (passSignals.Cancelled()) return "";
   if (!binned.IsOk()) {
     grid = ActivityGrid(0);
@@ -38,8 +46,8 @@ std::string BinFileCells(const PassSignals& passSignals, const SaveContext& cont
   }
   if (minutes == nullptr) return "";
   // The bin loop stops after the last bin; the minutes take the lines after it too.
-  const Status rest = minutes->ReadRest(tools.reader, context.keys.front());
+  const Status rest = minutes->ReadRest(lines);
   if (!rest.IsOk()) return passSignals.Cancelled() ? "" : ReportFailureText(rest);
-  if (!tools.reader.Cancelled() && !passSignals.Cancelled()) minutes->Finish();
+  if (!lines.Reader().Cancelled() && !passSignals.Cancelled()) minutes->Finish();
   return "";
 }

@@ -10,6 +10,7 @@
 #include "report/report_layout.h"
 #include "run/pass_signals.h"
 #include "save/bin_tables.h"
+#include "save/chosen_lines.h"
 #include "save/save_context.h"
 
 class MonitorReport;
@@ -32,3 +33,9 @@ std::string ReportFailureText(const Status& status);
 std::string BinFileCells(const PassSignals& passSignals, const SaveContext& context, const ReportLayout& layout,
                          int monitor, const std::filesystem::path& file, MonitorReport& counts, BinTools& tools,
                          ActivityGrid& grid, MinuteLines* minutes = nullptr);
+
+// BinFileCells over lines that some other work reads from the file: the reader is neither
+// opened nor closed here.
+std::string BinLinesIntoCells(const PassSignals& passSignals, const SaveContext& context, const ReportLayout& layout,
+                              int monitor, ChosenLines& lines, MonitorReport& counts, BinTables& tables,
+                              ActivityGrid& grid, MinuteLines* minutes);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/held_text.h"
 #include "model/line_rules.h"
@@ -112,14 +113,12 @@ void MinuteLines::ChosenLine(const SaveLine& line, int place) {
   if (place == 0) binner_->Take(line, memo_);
 }
 
-Status MinuteLines::ReadRest(LineReader& reader, TypeKey type) {
+Status MinuteLines::ReadRest(ChosenLines& lines) {
   SaveLine line;
-  std::string_view text;
-  while (reader.ReadLine(text)) {
-    if (reader.LineUnfinished()) continue;
-    // Column 8 as the save reads it: "0" stands for "Ct".
-    if (ParseSaveLine(text, line) && TypeKeyOfLine(line.typeText) == type) binner_->Take(line, memo_);
-  }
+  int place = 0;
+  std::int64_t ignored = 0;
+  while (lines.Next(line, place, ignored)) ChosenLine(line, place);
+  const LineReader& reader = lines.Reader();
   return reader.Failed() ? reader.ReadError() : Status::Ok();
 }
 
@@ -134,7 +133,9 @@ std::int64_t MinuteEndOf(std::int64_t seconds) {
 Status ReadMinutes(LineReader& reader, TypeKey type, const MinuteRange& range, const std::atomic<bool>& cancel,
                    MinuteSink& sink, MinuteFindings& findings) {
   MinuteLines lines(range, sink, findings);
-  const Status read = lines.ReadRest(reader, type);
+  const std::vector<TypeKey> keys{type};
+  FileChosenLines chosen(reader, keys);
+  const Status read = lines.ReadRest(chosen);
   if (!read.IsOk()) return read;
   if (reader.Cancelled() || cancel.load()) return Status::Ok();
   lines.Finish();

@@ -10,6 +10,7 @@
 #include "model/line_reader.h"
 #include "model/monitor_format.h"
 #include "model/monitor_line.h"
+#include "save/chosen_lines.h"
 #include "save/save_line_tap.h"
 
 using ChannelCounts = std::array<std::int64_t, kChannelCount>;
@@ -52,9 +53,9 @@ class MinuteLines final : public SaveLineTap {
 
   // A line of the type: the chosen types' first place. Lines of other places are left out.
   void ChosenLine(const SaveLine& line, int place) override;
-  // Takes the rest of the reader's lines that are valid and of the given type. Fails when
-  // the file cannot be read; stops quietly when the reader sees its cancel flag.
-  Status ReadRest(LineReader& reader, TypeKey type);
+  // Takes the rest of the lines of the chosen types' first place. Fails when the file cannot
+  // be read; stops quietly when the reader sees its cancel flag.
+  Status ReadRest(ChosenLines& lines);
   // Bins the reading in hand and hands over the minutes up to the range's end; once, after
   // the file's last line, and not after a cancel.
   void Finish();

@@ -12,7 +12,7 @@ namespace {
 
 class BinLoop {
  public:
-  BinLoop(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings, BinTables& tables,
+  BinLoop(ChosenLines& lines, const SaveContext& context, const BinLoopSettings& settings, BinTables& tables,
           BinWriter* writer, const PassSignals& passSignals, MonitorReport& report, SaveTally& tally, SaveLineTap* tap)
       : settings_(settings),
         tables_(tables),
@@ -20,7 +20,7 @@ class BinLoop {
         signals_(passSignals),
         report_(report),
         tally_(tally),
-        assembler_(reader, context, tables, tally, tap),
+        assembler_(lines, context, tables, tally, tap),
         activeRows_(ActiveRowCount(context)) {}
 
   SaveStatus Run();
@@ -156,9 +156,9 @@ std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count) {
   return quotient;
 }
 
-SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings,
+SaveStatus BinMonitorFile(ChosenLines& lines, const SaveContext& context, const BinLoopSettings& settings,
                           BinTables& tables, BinWriter* writer, const PassSignals& passSignals, MonitorReport& report,
                           SaveTally& tally, SaveLineTap* tap) {
-  BinLoop loop(reader, context, settings, tables, writer, passSignals, report, tally, tap);
+  BinLoop loop(lines, context, settings, tables, writer, passSignals, report, tally, tap);
   return loop.Run();
 }

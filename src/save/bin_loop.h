@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "model/line_reader.h"
 #include "run/pass_signals.h"
 #include "save/bin_tables.h"
 #include "save/bin_writer.h"
+#include "save/chosen_lines.h"
 #include "save/save_context.h"
 #include "save/save_line_tap.h"
 #include "save/save_status.h"
@@ -26,18 +26,17 @@ struct BinLoopSettings {
 // alone in Channel mode.
 int ActiveRowCount(const SaveContext& context);
 
-// Bins one monitor file. Bin k ends at startTime + k x updateInt and takes the readings
-// after its start (end - updateInt) up to and including its end; readings at or before the
-// current bin's start are discarded. Every bin up to the last one ending at or before
-// stopTime is completed once, handed to writer (none in a preview), counted in tally.bins
-// and in report's count (the window's SaveBinCountText). The end of the data is no reading at all: the bins
-// after it are skips, whatever their times. Clears the tables first; leaves the TubeSeen
+// Bins the chosen lines of one monitor file (the context's types). Bin k ends at startTime + k x updateInt and takes
+// the readings after its start (end - updateInt) up to and including its end; readings at or before the current bin's
+// start are discarded. Every bin up to the last one ending at or before stopTime is completed once, handed to writer
+// (none in a preview), counted in tally.bins and in report's count (the window's SaveBinCountText). The end of the data
+// is no reading at all: the bins after it are skips, whatever their times. Clears the tables first; leaves the TubeSeen
 // flags of the rows that received a line. A bin's readings and error readings are counted
 // in tally before the bin is handed to writer; the afterSaveBin hook follows every bin.
 // Stops after the step in which the cancel is seen, or at once when the reader sees it
 // between blocks; fails when the file cannot be read or a bin cannot be written. A tap, when
 // given, sees every chosen line the loop reads (it may stop before the file's end).
-SaveStatus BinMonitorFile(LineReader& reader, const SaveContext& context, const BinLoopSettings& settings,
+SaveStatus BinMonitorFile(ChosenLines& lines, const SaveContext& context, const BinLoopSettings& settings,
                           BinTables& tables, BinWriter* writer, const PassSignals& passSignals, MonitorReport& report,
                           SaveTally& tally, SaveLineTap* tap = nullptr);
 

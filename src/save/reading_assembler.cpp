@@ -8,23 +8,9 @@
 #include "model/time_texts.h"
 #include "save/output_modes.h"
 
-int ReadingAssembler::TypePlace(std::string_view column8) {
-  if (const int* known = spellings_.Find(column8)) return *known;
-  const TypeKey key = TypeKeyOfLine(column8);
-  const auto found = std::find(context_.keys.begin(), context_.keys.end(), key);
-  const int place = found == context_.keys.end() ? -1 : static_cast<int>(found - context_.keys.begin());
-  spellings_.Keep(column8, place);
-  return place;
-}
-
-ReadingAssembler::ReadingAssembler(LineReader& reader, const SaveContext& context, BinTables& tables, SaveTally& tally,
+ReadingAssembler::ReadingAssembler(ChosenLines& lines, const SaveContext& context, BinTables& tables, SaveTally& tally,
                                    SaveLineTap* tap)
-    : reader_(reader),
-      context_(context),
-      tables_(tables),
-      tally_(tally),
-      tap_(tap),
-      rowsByType_(ModeRow(context.mode).rowsByType) {
+    : chosen_(lines), tables_(tables), tally_(tally), tap_(tap), rowsByType_(ModeRow(context.mode).rowsByType) {
   stagedRows_.reserve(kTableRows);
 }
 
@@ -79,27 +65,9 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
     Stage(heldRow_, lines_[heldLine_].values);
     stagedAny = true;
   }
-  std::string_view text;
-  while (reader_.ReadLine(text)) {
-    if (reader_.LineUnfinished()) {
-      ++tally_.ignored;
-      continue;
-    }
-    SaveLine& line = lines_[line_];
-    if (!SplitSaveLine(text, cuts_, line)) {
-      ++tally_.ignored;
-      continue;
-    }
-    // A line of a type not chosen only counts when it is invalid: its counts are judged, not read.
-    const int place = TypePlace(line.typeText);
-    if (place < 0) {
-      if (!SaveCountsNumeric(text, cuts_)) ++tally_.ignored;
-      continue;
-    }
-    if (!ReadSaveCounts(text, cuts_, line)) {
-      ++tally_.ignored;
-      continue;
-    }
+  int place = 0;
+  while (chosen_.Next(lines_[line_], place, tally_.ignored)) {
+    const SaveLine& line = lines_[line_];
     if (tap_ != nullptr) tap_->ChosenLine(line, place);
     const int row = RowOf(line, place);
     const bool sameReading = anyChosenLine_ && SameHeldReadingTexts(texts_[reading_].date, texts_[reading_].time,
@@ -124,10 +92,11 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
     Stage(row, line.values);
     stagedAny = true;
   }
-  if (reader_.Failed()) {
-    return reader_.ReadError();
+  const LineReader& reader = chosen_.Reader();
+  if (reader.Failed()) {
+    return reader.ReadError();
   }
-  reading.cancelled = reader_.Cancelled();
+  reading.cancelled = reader.Cancelled();
   reading.endOfData = !stagedAny;
   reading.seconds = stagedAny ? readingSeconds_ : 0;
   return SaveStatus::Ok();

@@ -8,10 +8,9 @@
 
 #include "model/data_type.h"
 #include "model/held_text.h"
-#include "model/line_reader.h"
 #include "model/monitor_line.h"
-#include "model/spelling_memo.h"
 #include "save/bin_tables.h"
+#include "save/chosen_lines.h"
 #include "save/save_context.h"
 #include "save/save_line_parse.h"
 #include "save/save_line_tap.h"
@@ -30,15 +29,15 @@ struct NextReading {
 // second count the bin range cannot show (IsShowableSeconds) is invalid too: ignored. The line that
 // starts the next reading is held and staged by the next call, so each line is read once.
 // A last line that its writer has not finished yet is ignored like an invalid one.
-// The reader, the tables, the tally and the tap (when given: it sees every chosen line as it
-// is read) must outlive the assembler.
+// The lines, the context, the tables, the tally and the tap (when given: it sees every chosen
+// line as it is read) must outlive the assembler.
 class ReadingAssembler {
  public:
-  ReadingAssembler(LineReader& reader, const SaveContext& context, BinTables& tables, SaveTally& tally,
+  ReadingAssembler(ChosenLines& lines, const SaveContext& context, BinTables& tables, SaveTally& tally,
                    SaveLineTap* tap = nullptr);
 
   // Reads up to the first line of the following reading. Fails only when the file cannot
-  // be read (the reader's error says which file and why).
+  // be read (the lines' reader's error says which file and why).
   SaveStatus Next(NextReading& reading);
 
   // The rows staged since the last ClearStagedRows, each once.
@@ -50,19 +49,15 @@ class ReadingAssembler {
  private:
   // Row of a valid line whose type has the given place in the chosen type list.
   int RowOf(const SaveLine& line, int place) const;
-  // Place of a column 8 text in the chosen type list, or -1.
-  int TypePlace(std::string_view column8);
   void Stage(int row, const TableRow& values);
   void Hold(int row, const SaveLine& line, std::int64_t seconds);
 
-  LineReader& reader_;
-  const SaveContext& context_;
+  ChosenLines& chosen_;
   BinTables& tables_;
   SaveTally& tally_;
   SaveLineTap* const tap_;
   const bool rowsByType_;  // the mode's rows are the chosen types, else tube numbers
 
-  SaveLineCuts cuts_;
   // Lines are read into one slot; a line that starts the next reading is held by reading
   // the lines after it into the other slot, so that its values are not copied aside.
   std::array<SaveLine, 2> lines_;
@@ -84,10 +79,6 @@ class ReadingAssembler {
   std::size_t reading_ = 0;
   std::int64_t readingSeconds_ = 0;
   DateMemo dateCache_;  // the date of the last reading and its second count
-
-  // The places of the last few column 8 spellings seen: a spelling's place never changes
-  // within a pass.
-  SpellingMemo<int> spellings_;
 
   std::array<bool, kTableRows> staged_{};
   std::vector<int> stagedRows_;

@@ -183,7 +183,8 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
   }
   const BinLoopSettings settings{monitor, state_.StartTime, state_.StopTime, state_.UpdateInt, state_.ExtraSum};
   SaveTally tally;
-  SaveStatus binned = BinMonitorFile(reader_, context_, settings, *tables_, writer_.get(), signals_, result.report,
+  FileChosenLines lines(reader_, context_.keys);
+  SaveStatus binned = BinMonitorFile(lines, context_, settings, *tables_, writer_.get(), signals_, result.report,
                                      tally);
   // What was read must still be what the file holds: a file rewritten meanwhile gave bins
   // of two recordings.

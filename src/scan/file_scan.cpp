@@ -45,34 +45,35 @@ void CountUnfinishedLine(FileScanTotals& totals) {
   }
 }
 
-// What the scan keeps from line to line within one file.
-struct LineMemory {
-  DateMemo memo;
-  MonitorReading reading;
-  std::int64_t previousTime = 0;
-};
-
-void JudgeLine(std::string_view line, bool verify, ScanTypeList& types, MonitorReport& report, LineMemory& memory,
-               FileScanTotals& totals) {
-  MonitorReading& reading = memory.reading;
-  if (verify) {
-    ParseMonitorLineChecks(line, totals.lines, memory.memo, reading);  // the rules need no channel value
-  } else {
-    ParseScanLineUnverified(line, totals.lines, memory.memo, reading);
-  }
-  const ScanLineVerdict verdict = JudgeScanLine(reading, verify, memory.previousTime);
-  CountLine(verdict, reading, report, totals);
-  if (verdict.offerDataType) {
-    types.Offer(reading.Fields[kTypeColumn], reading.TubeNumber);
-  }
-}
-
 std::string DateAndTime(std::int64_t seconds) {
   const DateTimeTexts texts = SplitSeconds2String(seconds);
   return texts.date + "  " + texts.time;
 }
 
 }  // namespace
+
+void FileLineJudge::Unfinished() {
+  ++totals_.lines;
+  CountUnfinishedLine(totals_);
+}
+
+void FileLineJudge::Text(std::string_view line, bool verify) {
+  if (verify) {
+    ParseMonitorLineChecks(line, totals_.lines + 1, memo_, reading_);  // the rules need no channel value
+  } else {
+    ParseScanLineUnverified(line, totals_.lines + 1, memo_, reading_);
+  }
+  Parsed(reading_, verify);
+}
+
+void FileLineJudge::Parsed(MonitorReading& reading, bool verify) {
+  reading.LineNumber = ++totals_.lines;
+  const ScanLineVerdict verdict = JudgeScanLine(reading, verify, previousTime_);
+  CountLine(verdict, reading, report_, totals_);
+  if (verdict.offerDataType) {
+    types_.Offer(reading.Fields[kTypeColumn], reading.TubeNumber);
+  }
+}
 
 Status ScanMonitorFile(const std::filesystem::path& file, const std::atomic<bool>& verify,
                        const PassSignals& passSignals, ScanTypeList& types, MonitorReport& report,
@@ -81,19 +82,18 @@ Status ScanMonitorFile(const std::filesystem::path& file, const std::atomic<bool
   if (Status opened = reader.Open(file, &passSignals.CancelFlag()); !opened.IsOk()) {
     return opened;
   }
-  LineMemory memory;
+  FileLineJudge judge(types, report, totals);
   do {
     std::string_view line;
     if (!reader.ReadLine(line)) {
       if (reader.Failed()) return reader.ReadError();
       if (reader.Cancelled()) return Status::Ok();
     }
-    ++totals.lines;
     if (reader.LineUnfinished()) {
-      CountUnfinishedLine(totals);
+      judge.Unfinished();
     } else {
       // Read for every line: a click on the check box applies to the lines still to come.
-      JudgeLine(line, verify.load(std::memory_order_relaxed), types, report, memory, totals);
+      judge.Text(line, verify.load(std::memory_order_relaxed));
     }
     passSignals.AfterScanLine(report.Monitor(), totals.lines);
     if (passSignals.Cancelled()) {

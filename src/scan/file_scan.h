@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/status.h"
+#include "model/monitor_line.h"
 #include "model/time_texts.h"
 #include "run/pass_signals.h"
 
@@ -22,6 +23,36 @@ struct FileScanTotals {
   std::int64_t invalid = 0;
   std::int64_t firstInvalidLine = 0;  // 0 while no line was invalid
   std::int64_t lines = 0;
+};
+
+// Judges the lines of one monitor file by the scan's rules, in file order, for a reader that
+// reads the file itself (ScanMonitorFile) or shares its reading with other work: counts them
+// into totals, offers the data types of accepted lines to types while verification is on and
+// writes the reading count to report each time it rises. types, report and totals must
+// outlive the judge.
+class FileLineJudge {
+ public:
+  FileLineJudge(ScanTypeList& types, MonitorReport& report, FileScanTotals& totals)
+      : types_(types), report_(report), totals_(totals) {}
+
+  // The next line is one its writer has not finished: invalid.
+  void Unfinished();
+  // The next line's text (without its line end).
+  void Text(std::string_view line, bool verify);
+  // The next line, parsed already: reading holds at least what ParseMonitorLineChecks fills
+  // for the scan's rules; its LineNumber is set here.
+  void Parsed(MonitorReading& reading, bool verify);
+  // The date memo of the file's lines, for a reader that parses them itself.
+  DateMemo& Memo() { return memo_; }
+  std::int64_t Lines() const { return totals_.lines; }
+
+ private:
+  ScanTypeList& types_;
+  MonitorReport& report_;
+  FileScanTotals& totals_;
+  DateMemo memo_;
+  MonitorReading reading_;
+  std::int64_t previousTime_ = 0;
 };
 
 // Reads one monitor file line by line and judges every line by the scan's rules. Reads

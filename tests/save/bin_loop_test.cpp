@@ -66,7 +66,8 @@ void BinLines(const std::vector<std::string>& lines, const LoopSetup& setup, con
   const SaveContext context = NormaliseOutputTypes(types, false);
   BinTables tables;
   const BinLoopSettings settings{setup.monitor, setup.start, setup.stop, setup.updateInt, setup.extraSum};
-  run.status = BinMonitorFile(reader, context, settings, tables, &run.writer, passSignals, run.report, run.tally);
+  FileChosenLines chosen(reader, context.keys);
+  run.status = BinMonitorFile(chosen, context, settings, tables, &run.writer, passSignals, run.report, run.tally);
   run.seen = tables.tubeSeen;
 }
 

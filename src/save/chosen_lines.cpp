@@ -1,0 +1,31 @@
+#include "save/chosen_lines.h"
+
+#include <algorithm>
+
+int ChosenTypePlaces::Of(std::string_view column8) {
+  if (const int* known = spellings_.Find(column8)) return *known;
+  const TypeKey key = TypeKeyOfLine(column8);
+  const auto found = std::find(keys_.begin(), keys_.end(), key);
+  const int place = found == keys_.end() ? -1 : static_cast<int>(found - keys_.begin());
+  spellings_.Keep(column8, place);
+  return place;
+}
+
+bool FileChosenLines::Next(SaveLine& line, int& place, std::int64_t& ignored) {
+  std::string_view text;
+  while (reader_.ReadLine(text)) {
+    if (reader_.LineUnfinished() || !SplitSaveLine(text, cuts_, line)) {
+      ++ignored;
+      continue;
+    }
+    // A line of a type not chosen only counts when it is invalid: its counts are judged, not read.
+    place = places_.Of(line.typeText);
+    if (place < 0) {
+      if (!SaveCountsNumeric(text, cuts_)) ++ignored;
+      continue;
+    }
+    if (ReadSaveCounts(text, cuts_, line)) return true;
+    ++ignored;
+  }
+  return false;
+}
