@@ -40,6 +40,7 @@ bool JudgedChosenLines::Take(std::string_view text, SaveLine& line, int& place, 
       reading_.TimeText = line.timeText;
       reading_.Fields[kTypeColumn] = line.typeText;
       reading_.Seconds = LineSeconds(judge_.Memo(), line.dateText, line.timeText);
+      line.seconds = reading_.Seconds;
       reading_.Status = line.values[kStatusColumn];
       reading_.TubeNumber = line.values[kTubeColumn];
       reading_.NumericMask = ~std::uint64_t{0};

@@ -30,7 +30,7 @@ class MinuteBinner {
       if (tube == tube_) ++findings_.repeatedLines;
     } else {
       // A time the bin range cannot show makes the line invalid, as in the save.
-      const std::int64_t seconds = LineSeconds(memo, line.dateText, line.timeText);
+      const std::int64_t seconds = ChosenLineSeconds(line, memo);
       if (!IsShowableSeconds(seconds)) return;
       Flush();
       staged_ = true;

@@ -11,6 +11,10 @@ int ChosenTypePlaces::Of(std::string_view column8) {
   return place;
 }
 
+std::int64_t ChosenLineSeconds(const SaveLine& line, DateMemo& memo) {
+  return line.seconds != SaveLine::kSecondsNotRead ? line.seconds : LineSeconds(memo, line.dateText, line.timeText);
+}
+
 bool FileChosenLines::Next(SaveLine& line, int& place, std::int64_t& ignored) {
   std::string_view text;
   while (reader_.ReadLine(text)) {
@@ -24,7 +28,10 @@ bool FileChosenLines::Next(SaveLine& line, int& place, std::int64_t& ignored) {
       if (!SaveCountsNumeric(text, cuts_)) ++ignored;
       continue;
     }
-    if (ReadSaveCounts(text, cuts_, line)) return true;
+    if (ReadSaveCounts(text, cuts_, line)) {
+      line.seconds = SaveLine::kSecondsNotRead;
+      return true;
+    }
     ++ignored;
   }
   return false;

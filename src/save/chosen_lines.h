@@ -6,6 +6,7 @@
 
 #include "model/data_type.h"
 #include "model/line_reader.h"
+#include "model/monitor_line.h"
 #include "model/spelling_memo.h"
 #include "save/save_line_parse.h"
 
@@ -21,6 +22,9 @@ class ChosenTypePlaces {
   const std::vector<TypeKey>& keys_;
   SpellingMemo<int> spellings_;
 };
+
+// The second count of a chosen line: the one its reader gave, else from its texts through memo.
+std::int64_t ChosenLineSeconds(const SaveLine& line, DateMemo& memo);
 
 // The lines a reading assembly takes from one monitor file: in file order, those valid for
 // the save (ParseSaveLine true) whose type is in the chosen list.

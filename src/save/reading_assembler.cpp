@@ -75,7 +75,7 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
     if (!sameReading) {
       // Texts equal but for letter case give equal second counts, so only the first line of
       // a reading is converted (through the date cache: one date conversion per day).
-      const std::int64_t seconds = LineSeconds(dateCache_, line.dateText, line.timeText);
+      const std::int64_t seconds = ChosenLineSeconds(line, dateCache_);
       if (!IsShowableSeconds(seconds)) {
         ++tally_.ignored;
         continue;

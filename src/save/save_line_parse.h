@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "model/line_split.h"
@@ -12,6 +13,10 @@ struct SaveLine {
   std::string_view timeText;  // column 3
   std::string_view typeText;  // column 8 as written ("0" is not yet read as "Ct")
   TableRow values{};          // each column's value; columns 2, 3 and 8 hold 0
+  // The second count of the date and time texts (LineSeconds) when the reader of the line
+  // worked it out already, else kSecondsNotRead; the parse below leaves it as it is.
+  std::int64_t seconds = kSecondsNotRead;
+  static constexpr std::int64_t kSecondsNotRead = INT64_MIN;
 };
 
 // Splits a line (without its line end) by the tab-then-comma rule and reads it as the save
