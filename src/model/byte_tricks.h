@@ -339,6 +339,13 @@ inline ShortField ReadShortField(std::uint32_t digits, std::size_t length) {
   return {FourDigits(digits), NonDigitMarks4(digits) == 0 && length - 1 < 4};
 }
 
+// The field from begin, of one to eight bytes, as EightDigits and NonDigitMarks take it: its
+// bytes XORed with '0' in the high bytes, the bytes below them cleared. The eight bytes from
+// begin must be readable.
+inline std::uint64_t FieldFromStart8(const char* begin, std::size_t length) {
+  return (Load8(begin) ^ (kEachByte * '0')) << ((64 - 8 * length) & 63);
+}
+
 // Whether c is one of "0" to "9".
 inline bool IsDigit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'} <= 9; }
 

@@ -143,7 +143,15 @@ bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
   // not are they read again by the scanner. Column 4 is followed by at least 38 separators,
   // so the 4 bytes from its start can be loaded; columns 5 to 7 end at least 4 bytes into
   // the line.
-  const bool index = ReadNumber(data, 0, at[kIndexColumn], lineEnd, values[kIndexColumn]);
+  // The index: up to eight plain digits in one go (the line holds at least 41 more bytes).
+  const std::size_t indexLength = at[kIndexColumn];
+  const std::uint64_t indexDigits = byte_tricks::FieldFromStart8(data, indexLength);
+  bool index = true;
+  if (indexLength - 1 < 8 && byte_tricks::NonDigitMarks(indexDigits) == 0) {
+    values[kIndexColumn] = static_cast<std::int64_t>(byte_tricks::EightDigits(indexDigits));
+  } else {
+    index = ReadNumber(data, 0, indexLength, lineEnd, values[kIndexColumn]);
+  }
   const std::size_t statusBegin = FieldBegin(at, kStatusColumn);
   const std::size_t statusLength = at[kStatusColumn] - statusBegin;
   const std::uint32_t status = byte_tricks::FieldFromStart4(data + statusBegin, statusLength);
