@@ -12,6 +12,8 @@
 class HeldText {
  public:
   void Assign(std::string_view text) {
+    // A reading's date is most often the one held already.
+    if (Same(text)) return;
     size_ = text.size();
     hasLetters_ = HoldsLetters(text);
     if (size_ <= kInPlace) {
