@@ -214,9 +214,8 @@ bool SameMinutes(const MinuteRange& a, const MinuteRange& b) {
 }
 
 // Takes the bins that the scanning reading made by the guessed shape for every file whose
-// shape that was, and gives the files that are to be binned again. The light controller's
-// phases stand when it was binned by its shape (or failed, or the phases are declared);
-// else every monitor is binned again after it.
+// shape that was, and gives the files that are to be binned again: the others, and every
+// monitor when the light controller's phases are to be made again.
 std::vector<std::size_t> TakeFirstBins(ActivityReport& report, const std::optional<ActivityReport>& guess,
                                        const SaveContext& guessContext, const SaveContext& context, bool declared,
                                        ScanningRead& reads) {
@@ -226,13 +225,14 @@ std::vector<std::size_t> TakeFirstBins(ActivityReport& report, const std::option
   const auto binnedAsShaped = [&](std::size_t file) {
     return sameShape && reads.Bins(file).done && SameColumns(guess->files[file].layout, report.files[file].layout);
   };
+  // The phases the monitors were binned with are the report's when the light controller's
+  // were binned by the same shape; one that cannot be read gives none either way.
   const MonitorActivity* light = report.Light();
   bool phasesStand = true;
-  if (!declared && light != nullptr) {
-    // A light controller that cannot be read gives no phases.
-    phasesStand = light->failure.empty() && binnedAsShaped(static_cast<std::size_t>(light - report.files.data()));
-    if (!phasesStand) report.phases = LightPhases{};
+  if (!declared && light != nullptr && light->failure.empty()) {
+    phasesStand = binnedAsShaped(static_cast<std::size_t>(light - report.files.data()));
   }
+  if (!declared && light != nullptr && !(phasesStand && light->failure.empty())) report.phases = LightPhases{};
   std::vector<std::size_t> again;
   for (std::size_t file = 0; file < report.files.size(); ++file) {
     MonitorActivity& activity = report.files[file];
@@ -241,7 +241,7 @@ std::vector<std::size_t> TakeFirstBins(ActivityReport& report, const std::option
     // A monitor with columns of its own also takes the light controller in them.
     const bool ownLight = !declared && light != nullptr && light->failure.empty() &&
                           !SameColumns(activity.layout, report.layout);
-    if (!binnedAsShaped(file) || (!lightController && ((!phasesStand && light->failure.empty()) || ownLight))) {
+    if (!binnedAsShaped(file) || (!lightController && (!phasesStand || ownLight))) {
       again.push_back(file);
       continue;
     }
