@@ -18,6 +18,7 @@
 #include "model/time_texts.h"
 #include "report/activity_report.h"
 #include "report/file_reading.h"
+#include "report/rhythm_checks.h"
 #include "run/monitor_report.h"
 #include "run/run_state.h"
 #include "save/save_context.h"
@@ -82,25 +83,7 @@ void ExpectSameGrid(const ActivityGrid& a, const ActivityGrid& b) {
 
 void ExpectSameRhythm(const std::optional<MonitorRhythm>& a, const std::optional<MonitorRhythm>& b) {
   ASSERT_EQ(a.has_value(), b.has_value());
-  if (!a) return;
-  EXPECT_EQ(a->minutesWithReadings, b->minutesWithReadings);
-  EXPECT_EQ(a->lastReading, b->lastReading);
-  EXPECT_EQ(a->sleepShown, b->sleepShown);
-  EXPECT_EQ(a->gridStart, b->gridStart);
-  EXPECT_EQ(a->cells, b->cells);
-  EXPECT_EQ(a->dayMean, b->dayMean);
-  EXPECT_EQ(a->daySpread, b->daySpread);
-  EXPECT_EQ(a->sleepShare, b->sleepShare);
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    const ChannelRhythm& x = a->channels[channel];
-    const ChannelRhythm& y = b->channels[channel];
-    EXPECT_EQ(x.counts, y.counts);
-    EXPECT_EQ(x.asleep, y.asleep);
-    EXPECT_EQ(x.asleepLight, y.asleepLight);
-    EXPECT_EQ(x.asleepDark, y.asleepDark);
-    EXPECT_EQ(x.lastCount, y.lastCount);
-    EXPECT_EQ(x.dead, y.dead);
-  }
+  if (a) reporttest::ExpectSameFigures(*a, *b);
 }
 
 // Every file of the report binned again by its final layout, the light controller first.

@@ -15,6 +15,7 @@
 #include "report/light_phases.h"
 #include "report/minute_reader.h"
 #include "report/monitor_rhythm.h"
+#include "report/rhythm_checks.h"
 #include "support/random.h"
 
 namespace {
@@ -213,30 +214,6 @@ LightPhases RandomPhases(zfstest::Random& random, const MinuteRange& range, std:
   }
 }
 
-void ExpectSameFigures(const MonitorRhythm& got, const MonitorRhythm& want) {
-  EXPECT_EQ(got.minutesWithReadings, want.minutesWithReadings);
-  EXPECT_EQ(got.lastReading, want.lastReading);
-  EXPECT_EQ(got.sleepShown, want.sleepShown);
-  EXPECT_EQ(got.gridStart, want.gridStart);
-  EXPECT_EQ(got.cellsPerDay, want.cellsPerDay);
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    SCOPED_TRACE("channel " + std::to_string(channel + 1));
-    const ChannelRhythm& a = got.channels[channel];
-    const ChannelRhythm& b = want.channels[channel];
-    EXPECT_EQ(a.counts, b.counts);
-    EXPECT_EQ(a.asleep, b.asleep);
-    EXPECT_EQ(a.asleepLight, b.asleepLight);
-    EXPECT_EQ(a.asleepDark, b.asleepDark);
-    EXPECT_EQ(a.lastCount, b.lastCount);
-    EXPECT_EQ(a.dead, b.dead);
-  }
-  // Exact: the same sums in the same order.
-  EXPECT_EQ(got.cells, want.cells);
-  EXPECT_EQ(got.dayMean, want.dayMean);
-  EXPECT_EQ(got.daySpread, want.daySpread);
-  EXPECT_EQ(got.sleepShare, want.sleepShare);
-}
-
 TEST(RhythmReference, RandomMinuteStreamsGiveThePlainFigures) {
   zfstest::Random random(21);
   const std::int64_t cellLengths[] = {300, 600, 1800, 3600};
@@ -257,7 +234,8 @@ TEST(RhythmReference, RandomMinuteStreamsGiveThePlainFigures) {
     for (std::size_t at = 0; at < minutes.size(); ++at) {
       collector.Minute(range.firstEnd + static_cast<std::int64_t>(at) * kMinute, minutes[at] ? &*minutes[at] : nullptr);
     }
-    ExpectSameFigures(collector.Finish(sleepShown), PlainRhythm(range, cellSeconds, phases, minutes, sleepShown));
+    reporttest::ExpectSameFigures(collector.Finish(sleepShown),
+                                  PlainRhythm(range, cellSeconds, phases, minutes, sleepShown));
     if (HasFailure()) return;
   }
 }
