@@ -26,11 +26,13 @@ struct BinLoopSettings {
 // alone in Channel mode.
 int ActiveRowCount(const SaveContext& context);
 
-// Bins the chosen lines of one monitor file (the context's types). Bin k ends at startTime + k x updateInt and takes
-// the readings after its start (end - updateInt) up to and including its end; readings at or before the current bin's
-// start are discarded. Every bin up to the last one ending at or before stopTime is completed once, handed to writer
-// (none in a preview), counted in tally.bins and in report's count (the window's SaveBinCountText). The end of the data
-// is no reading at all: the bins after it are skips, whatever their times. Clears the tables first; leaves the TubeSeen
+// Bins the chosen lines of one monitor file (the context's types). Bin k ends at startTime
+// + k x updateInt and takes the readings after its start (end - updateInt) up to and
+// including its end; readings at or before the current bin's start are discarded. Every bin
+// up to the last one ending at or before stopTime is completed once, handed to writer (none
+// in a preview), counted in tally.bins and in report's count (the window's
+// SaveBinCountText). The end of the data is no reading at all: the bins after it are skips,
+// whatever their times. Clears the tables first; leaves the TubeSeen
 // flags of the rows that received a line. A bin's readings and error readings are counted
 // in tally before the bin is handed to writer; the afterSaveBin hook follows every bin.
 // Stops after the step in which the cancel is seen, or at once when the reader sees it

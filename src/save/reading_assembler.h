@@ -29,8 +29,8 @@ struct NextReading {
 // second count the bin range cannot show (IsShowableSeconds) is invalid too: ignored. The line that
 // starts the next reading is held and staged by the next call, so each line is read once.
 // A last line that its writer has not finished yet is ignored like an invalid one.
-// The lines, the context, the tables, the tally and the tap (when given: it sees every chosen
-// line as it is read) must outlive the assembler.
+// The lines, the tables, the tally and the tap (when given: it sees every chosen line as it
+// is read) must outlive the assembler.
 class ReadingAssembler {
  public:
   ReadingAssembler(ChosenLines& lines, const SaveContext& context, BinTables& tables, SaveTally& tally,
