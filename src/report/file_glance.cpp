@@ -12,17 +12,18 @@ namespace {
 
 constexpr std::size_t kGlanceBytes = 64 << 10;
 
-// Judges the lines of bytes, leaving out the first one (a line cut by the start of the look)
-// and the last one (cut by its end) when asked.
+// Judges the lines of bytes (ended by CR, LF or both, as the line reader ends them; empty
+// lines tell nothing of a span and are left out), leaving out the first one (a line cut by
+// the start of the look) and the last one (cut by its end) when asked.
 void JudgeLines(std::string_view bytes, bool cutFirst, bool cutLast, FileLineJudge& judge) {
   std::size_t begin = 0;
   bool first = true;
   while (begin < bytes.size()) {
-    const std::size_t end = bytes.find('\n', begin);
+    const std::size_t end = bytes.find_first_of("\r\n", begin);
     if (end == std::string_view::npos && cutLast) return;
-    std::string_view line = bytes.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!(first && cutFirst)) judge.Text(line, true);
+    const std::string_view line = bytes.substr(begin,
+                                               end == std::string_view::npos ? std::string_view::npos : end - begin);
+    if (!line.empty() && !(first && cutFirst)) judge.Text(line, true);
     first = false;
     if (end == std::string_view::npos) return;
     begin = end + 1;

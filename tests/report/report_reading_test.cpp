@@ -40,6 +40,7 @@ struct FileSpec {
   std::int64_t ctFrom = 0;       // the first reading with a Ct line (every reading has a Pn line)
   std::int64_t farReading = -1;  // this reading lies 30 days later than its place
   bool light = false;            // light channels lit from 07:00 to 19:00
+  const char* lineEnd = "\n";
 };
 
 std::string FileText(const FileSpec& spec) {
@@ -63,7 +64,7 @@ std::string FileText(const FileSpec& spec) {
       }
       text += zfstest::MonitorLine(
                   {std::to_string(reading + 1), when.date, when.time, "1", "0", "1", "0", type, "0", "0"}, channels) +
-              "\n";
+              spec.lineEnd;
     }
   }
   return text;
@@ -114,7 +115,7 @@ struct ReadingCase {
   const char* name;
   std::vector<FileSpec> files;
   bool declared = false;
-  std::set<int> binnedTwice;  // the monitors binned again
+  std::set<int> readAgain;  // the monitors binned in a second reading, after their scan
 };
 
 TEST(ReportReading, EveryFileBinnedAsByTheFinalLayout) {
@@ -123,24 +124,26 @@ TEST(ReportReading, EveryFileBinnedAsByTheFinalLayout) {
   const FileSpec three{.name = "Monitor3.txt"};
   const FileSpec light{.name = "MonitorLC.txt", .light = true};
   const ReadingCase cases[] = {
-      {.name = "the first and last lines tell the layout", .files = {one, two, light}, .binnedTwice = {}},
-      {.name = "declared phases", .files = {one, two, light}, .declared = true, .binnedTwice = {}},
+      {.name = "the first and last lines tell the layout", .files = {one, two, light}, .readAgain = {}},
+      {.name = "declared phases", .files = {one, two, light}, .declared = true, .readAgain = {}},
+      {.name = "lines ended by CR alone", .files = {{.name = "Monitor1.txt", .lineEnd = "\r"}}, .readAgain = {}},
+      {.name = "lines ended by CR LF", .files = {{.name = "Monitor1.txt", .lineEnd = "\r\n"}}, .readAgain = {}},
       {.name = "a reading far later in the middle of a file",
        .files = {one, {.name = "Monitor2.txt", .farReading = 1500}, light},
-       .binnedTwice = {1, 2, kLightControllerMonitor}},
+       .readAgain = {1, 2, kLightControllerMonitor}},
       {.name = "the light controller's span is longer",
        .files = {one, two, {.name = "MonitorLC.txt", .farReading = 1500, .light = true}},
-       .binnedTwice = {1, 2, kLightControllerMonitor}},
+       .readAgain = {1, 2, kLightControllerMonitor}},
       {.name = "Ct only after the first lines",
        .files = {{.name = "Monitor1.txt", .ctFrom = 1000}, {.name = "Monitor2.txt", .ctFrom = 1000}},
-       .binnedTwice = {1, 2}},
+       .readAgain = {1, 2}},
       {.name = "a monitor of sparse readings takes the light in its own columns",
        .files = {one, {.name = "Monitor2.txt", .spacing = 600, .readings = 2 * 144}, three, light},
-       .binnedTwice = {2, kLightControllerMonitor}},  // the light again in the monitor's columns
+       .readAgain = {2, kLightControllerMonitor}},  // the light again in the monitor's columns
       {.name = "a monitor of sparse readings with declared phases",
        .files = {one, {.name = "Monitor2.txt", .spacing = 600, .readings = 2 * 144}, three, light},
        .declared = true,
-       .binnedTwice = {}},
+       .readAgain = {}},
   };
   for (const ReadingCase& row : cases) {
     SCOPED_TRACE(row.name);
@@ -155,12 +158,19 @@ TEST(ReportReading, EveryFileBinnedAsByTheFinalLayout) {
     state.MonitorMin = 1;
     state.MonitorMax = kMonitorCount;
     state.WorkerCount = 2;
-    std::map<int, int> binnings;
+    // Where each binning of a file began: in the reading that scans it (before its last
+    // line was scanned) or in a reading of its own after the scan.
+    std::map<int, std::int64_t> scannedLines;
+    std::map<int, std::vector<std::int64_t>> linesAtFirstBin;
     std::mutex guard;
     PassHooks hooks;
+    hooks.afterScanLine = [&](int monitor, std::int64_t line) {
+      const std::lock_guard lock(guard);
+      scannedLines[monitor] = line;
+    };
     hooks.afterSaveBin = [&](int monitor, std::int64_t bins) {
       const std::lock_guard lock(guard);
-      if (bins == 1) ++binnings[monitor];
+      if (bins == 1) linesAtFirstBin[monitor].push_back(scannedLines[monitor]);
     };
     ReportRequest request;
     if (row.declared) {
@@ -171,7 +181,17 @@ TEST(ReportReading, EveryFileBinnedAsByTheFinalLayout) {
     ASSERT_EQ(BuildActivityReport(state, request, built, hooks).result, PassResult::kComplete);
     ASSERT_EQ(built.files.size(), row.files.size());
     for (const MonitorActivity& activity : built.files) {
-      EXPECT_EQ(binnings[activity.monitor], row.binnedTwice.count(activity.monitor) ? 2 : 1) << activity.monitor;
+      SCOPED_TRACE(activity.monitor);
+      const std::vector<std::int64_t>& starts = linesAtFirstBin[activity.monitor];
+      ASSERT_FALSE(starts.empty());
+      // The scanning reading bins a file at most once, and first.
+      EXPECT_LT(starts.front(), activity.totals.lines);
+      if (row.readAgain.count(activity.monitor)) {
+        ASSERT_EQ(starts.size(), 2u);
+        EXPECT_EQ(starts.back(), activity.totals.lines);
+      } else {
+        EXPECT_EQ(starts.size(), 1u);
+      }
     }
     const ActivityReport again = BinnedAgain(built, row.declared);
     for (std::size_t file = 0; file < built.files.size(); ++file) {
