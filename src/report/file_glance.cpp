@@ -58,6 +58,7 @@ FileGlance GlanceAtFile(const std::filesystem::path& file) {
   std::vector<std::string> tailTypes;
   JudgeBytes(input, size - kGlanceBytes, kGlanceBytes, true, false, tail, tailTypes);
   glance.totals = head;
+  glance.totals.readings = head.readings + tail.readings;  // at least those seen
   if (tail.readings > 0) {
     glance.totals.earliest = std::min(head.earliest, tail.earliest);
     glance.totals.latest = std::max(head.latest, tail.latest);
