@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #if defined(__SSE2__) && !defined(ZFS_PORTABLE_ONLY)
 #define ZFS_VECTOR_BYTE_TRICKS 1
@@ -344,6 +345,14 @@ inline ShortField ReadShortField(std::uint32_t digits, std::size_t length) {
 // begin must be readable.
 inline std::uint64_t FieldFromStart8(const char* begin, std::size_t length) {
   return (Load8(begin) ^ (kEachByte * '0')) << ((64 - 8 * length) & 63);
+}
+
+// Whether two texts hold the same bytes: those of 8 to 16 bytes, as date and time texts
+// are, by two overlapping words each (which holds in either byte order) rather than a call.
+inline bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() < 8 || a.size() > 16) return a == b;
+  return Load8(a.data()) == Load8(b.data()) && Load8(a.data() + a.size() - 8) == Load8(b.data() + b.size() - 8);
 }
 
 // Whether c is one of "0" to "9".

@@ -7,7 +7,7 @@ bool HeldText::HoldsLetters(std::string_view text) {
   // Times are digits and colons, bytes below 0x40 as no letter is: two words tell.
   constexpr std::uint64_t kTopTwoBits = 0xC0C0C0C0C0C0C0C0;
   if (text.size() >= 8 && text.size() <= 16 &&
-      ((Word(text.data()) | Word(text.data() + text.size() - 8)) & kTopTwoBits) == 0) {
+      ((byte_tricks::Load8(text.data()) | byte_tricks::Load8(text.data() + text.size() - 8)) & kTopTwoBits) == 0) {
     return false;
   }
   for (const char c : text) {

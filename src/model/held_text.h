@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/byte_tricks.h"
+
 // A date or time text kept past its line without an allocation: recorders write short ones,
 // which stay in place; a longer one goes to the heap.
 class HeldText {
@@ -27,23 +29,12 @@ class HeldText {
   }
   // Without letters, a text equals another ignoring letter case only when the bytes are equal.
   bool HasLetters() const { return hasLetters_; }
-  // Whether text holds the same bytes; a short text is compared in two overlapping words,
-  // which holds in either byte order.
-  bool Same(std::string_view text) const {
-    if (text.size() != size_) return false;
-    if (size_ < 8 || size_ > 16) return View() == text;
-    return Word(inPlace_.data()) == Word(text.data()) &&
-           Word(inPlace_.data() + size_ - 8) == Word(text.data() + size_ - 8);
-  }
+  // Whether text holds the same bytes.
+  bool Same(std::string_view text) const { return byte_tricks::SameText(View(), text); }
 
  private:
   static constexpr std::size_t kInPlace = 32;
   static bool HoldsLetters(std::string_view text);
-  static std::uint64_t Word(const char* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-  }
   std::array<char, kInPlace> inPlace_{};
   std::size_t size_ = 0;
   bool hasLetters_ = false;

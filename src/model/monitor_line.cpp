@@ -110,19 +110,10 @@ void ParseFields(std::string_view line, std::int64_t lineNumber, MonitorReading&
   out.TubeNumber = out.NumericOk[kTubeColumn] ? out.Values[kTubeColumn] : 0;
 }
 
-// Whether two texts are equal: those of 8 to 16 bytes, as date texts are, by two loads each
-// rather than a call to compare them.
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() < 8 || a.size() > 16) return a == b;
-  return byte_tricks::Load8(a.data()) == byte_tricks::Load8(b.data()) &&
-         byte_tricks::Load8(a.data() + a.size() - 8) == byte_tricks::Load8(b.data() + b.size() - 8);
-}
-
 }  // namespace
 
 std::int64_t DateMemo::Convert(std::string_view dateText) {
-  if (!SameText(dateText, text)) {
+  if (!byte_tricks::SameText(dateText, text)) {
     text.assign(dateText);
     seconds = Date2Seconds(dateText);
   }

@@ -238,10 +238,7 @@ std::vector<std::size_t> TakeFirstBins(ActivityReport& report, const std::option
     MonitorActivity& activity = report.files[file];
     if (!activity.failure.empty()) continue;
     const bool lightController = activity.monitor == kLightControllerMonitor;
-    // A monitor with columns of its own also takes the light controller in them.
-    const bool ownLight = !declared && light != nullptr && light->failure.empty() &&
-                          !SameColumns(activity.layout, report.layout);
-    if (!binnedAsShaped(file) || (!lightController && (!phasesStand || ownLight))) {
+    if (!binnedAsShaped(file) || (!lightController && (!phasesStand || TakesOwnLight(report, activity, declared)))) {
       again.push_back(file);
       continue;
     }

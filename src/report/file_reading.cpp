@@ -31,6 +31,36 @@ struct ClosedAtEnd {
   ~ClosedAtEnd() { reader.Close(); }
 };
 
+// What one reading of a file bins by a layout and the minutes of the rhythm figures: its
+// cells, and with them the light controller's minutes, which make the phases unless they
+// are declared, or a monitor's rhythm figures, split by the phases. Returns the failure
+// text; bins.done tells whether the lines were binned to their end (no failure, no cancel).
+std::string BinFileLines(const PassSignals& passSignals, const SaveContext& context, const ReportLayout& layout,
+                         const MinuteRange& minuteRange, std::int64_t actogramBin, bool declared, LightPhases& phases,
+                         int monitor, ChosenLines& lines, MonitorReport& counts, BinTables& tables, FirstBins& bins) {
+  MinuteFindings findings;
+  if (monitor == kLightControllerMonitor) {
+    LightMinutes sink;
+    MinuteLines minutes(minuteRange, sink, findings);
+    std::string failure = BinLinesIntoCells(passSignals, context, layout, monitor, lines, counts, tables, bins.grid,
+                                            declared ? nullptr : &minutes);
+    if (!failure.empty() || passSignals.Cancelled()) return failure;
+    if (!declared) phases = LightPhases::FromMinutes(minuteRange.firstEnd, std::move(sink.minutes));
+    bins.done = true;
+    return "";
+  }
+  // The light controller's minutes, read before, give the phases of the monitor's sleep.
+  RhythmCollector collector(minuteRange, actogramBin, phases);
+  MinuteLines minutes(minuteRange, collector, findings);
+  std::string failure = BinLinesIntoCells(passSignals, context, layout, monitor, lines, counts, tables, bins.grid,
+                                          &minutes);
+  if (!failure.empty() || passSignals.Cancelled()) return failure;
+  bins.repeatedLines = findings.repeatedLines;
+  bins.rhythm = collector.Finish(ReadingsCloseEnoughForSleep(findings));
+  bins.done = true;
+  return "";
+}
+
 std::vector<std::unique_ptr<BinTools>> ToolsFor(std::size_t workers) {
   std::vector<std::unique_ptr<BinTools>> tools;
   for (std::size_t worker = 0; worker < workers; ++worker) tools.push_back(std::make_unique<BinTools>());
@@ -76,36 +106,13 @@ void ScanningRead::Run(std::size_t file, MonitorReport& counts, std::size_t work
 }
 
 void ScanningRead::BinAlong(std::size_t file, ChosenLines& lines, BinTables& tables) {
-  const MonitorActivity& activity = report_.files[file];
-  const ReportLayout& layout = shape_->files[file].layout;
-  FirstBins& bins = bins_[file];
-  // The scan counts the readings on display; the bins are counted aside.
-  MonitorReport binCounts(activity.monitor);
-  MinuteFindings findings;
-  if (activity.monitor == kLightControllerMonitor) {
-    LightMinutes sink;
-    MinuteLines minutes(shape_->minutes, sink, findings);
-    if (!BinLinesIntoCells(signals_, *context_, layout, activity.monitor, lines, binCounts, tables, bins.grid,
-                           declared_ ? nullptr : &minutes)
-             .empty() ||
-        signals_.Cancelled()) {
-      return;
-    }
-    // The monitors read after it take their phases from here.
-    if (!declared_) report_.phases = LightPhases::FromMinutes(shape_->minutes.firstEnd, std::move(sink.minutes));
-    bins.done = true;
-    return;
-  }
-  RhythmCollector collector(shape_->minutes, shape_->actogramBin, report_.phases);
-  MinuteLines minutes(shape_->minutes, collector, findings);
-  if (!BinLinesIntoCells(signals_, *context_, layout, activity.monitor, lines, binCounts, tables, bins.grid, &minutes)
-           .empty() ||
-      signals_.Cancelled()) {
-    return;
-  }
-  bins.repeatedLines = findings.repeatedLines;
-  bins.rhythm = collector.Finish(ReadingsCloseEnoughForSleep(findings));
-  bins.done = true;
+  const int monitor = report_.files[file].monitor;
+  // The scan counts the readings on display; the bins are counted aside. A failure here is
+  // the reader's, which the scan reports.
+  MonitorReport binCounts(monitor);
+  [[maybe_unused]] const std::string failure = BinFileLines(
+      signals_, *context_, shape_->files[file].layout, shape_->minutes, shape_->actogramBin, declared_, report_.phases,
+      monitor, lines, binCounts, tables, bins_[file]);
 }
 
 FileBinning::FileBinning(const PassSignals& passSignals, ActivityReport& report, const SaveContext& context,
@@ -115,40 +122,38 @@ FileBinning::FileBinning(const PassSignals& passSignals, ActivityReport& report,
 void FileBinning::Run(MonitorActivity& activity, MonitorReport& counts, std::size_t worker) {
   if (!activity.failure.empty()) return;
   BinTools& tools = *tools_[worker];
-  if (activity.monitor == kLightControllerMonitor) {
-    BinLight(activity, counts, tools);
-    return;
+  FirstBins bins;
+  bins.grid = ActivityGrid(activity.layout.columns);
+  {
+    const ClosedAtEnd closed{tools.reader};
+    if (const Status opened = tools.reader.Open(activity.file, &signals_.CancelFlag()); !opened.IsOk()) {
+      activity.failure = ReportFailureText(opened);
+    } else {
+      FileChosenLines lines(tools.reader, context_.keys);
+      activity.failure = BinFileLines(signals_, context_, activity.layout, report_.minutes, report_.actogramBin,
+                                      declared_, report_.phases, activity.monitor, lines, counts, tools.tables, bins);
+    }
   }
-  // The light controller's minutes, read before, give the phases of the monitor's sleep.
-  RhythmCollector collector(report_.minutes, report_.actogramBin, report_.phases);
-  MinuteFindings findings;
-  MinuteLines minutes(report_.minutes, collector, findings);
-  activity.failure = BinFileCells(signals_, context_, activity.layout, activity.monitor, activity.file, counts, tools,
-                                  activity.grid, &minutes);
-  if (!activity.failure.empty() || signals_.Cancelled()) return;
+  activity.grid = std::move(bins.grid);
+  if (!bins.done || activity.monitor == kLightControllerMonitor) return;
   activity.quiet = FindQuietChannels(activity.grid, activity.layout);
-  const MonitorActivity* light = report_.Light();
-  if (!declared_ && light != nullptr && light->failure.empty() && !SameColumns(activity.layout, report_.layout)) {
+  if (TakesOwnLight(report_, activity, declared_)) {
     // The light file was read whole before; should it fail now, the band shows no readings
     // rather than the monitor a failure that is not its own.
     MonitorReport lightCounts(kLightControllerMonitor);
-    if (!BinFileCells(signals_, context_, activity.layout, kLightControllerMonitor, light->file, lightCounts, tools,
-                      activity.ownLight)
+    if (!BinFileCells(signals_, context_, activity.layout, kLightControllerMonitor, report_.Light()->file, lightCounts,
+                      tools, activity.ownLight)
              .empty()) {
       activity.ownLight = ActivityGrid(0);
     }
     if (signals_.Cancelled()) return;
   }
-  activity.repeatedLines = findings.repeatedLines;
-  activity.rhythm = collector.Finish(ReadingsCloseEnoughForSleep(findings));
+  activity.repeatedLines = bins.repeatedLines;
+  activity.rhythm = std::move(bins.rhythm);
 }
 
-void FileBinning::BinLight(MonitorActivity& activity, MonitorReport& counts, BinTools& tools) {
-  LightMinutes sink;
-  MinuteFindings findings;
-  MinuteLines minutes(report_.minutes, sink, findings);
-  activity.failure = BinFileCells(signals_, context_, activity.layout, activity.monitor, activity.file, counts, tools,
-                                  activity.grid, declared_ ? nullptr : &minutes);
-  if (declared_ || !activity.failure.empty() || signals_.Cancelled()) return;
-  report_.phases = LightPhases::FromMinutes(report_.minutes.firstEnd, std::move(sink.minutes));
+bool TakesOwnLight(const ActivityReport& report, const MonitorActivity& activity, bool declared) {
+  const MonitorActivity* light = report.Light();
+  return !declared && activity.monitor != kLightControllerMonitor && light != nullptr && light->failure.empty() &&
+         !SameColumns(activity.layout, report.layout);
 }

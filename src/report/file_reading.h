@@ -61,14 +61,16 @@ class FileBinning {
   void Run(MonitorActivity& activity, MonitorReport& counts, std::size_t worker);
 
  private:
-  void BinLight(MonitorActivity& activity, MonitorReport& counts, BinTools& tools);
-
   const PassSignals& signals_;
   ActivityReport& report_;
   const SaveContext& context_;
   const bool declared_;
   std::vector<std::unique_ptr<BinTools>> tools_;
 };
+
+// Whether a monitor of the report has columns of its own and takes the light controller's
+// readings in them too (when the light controller's phases are not declared).
+bool TakesOwnLight(const ActivityReport& report, const MonitorActivity& activity, bool declared);
 
 // Whether two layouts draw the same columns of the same bins.
 bool SameColumns(const ReportLayout& a, const ReportLayout& b);

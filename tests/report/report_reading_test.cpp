@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 constexpr std::int64_t kDay = 86400;
 const std::int64_t kStart = Date2Seconds("12 Mar 15");
 
-struct FileSpec {
+struct MadeFile {
   std::string name;
   std::int64_t spacing = 60;
   std::int64_t readings = 2 * 1440;
@@ -43,19 +43,19 @@ struct FileSpec {
   const char* lineEnd = "\n";
 };
 
-std::string FileText(const FileSpec& spec) {
+std::string FileText(const MadeFile& made) {
   std::string text;
-  for (std::int64_t reading = 0; reading < spec.readings; ++reading) {
-    std::int64_t seconds = kStart + reading * spec.spacing;
-    if (reading == spec.farReading) seconds += 30 * kDay;
+  for (std::int64_t reading = 0; reading < made.readings; ++reading) {
+    std::int64_t seconds = kStart + reading * made.spacing;
+    if (reading == made.farReading) seconds += 30 * kDay;
     const DateTimeTexts when = SplitSeconds2String(seconds);
     std::vector<const char*> types{"Pn"};
-    if (reading >= spec.ctFrom) types.insert(types.begin(), "Ct");
+    if (reading >= made.ctFrom) types.insert(types.begin(), "Ct");
     for (const char* type : types) {
       std::map<int, long long> channels;
       const std::int64_t hour = seconds % kDay / 3600;
       for (int channel = 1; channel <= kChannelCount; ++channel) {
-        if (spec.light) {
+        if (made.light) {
           channels[channel] = channel <= kLightChannels && hour >= 7 && hour < 19 ? 50 : 0;
         } else {
           // Quiet stretches of a few minutes now and then, so that sleep is found.
@@ -64,7 +64,7 @@ std::string FileText(const FileSpec& spec) {
       }
       text += zfstest::MonitorLine(
                   {std::to_string(reading + 1), when.date, when.time, "1", "0", "1", "0", type, "0", "0"}, channels) +
-              spec.lineEnd;
+              made.lineEnd;
     }
   }
   return text;
@@ -113,16 +113,16 @@ ActivityReport BinnedAgain(const ActivityReport& built, bool declared) {
 
 struct ReadingCase {
   const char* name;
-  std::vector<FileSpec> files;
+  std::vector<MadeFile> files;
   bool declared = false;
   std::set<int> readAgain;  // the monitors binned in a second reading, after their scan
 };
 
 TEST(ReportReading, EveryFileBinnedAsByTheFinalLayout) {
-  const FileSpec one{.name = "Monitor1.txt"};
-  const FileSpec two{.name = "Monitor2.txt"};
-  const FileSpec three{.name = "Monitor3.txt"};
-  const FileSpec light{.name = "MonitorLC.txt", .light = true};
+  const MadeFile one{.name = "Monitor1.txt"};
+  const MadeFile two{.name = "Monitor2.txt"};
+  const MadeFile three{.name = "Monitor3.txt"};
+  const MadeFile light{.name = "MonitorLC.txt", .light = true};
   const ReadingCase cases[] = {
       {.name = "the first and last lines tell the layout", .files = {one, two, light}, .readAgain = {}},
       {.name = "declared phases", .files = {one, two, light}, .declared = true, .readAgain = {}},
@@ -148,7 +148,7 @@ TEST(ReportReading, EveryFileBinnedAsByTheFinalLayout) {
   for (const ReadingCase& row : cases) {
     SCOPED_TRACE(row.name);
     zfstest::TempFolder dir;
-    for (const FileSpec& file : row.files) {
+    for (const MadeFile& file : row.files) {
       zfstest::WriteFile(dir.Path() / file.name, FileText(file));
       zfstest::SetAtRest(dir.Path() / file.name);
     }
