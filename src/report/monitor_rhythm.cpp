@@ -13,48 +13,6 @@ constexpr std::int64_t kMinute = 60;
 
 std::int64_t DayStart(std::int64_t seconds) { return seconds - SecondOfDay(seconds); }
 
-// The masks below are made by shifts and bitwise steps rather than comparisons, which the
-// compiler turns into vector code for the 32 channels even where the target has no 64-bit
-// vector compare. Right shifts of negative numbers are arithmetic (C++20).
-
-// All bits set when value is below 0, else none.
-std::int64_t AllBitsIfBelowZero(std::int64_t value) { return value >> 63; }
-
-// 0 - value, wrapping, so that the lowest value gives itself.
-std::int64_t WrappingNegative(std::int64_t value) {
-  return static_cast<std::int64_t>(std::uint64_t{0} - static_cast<std::uint64_t>(value));
-}
-
-// All bits set when value is 0, else none.
-std::int64_t AllBitsIfZero(std::int64_t value) { return ~AllBitsIfBelowZero(value | WrappingNegative(value)); }
-
-// All bits set when value is above 0, else none.
-std::int64_t AllBitsIfAboveZero(std::int64_t value) { return AllBitsIfBelowZero(WrappingNegative(value) & ~value); }
-
-// Adds the counts to the cell, and moves each channel's run and last count on. Counts of 0
-// come and go at random in active channels, so every step is chosen by masks rather than
-// branches. The length of a run that the minute ends and that is long enough for sleep is
-// given in ended, else 0; true when there is one. The arrays hold a value per channel and do
-// not overlap, which the compiler is told so that it need not check.
-bool StepChannels(std::int64_t minuteEnd, const std::int64_t* __restrict counts, std::int64_t* __restrict cellCounts,
-                  std::int64_t* __restrict runLength, std::int64_t* __restrict lastCount,
-                  std::int64_t* __restrict ended) {
-  std::int64_t any = 0;
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    const std::int64_t count = counts[channel];
-    const std::int64_t run = runLength[channel];
-    const std::int64_t quiet = AllBitsIfZero(count);
-    const std::int64_t longRun = AllBitsIfBelowZero(kSleepRunMinutes - 1 - run);
-    ended[channel] = run & longRun & ~quiet;
-    any |= ended[channel];
-    cellCounts[channel] = WrappingAdd(cellCounts[channel], count);  // wrapping, as the minutes' sums wrap
-    const std::int64_t positive = AllBitsIfAboveZero(count);
-    runLength[channel] = (run + 1) & quiet;
-    lastCount[channel] = (minuteEnd & positive) | (lastCount[channel] & ~positive);
-  }
-  return any != 0;
-}
-
 }  // namespace
 
 RhythmCollector::RhythmCollector(const MinuteRange& range, std::int64_t cellSeconds, const LightPhases& phases)
@@ -73,6 +31,10 @@ RhythmCollector::RhythmCollector(const MinuteRange& range, std::int64_t cellSeco
   cellCounts_.assign(cells * kChannelCount, 0);
   dayBinMinutes_.assign(static_cast<std::size_t>(rhythm_.cellsPerDay), 0);
   dayBinAsleep_.assign(static_cast<std::size_t>(rhythm_.cellsPerDay) * kChannelCount, 0);
+}
+
+std::int32_t RhythmCollector::MinuteOf(std::int64_t minuteEnd) const {
+  return static_cast<std::int32_t>((minuteEnd - range_.firstEnd) / kMinute);
 }
 
 int RhythmCollector::CellOf(std::int64_t minuteEnd) const {
@@ -115,30 +77,30 @@ void RhythmCollector::Minute(std::int64_t minuteEnd, const ChannelCounts* counts
   ++cellMinutes_[cell_];
   ++dayBinMinutes_[dayBin_];
   // A channel's total is the sum of its cells, made at the end.
-  std::array<std::int64_t, kChannelCount> ended;
-  if (!StepChannels(minuteEnd, counts->data(), cellCounts_.data() + cell_ * kChannelCount, runLength_.data(),
-                    lastCount_.data(), ended.data())) {
+  EndedRuns ended;
+  if (!StepChannels(MinuteOf(minuteEnd), static_cast<std::int32_t>(kSleepRunMinutes), counts->data(),
+                    cellCounts_.data() + cell_ * kChannelCount, steps_, ended)) {
     return;
   }
   EndRuns(ended, lastEnd);
 }
 
 void RhythmCollector::EndAllRuns(std::int64_t lastEnd) {
-  std::array<std::int64_t, kChannelCount> ended;
-  std::int64_t any = 0;
+  EndedRuns ended;
+  bool any = false;
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    const std::int64_t run = runLength_[channel];
-    ended[channel] = run & AllBitsIfBelowZero(kSleepRunMinutes - 1 - run);
-    any |= ended[channel];
-    runLength_[channel] = 0;
+    const std::int32_t run = steps_.runLength[channel];
+    ended.length[channel] = run >= kSleepRunMinutes ? run : 0;
+    any |= run >= kSleepRunMinutes;
+    steps_.runLength[channel] = 0;
   }
-  if (any != 0) EndRuns(ended, lastEnd);
+  if (any) EndRuns(ended, lastEnd);
 }
 
-void RhythmCollector::EndRuns(const std::array<std::int64_t, kChannelCount>& ended, std::int64_t lastEnd) {
+void RhythmCollector::EndRuns(const EndedRuns& ended, std::int64_t lastEnd) {
   // Only the rare runs long enough for sleep.
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    if (ended[channel] != 0) EndRun(channel, ended[channel], lastEnd);
+    if (ended.length[channel] != 0) EndRun(channel, ended.length[channel], lastEnd);
   }
 }
 
@@ -164,7 +126,8 @@ void RhythmCollector::EndRun(int channel, std::int64_t length, std::int64_t last
 MonitorRhythm RhythmCollector::Finish(bool sleepShown) {
   EndAllRuns(previousEnd_);
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    if (lastCount_[channel] != kNoCount) rhythm_.channels[channel].lastCount = lastCount_[channel];
+    const std::int32_t last = steps_.lastCount[channel];
+    if (last != ChannelSteps::kNoMinute) rhythm_.channels[channel].lastCount = range_.firstEnd + last * kMinute;
   }
   for (std::size_t cell = 0; cell < cellMinutes_.size(); ++cell) {
     for (int channel = 0; channel < kChannelCount; ++channel) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/monitor_format.h"
+#include "report/channel_step.h"
 #include "report/light_phases.h"
 #include "report/minute_reader.h"
 
@@ -48,7 +49,7 @@ inline constexpr std::int64_t kSleepRunMinutes = 5;
 // channel, never per minute or per reading.
 class RhythmCollector final : public MinuteSink {
  public:
-  // range: the report's minutes; phases must outlive the collector.
+  // range: the report's minutes, fewer than 2^31 of them; phases must outlive the collector.
   RhythmCollector(const MinuteRange& range, std::int64_t cellSeconds, const LightPhases& phases);
   // Every minute of the range in time order, from the first on, as a MinuteSink is given them.
   void Minute(std::int64_t minuteEnd, const ChannelCounts* counts) override;
@@ -59,13 +60,15 @@ class RhythmCollector final : public MinuteSink {
  private:
   // Counts a run of length quiet minutes (at least kSleepRunMinutes) whose last one ends at lastEnd.
   void EndRun(int channel, std::int64_t length, std::int64_t lastEnd);
-  // EndRun for each channel whose entry in ended, a run's length or 0, is not 0.
-  void EndRuns(const std::array<std::int64_t, kChannelCount>& ended, std::int64_t lastEnd);
+  // EndRun for each channel whose run in ended is not 0.
+  void EndRuns(const EndedRuns& ended, std::int64_t lastEnd);
   // Ends every channel's run after the minute ending at lastEnd: at a minute without
   // readings, and at the end.
   void EndAllRuns(std::int64_t lastEnd);
   // Points cell_ and dayBin_ at the minute ending at minuteEnd.
   void FindBins(std::int64_t minuteEnd);
+  // The minute ending at minuteEnd counted from the range's first.
+  std::int32_t MinuteOf(std::int64_t minuteEnd) const;
   int CellOf(std::int64_t minuteEnd) const;
   int DayBinOf(std::int64_t minuteEnd) const;
 
@@ -83,15 +86,8 @@ class RhythmCollector final : public MinuteSink {
   std::size_t cell_ = 0;
   std::size_t dayBin_ = 0;
   // A run's minutes are those before the minute in hand, which come one after another.
-  std::array<std::int64_t, kChannelCount> runLength_{};
+  ChannelSteps steps_;
   std::int64_t previousEnd_ = 0;  // end of the minute handed over before the one in hand
-  // End of the last minute with a count above 0, or kNoCount.
-  static constexpr std::int64_t kNoCount = INT64_MIN;
-  std::array<std::int64_t, kChannelCount> lastCount_ = [] {
-    std::array<std::int64_t, kChannelCount> none{};
-    none.fill(kNoCount);
-    return none;
-  }();
 };
 
 // Whether a monitor's readings are close enough for sleep by the five-minute rule: most
