@@ -1,6 +1,32 @@
 #include "model/byte_tricks.h"
 
+#include <atomic>
+
 namespace byte_tricks {
+
+namespace {
+
+bool ProcessorHasWideForms() {
+#if defined(ZFS_WIDE_BYTE_TRICKS)
+  // The detection may run before the constructors that would otherwise set it up.
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2") &&
+         __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+#else
+  return false;
+#endif
+}
+
+std::atomic<bool> wideForms{ProcessorHasWideForms()};
+
+}  // namespace
+
+bool WideForms() { return wideForms.load(std::memory_order_relaxed); }
+
+NarrowFormsOnly::NarrowFormsOnly() { wideForms.store(false, std::memory_order_relaxed); }
+
+NarrowFormsOnly::~NarrowFormsOnly() { wideForms.store(ProcessorHasWideForms(), std::memory_order_relaxed); }
 
 std::size_t FindLineEnd(const char* data, std::size_t size) {
   std::size_t i = 0;

@@ -19,11 +19,34 @@
 #include <emmintrin.h>
 #endif
 
+// A few hot steps of the line parse also have a wide form, which takes 64 bytes at a time in
+// the AVX-512 registers of processors that have them (with the byte permutes of VBMI and VBMI2). The
+// build stays for the baseline target: the wide forms are compiled for that instruction set
+// alone (ZFS_WIDE_TARGET) and run only where the processor reports it (WideForms), else the
+// vector forms above run. Both give the same results; the tests compare them.
+#if defined(ZFS_VECTOR_BYTE_TRICKS) && defined(__x86_64__) && defined(__GNUC__)
+#define ZFS_WIDE_BYTE_TRICKS 1
+#define ZFS_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,popcnt,bmi,bmi2")))
+#endif
+
 // Eight bytes are read into a word with the first byte as the lowest, and a mask bit i
 // stands for byte i. A big-endian machine would need a byte swap after each load.
 static_assert(std::endian::native == std::endian::little, "the byte tricks assume little-endian words");
 
 namespace byte_tricks {
+
+// Whether the wide forms run: the build has them, the processor has their instructions, and
+// no NarrowFormsOnly guard lives.
+bool WideForms();
+
+// For the tests: only the narrow forms run while the guard lives (one at a time).
+class NarrowFormsOnly {
+ public:
+  NarrowFormsOnly();
+  ~NarrowFormsOnly();
+  NarrowFormsOnly(const NarrowFormsOnly&) = delete;
+  NarrowFormsOnly& operator=(const NarrowFormsOnly&) = delete;
+};
 
 inline constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;      // all but the high bit of each byte
 inline constexpr std::uint64_t kHigh = 0x8080808080808080ULL;      // the high bit of each byte

@@ -4,6 +4,8 @@
 
 #include "model/byte_tricks.h"
 
+#include "model/wide_tricks.h"
+
 namespace {
 
 // Separator bits of the up to 64 bytes of the line from base on. A last piece shorter than
@@ -101,9 +103,27 @@ bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at,
 
 namespace {
 
-// FindSeparatorsAndPlainCounts, keeping the separator bits of each block in kept when given.
-bool FindSeparatorsAndPlain(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
-                            bool& plainCounts, SeparatorBits* kept) {
+// The separator and digit bits of a block of up to 64 bytes, 16 bytes at a time.
+struct NarrowMasks {
+  static void Block(const char* data, std::size_t size, std::size_t base, char separator, std::uint64_t& separators,
+                    std::uint64_t& digits) {
+    BlockMasks(data, size, base, separator, separators, digits);
+  }
+  static void Offsets(std::uint64_t bits, int count, std::size_t base, std::size_t* out) {
+    WriteOffsets(bits, count, base, out);
+  }
+  // Where in the block the eighth separator of the line lies, the need-th of the block's,
+  // once its offset was written.
+  static std::size_t EighthSeparator(const SeparatorOffsets& at, std::uint64_t, std::size_t, std::size_t base) {
+    return at[kBeforeCounts - 1] - base;
+  }
+};
+
+// FindSeparatorsAndPlainCounts, keeping the separator bits of each block in kept when given;
+// the bits of each block come from Masks.
+template <typename Masks>
+inline bool SplitAndJudge(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
+                          bool& plainCounts, SeparatorBits* kept) {
   const std::size_t size = line.size();
   if (size < kLineSeparators) return false;
   const char* const data = line.data();
@@ -113,12 +133,12 @@ bool FindSeparatorsAndPlain(std::string_view line, char separator, SeparatorOffs
   for (std::size_t base = 0; base < size; base += 64) {
     std::uint64_t separators = 0;
     std::uint64_t digits = 0;
-    BlockMasks(data, size, base, separator, separators, digits);
+    Masks::Block(data, size, base, separator, separators, digits);
     if (kept != nullptr && base / 64 < SeparatorBits::kBlocks) kept->words[base / 64] = separators;
     const int found = byte_tricks::CountBits(separators);
     if (count + static_cast<std::size_t>(found) > kLineSeparators) return false;
     if (count < wanted)
-      WriteOffsets(separators, std::min(found, static_cast<int>(wanted - count)), base, at.data() + count);
+      Masks::Offsets(separators, std::min(found, static_cast<int>(wanted - count)), base, at.data() + count);
     // The bytes of the block that lie after the eighth separator.
     const std::size_t left = size - base;
     const std::uint64_t inBlock = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
@@ -126,7 +146,7 @@ bool FindSeparatorsAndPlain(std::string_view line, char separator, SeparatorOffs
     if (count >= kBeforeCounts) {
       counts = inBlock;
     } else if (count + static_cast<std::size_t>(found) >= kBeforeCounts) {
-      const std::size_t start = at[kBeforeCounts - 1] + 1 - base;
+      const std::size_t start = Masks::EighthSeparator(at, separators, kBeforeCounts - count, base) + 1;
       counts = start >= 64 ? 0 : inBlock & (~std::uint64_t{0} << start);
     }
     const bool otherByte = (~(separators | digits) & counts) != 0;
@@ -138,6 +158,52 @@ bool FindSeparatorsAndPlain(std::string_view line, char separator, SeparatorOffs
   plainCounts = plain && data[size - 1] != separator;  // a separator at the end leaves the last field empty
   if (kept != nullptr) kept->kept = size <= SeparatorBits::kBlocks * 64;
   return count == kLineSeparators;
+}
+
+#if defined(ZFS_WIDE_BYTE_TRICKS)
+// The whole block in one step: a 64-byte load that leaves out the bytes past the line's end,
+// and two compares that give their masks directly.
+struct WideMasks {
+  ZFS_WIDE_TARGET static void Block(const char* data, std::size_t size, std::size_t base, char separator,
+                                    std::uint64_t& separators, std::uint64_t& digits) {
+    const std::size_t left = size - base;
+    const __mmask64 inBlock = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+    const __m512i block = _mm512_maskz_loadu_epi8(inBlock, data + base);
+    separators = _mm512_mask_cmpeq_epi8_mask(inBlock, block, _mm512_set1_epi8(separator));
+    digits = _mm512_mask_cmple_epu8_mask(inBlock, _mm512_sub_epi8(block, _mm512_set1_epi8('0')), _mm512_set1_epi8(9));
+  }
+  // WriteOffsets by the byte compress: the places of the set bits in order, then eight at a
+  // time each widened to an offset (the entries past the last bit get scratch values, as there).
+  ZFS_WIDE_TARGET static void Offsets(std::uint64_t bits, int count, std::size_t base, std::size_t* out) {
+    const __m512i places = _mm512_maskz_compress_epi8(bits, byte_tricks::wide::Places());
+    const __m512i start = _mm512_set1_epi64(static_cast<long long>(base));
+    for (int written = 0; written < count; written += 8) {
+      const __m512i offsets = byte_tricks::wide::WidenEight(places, static_cast<std::size_t>(written));
+      _mm512_storeu_si512(out + written, _mm512_add_epi64(offsets, start));
+    }
+  }
+  // From the bits rather than the offset just written: the offsets go out in one wide store,
+  // which a narrow load of one of them would wait for.
+  ZFS_WIDE_TARGET static std::size_t EighthSeparator(const SeparatorOffsets&, std::uint64_t separators,
+                                                     std::size_t need, std::size_t) {
+    return static_cast<std::size_t>(_tzcnt_u64(_pdep_u64(std::uint64_t{1} << (need - 1), separators)));
+  }
+};
+
+ZFS_WIDE_TARGET __attribute__((flatten)) bool SplitAndJudgeWide(std::string_view line, char separator,
+                                                                SeparatorOffsets& at, std::size_t wanted,
+                                                                bool& plainCounts, SeparatorBits* kept) {
+  return SplitAndJudge<WideMasks>(line, separator, at, wanted, plainCounts, kept);
+}
+
+#endif
+
+bool FindSeparatorsAndPlain(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
+                            bool& plainCounts, SeparatorBits* kept) {
+#if defined(ZFS_WIDE_BYTE_TRICKS)
+  if (byte_tricks::WideForms()) return SplitAndJudgeWide(line, separator, at, wanted, plainCounts, kept);
+#endif
+  return SplitAndJudge<NarrowMasks>(line, separator, at, wanted, plainCounts, kept);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "save/save_line_parse.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "model/byte_tricks.h"
 #include "model/monitor_format.h"
 #include "model/number_field_parse.h"
+
+#include "model/wide_tricks.h"
 
 namespace {
 
@@ -106,6 +109,65 @@ bool ReadPairCountsFromBits(const char* data, std::size_t size, const SeparatorB
   return true;
 }
 
+#if defined(ZFS_WIDE_BYTE_TRICKS)
+// ReadPairCountsFromBits 64 bytes at a time: every byte's pair value in one register; the
+// values at the fields' ends (the bytes before a separator, and the line's last) gathered in
+// column order by the byte compress, block after block in one register; then widened eight
+// at a time into the row.
+ZFS_WIDE_TARGET bool ReadPairCountsWide(const char* data, std::size_t size, const SeparatorBits& bits, char separator,
+                                        std::size_t begin, TableRow& values) {
+  if (AnyCountLongerThanTwo(size, bits, begin)) return false;
+  constexpr std::size_t kCountFields = kColumnCount - kFirstCountColumn;
+  static_assert(kCountFields == 34, "four groups of eight and two");
+  const __m512i zeroDigit = _mm512_set1_epi8('0');
+  const __m512i separators = _mm512_set1_epi8(separator);
+  __m512i gathered = _mm512_setzero_si512();
+  std::size_t found = 0;
+  char lastDigit = 0;  // the digit of the byte before the block, 0 for a separator
+  for (std::size_t base = begin / 64 * 64; base < size; base += 64) {
+    const std::size_t left = size - base;
+    const __mmask64 inBlock = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+    const __m512i block = _mm512_maskz_loadu_epi8(inBlock, data + base);
+    const __mmask64 digitBytes = inBlock & ~_mm512_cmpeq_epi8_mask(block, separators);
+    const __m512i digits = _mm512_maskz_sub_epi8(digitBytes, block, zeroDigit);
+    // Each byte's digit before it: the block's digits one place on, the last one before first.
+    const __m512i before = _mm512_mask_set1_epi8(_mm512_maskz_expand_epi8(~__mmask64{1}, digits), 1, lastDigit);
+    const __m512i twice = _mm512_add_epi8(before, before);
+    const __m512i eightTimes = _mm512_add_epi8(_mm512_add_epi8(twice, twice), _mm512_add_epi8(twice, twice));
+    const __m512i pairs = _mm512_add_epi8(digits, _mm512_add_epi8(eightTimes, twice));
+    std::uint64_t ends = bits.words[base / 64] >> 1;
+    if (left > 64) {
+      ends |= bits.words[base / 64 + 1] << 63;
+      lastDigit = data[base + 63] == separator ? char{0} : static_cast<char>(data[base + 63] - '0');
+    } else {
+      ends |= std::uint64_t{1} << (left - 1);
+    }
+    if (base < begin) ends &= ~std::uint64_t{0} << (begin - base);
+    // This block's values go after those found before.
+    const __m512i blockValues = _mm512_maskz_compress_epi8(ends, pairs);
+    gathered = _mm512_or_si512(gathered, _mm512_maskz_expand_epi8(~__mmask64{0} << found, blockValues));
+    found += static_cast<std::size_t>(std::popcount(ends));
+    if (found > kCountFields) return false;
+  }
+  if (found != kCountFields) return false;
+  std::int64_t* const row = values.data() + kFirstCountColumn;
+  for (std::size_t group = 0; group < 4; ++group) {
+    _mm512_storeu_si512(row + 8 * group, byte_tricks::wide::WidenEight(gathered, 8 * group));
+  }
+  _mm512_mask_storeu_epi64(row + 32, 0x3, byte_tricks::wide::WidenEight(gathered, 32));
+  return true;
+}
+#endif
+
+// The counts of one or two plain digits, by the widest form the processor has.
+bool ReadPairCounts(const char* data, std::size_t size, const SeparatorBits& bits, char separator, std::size_t begin,
+                    TableRow& values) {
+#if defined(ZFS_WIDE_BYTE_TRICKS)
+  if (byte_tricks::WideForms()) return ReadPairCountsWide(data, size, bits, separator, begin, values);
+#endif
+  return ReadPairCountsFromBits(data, size, bits, separator, begin, values);
+}
+
 std::size_t FieldBegin(const SeparatorOffsets& cuts, int column) {
   return column == 0 ? std::size_t{0} : cuts[column - 1] + 1;
 }
@@ -175,7 +237,7 @@ bool SplitSaveLine(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
 bool ReadSaveCounts(std::string_view line, SaveLineCuts& cuts, SaveLine& out) {
   if (cuts.plainCounts && cuts.bits.kept) {
     const std::size_t begin = cuts.at[kFirstCountColumn - 1] + 1;
-    if (ReadPairCountsFromBits(line.data(), line.size(), cuts.bits, cuts.separator, begin, out.values) ||
+    if (ReadPairCounts(line.data(), line.size(), cuts.bits, cuts.separator, begin, out.values) ||
         ReadShortCountsFromBits(line.data(), line.size(), cuts.bits, begin, out.values)) {
       return true;
     }

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -359,16 +360,21 @@ TEST(ByteTricks, SeparatorsAndPlainCountsInOnePassAgreeWithTheTwoSteps) {
     if (random() % 3 == 0) line[random() % line.size()] = alphabet[random() % alphabet.size()];
     if (random() % 8 == 0) line += '\t';
     for (const std::size_t wanted : {std::size_t{8}, kLineSeparators}) {
-      SeparatorOffsets apart{};
-      SeparatorOffsets together{};
-      bool plainCounts = false;
-      const bool split = FindSeparators(line, '\t', apart, wanted);
-      ASSERT_EQ(FindSeparatorsAndPlainCounts(line, '\t', together, wanted, plainCounts), split) << line;
-      if (!split) continue;
-      for (std::size_t k = 0; k < wanted; ++k) ASSERT_EQ(together[k], apart[k]) << line;
-      const bool expected = PlainDigitFieldsFrom(line, apart[7] + 1, '\t');
-      ASSERT_EQ(plainCounts, expected) << "\"" << line << "\"";
-      plain += expected && wanted == 8;
+      // By the widest forms the processor has, then by the narrow forms alone.
+      for (const bool narrow : {false, true}) {
+        std::optional<byte_tricks::NarrowFormsOnly> narrowOnly;
+        if (narrow) narrowOnly.emplace();
+        SeparatorOffsets apart{};
+        SeparatorOffsets together{};
+        bool plainCounts = false;
+        const bool split = FindSeparators(line, '\t', apart, wanted);
+        ASSERT_EQ(FindSeparatorsAndPlainCounts(line, '\t', together, wanted, plainCounts), split) << line;
+        if (!split) continue;
+        for (std::size_t k = 0; k < wanted; ++k) ASSERT_EQ(together[k], apart[k]) << line;
+        const bool expected = PlainDigitFieldsFrom(line, apart[7] + 1, '\t');
+        ASSERT_EQ(plainCounts, expected) << "\"" << line << "\"" << (narrow ? " narrow" : " widest");
+        plain += expected && wanted == 8 && !narrow;
+      }
     }
   }
   EXPECT_GT(plain, 1000);  // both answers were exercised

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/byte_tricks.h"
 #include "model/line_rules.h"
 #include "model/monitor_line.h"
 #include "support/monitor_lines.h"
@@ -17,7 +18,7 @@ using zfstest::TestLine;
 
 // The save's own parse must judge a line and read its numbers exactly as the full parse
 // with the save's validity rule does.
-void ExpectAsFullParse(const std::string& text) {
+void ExpectAsFullParseByForm(const std::string& text) {
   DateMemo memo;
   const MonitorReading full = ParseMonitorLine(text, 1, memo);
   SaveLine line;
@@ -32,6 +33,17 @@ void ExpectAsFullParse(const std::string& text) {
   EXPECT_EQ(line.timeText, full.TimeText);
   EXPECT_EQ(line.typeText, full.Fields[kTypeColumn]);
   EXPECT_EQ(line.values, full.Values);
+}
+
+// By the widest form of the byte tricks the processor has, and by the narrow forms alone.
+void ExpectAsFullParse(const std::string& text) {
+  {
+    SCOPED_TRACE("widest forms");
+    ExpectAsFullParseByForm(text);
+  }
+  const byte_tricks::NarrowFormsOnly narrow;
+  SCOPED_TRACE("narrow forms");
+  ExpectAsFullParseByForm(text);
 }
 
 // Counts of one to four plain digits take a path of their own; any other shape in any
