@@ -44,10 +44,7 @@ std::string BinLinesIntoCells(const PassSignals& passSignals, const SaveContext&
     grid = ActivityGrid(0);
     return ReportFailureText(binned);
   }
-  if (minutes == nullptr) return "";
-  // The bin loop stops after the last bin; the minutes take the lines after it too.
-  const Status rest = minutes->ReadRest(lines);
-  if (!rest.IsOk()) return passSignals.Cancelled() ? "" : ReportFailureText(rest);
-  if (!lines.Reader().Cancelled() && !passSignals.Cancelled()) minutes->Finish();
+  // The bin loop read on after its last bin for the minutes, to the file's end.
+  if (minutes != nullptr && !lines.Reader().Cancelled()) minutes->Finish();
   return "";
 }

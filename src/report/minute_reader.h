@@ -11,7 +11,7 @@
 #include "model/monitor_format.h"
 #include "model/monitor_line.h"
 #include "save/chosen_lines.h"
-#include "save/save_line_tap.h"
+#include "save/reading_tap.h"
 
 using ChannelCounts = std::array<std::int64_t, kChannelCount>;
 
@@ -40,29 +40,23 @@ struct MinuteFindings {
 
 class MinuteBinner;
 
-// Bins the valid lines of one type into the minutes of a range as they come, by the rules
-// of ReadMinutes below, for a reading of the file that serves other work too (the save's bin
-// loop, through its tap, then ReadRest for the lines after it stopped). range, sink and
-// findings must outlive it.
-class MinuteLines final : public SaveLineTap {
+// Bins the readings of one type into the minutes of a range as they come, by the rules of
+// ReadMinutes below, for a reading assembly that serves other work too (the save's bin loop,
+// through its tap). range, sink and findings must outlive it.
+class MinuteLines final : public ReadingTap {
  public:
   MinuteLines(const MinuteRange& range, MinuteSink& sink, MinuteFindings& findings);
   ~MinuteLines() override;
   MinuteLines(const MinuteLines&) = delete;
   MinuteLines& operator=(const MinuteLines&) = delete;
 
-  // A line of the type: the chosen types' first place. Lines of other places are left out.
-  void ChosenLine(const SaveLine& line, int place) override;
-  // Takes the rest of the lines of the chosen types' first place. Fails when the file cannot
-  // be read; stops quietly when the reader sees its cancel flag.
-  Status ReadRest(ChosenLines& lines);
-  // Bins the reading in hand and hands over the minutes up to the range's end; once, after
-  // the file's last line, and not after a cancel.
+  void ReadingTaken(const TappedReading& reading) override;
+  // Hands over the minutes up to the range's end; once, after the file's last reading, and
+  // not after a cancel.
   void Finish();
 
  private:
   std::unique_ptr<MinuteBinner> binner_;
-  DateMemo memo_;
 };
 
 // Reads a monitor file once and hands the minutes of range to sink. Lines are taken as the

@@ -13,13 +13,14 @@ namespace {
 class BinLoop {
  public:
   BinLoop(ChosenLines& lines, const SaveContext& context, const BinLoopSettings& settings, BinTables& tables,
-          BinWriter* writer, const PassSignals& passSignals, MonitorReport& report, SaveTally& tally, SaveLineTap* tap)
+          BinWriter* writer, const PassSignals& passSignals, MonitorReport& report, SaveTally& tally, ReadingTap* tap)
       : settings_(settings),
         tables_(tables),
         writer_(writer),
         signals_(passSignals),
         report_(report),
         tally_(tally),
+        tapped_(tap != nullptr),
         assembler_(lines, context, tables, tally, tap),
         activeRows_(ActiveRowCount(context)) {}
 
@@ -30,6 +31,8 @@ class BinLoop {
   SaveStatus TakeNextReading();
   void AddReading();
   SaveStatus CompleteBin();
+  // The readings after the last bin, for the tap alone.
+  SaveStatus ReadOn();
 
   const BinLoopSettings& settings_;
   BinTables& tables_;
@@ -37,6 +40,7 @@ class BinLoop {
   const PassSignals& signals_;
   MonitorReport& report_;
   SaveTally& tally_;
+  const bool tapped_;
   ReadingAssembler assembler_;
   const int activeRows_;
 
@@ -68,8 +72,20 @@ SaveStatus BinLoop::Run() {
       SaveStatus completed = CompleteBin();
       if (!completed.IsOk()) return completed;
     }
-    if (Killed() || lastBinDone_ || binEnd_ > settings_.stopTime) return SaveStatus::Ok();
+    if (Killed()) return SaveStatus::Ok();
+    if (lastBinDone_ || binEnd_ > settings_.stopTime) return tapped_ ? ReadOn() : SaveStatus::Ok();
   }
+}
+
+SaveStatus BinLoop::ReadOn() {
+  // What the lines after the last bin make invalid is the tap's concern, not the bins' tally.
+  const std::int64_t ignored = tally_.ignored;
+  while (!reading_.endOfData && !reading_.cancelled && !Killed()) {
+    assembler_.ClearStagedRows();
+    if (SaveStatus next = assembler_.Next(reading_); !next.IsOk()) return next;
+  }
+  tally_.ignored = ignored;
+  return SaveStatus::Ok();
 }
 
 // Assembles the next reading, discarding those at or before the current bin's start
@@ -158,7 +174,7 @@ std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count) {
 
 SaveStatus BinMonitorFile(ChosenLines& lines, const SaveContext& context, const BinLoopSettings& settings,
                           BinTables& tables, BinWriter* writer, const PassSignals& passSignals, MonitorReport& report,
-                          SaveTally& tally, SaveLineTap* tap) {
+                          SaveTally& tally, ReadingTap* tap) {
   BinLoop loop(lines, context, settings, tables, writer, passSignals, report, tally, tap);
   return loop.Run();
 }

@@ -6,8 +6,8 @@
 #include "save/bin_tables.h"
 #include "save/bin_writer.h"
 #include "save/chosen_lines.h"
+#include "save/reading_tap.h"
 #include "save/save_context.h"
-#include "save/save_line_tap.h"
 #include "save/save_status.h"
 
 class MonitorReport;
@@ -37,10 +37,11 @@ int ActiveRowCount(const SaveContext& context);
 // in tally before the bin is handed to writer; the afterSaveBin hook follows every bin.
 // Stops after the step in which the cancel is seen, or at once when the reader sees it
 // between blocks; fails when the file cannot be read or a bin cannot be written. A tap, when
-// given, sees every chosen line the loop reads (it may stop before the file's end).
+// given (for a context of one type), sees every reading of the file: after the last bin the
+// lines are read on to the file's end for it alone.
 SaveStatus BinMonitorFile(ChosenLines& lines, const SaveContext& context, const BinLoopSettings& settings,
                           BinTables& tables, BinWriter* writer, const PassSignals& passSignals, MonitorReport& report,
-                          SaveTally& tally, SaveLineTap* tap = nullptr);
+                          SaveTally& tally, ReadingTap* tap = nullptr);
 
 // value / count rounded to the nearest integer, halves away from zero; count >= 1.
 std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count);

@@ -9,7 +9,7 @@
 #include "save/output_modes.h"
 
 ReadingAssembler::ReadingAssembler(ChosenLines& lines, const SaveContext& context, BinTables& tables, SaveTally& tally,
-                                   SaveLineTap* tap)
+                                   ReadingTap* tap)
     : chosen_(lines), tables_(tables), tally_(tally), tap_(tap), rowsByType_(ModeRow(context.mode).rowsByType) {
   stagedRows_.reserve(kTableRows);
 }
@@ -64,11 +64,11 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
     readingSeconds_ = heldSeconds_;
     Stage(heldRow_, lines_[heldLine_].values);
     stagedAny = true;
+    repeatedLines_ = 0;
   }
   int place = 0;
   while (chosen_.Next(lines_[line_], place, tally_.ignored)) {
     const SaveLine& line = lines_[line_];
-    if (tap_ != nullptr) tap_->ChosenLine(line, place);
     const int row = RowOf(line, place);
     const bool sameReading = anyChosenLine_ && SameHeldReadingTexts(texts_[reading_].date, texts_[reading_].time,
                                                                     line.dateText, line.timeText);
@@ -81,6 +81,7 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
         continue;
       }
       if (anyChosenLine_) {
+        lastTube_ = line.values[kTubeColumn];
         Hold(row, line, seconds);
         break;
       }
@@ -88,7 +89,12 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
       texts_[reading_].date.Assign(line.dateText);
       texts_[reading_].time.Assign(line.timeText);
       readingSeconds_ = seconds;
+      repeatedLines_ = 0;
+    } else if (line.values[kTubeColumn] == lastTube_) {
+      // Lines of several tubes share a time stamp by design; the same tube again is a repeat.
+      ++repeatedLines_;
     }
+    lastTube_ = line.values[kTubeColumn];
     Stage(row, line.values);
     stagedAny = true;
   }
@@ -99,5 +105,19 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
   reading.cancelled = reader.Cancelled();
   reading.endOfData = !stagedAny;
   reading.seconds = stagedAny ? readingSeconds_ : 0;
+  if (tap_ != nullptr && stagedAny && !reading.cancelled) {
+    tap_->ReadingTaken({readingSeconds_, &tables_.readingStage[0], repeatedLines_});
+  }
   return SaveStatus::Ok();
+}
+
+SaveStatus TapEveryReading(ChosenLines& lines, const SaveContext& context, BinTables& tables, SaveTally& tally,
+                           ReadingTap& tap) {
+  ReadingAssembler assembler(lines, context, tables, tally, &tap);
+  NextReading reading;
+  while (true) {
+    if (SaveStatus next = assembler.Next(reading); !next.IsOk()) return next;
+    if (reading.cancelled || reading.endOfData) return SaveStatus::Ok();
+    assembler.ClearStagedRows();
+  }
 }

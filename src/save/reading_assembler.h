@@ -11,9 +11,9 @@
 #include "model/monitor_line.h"
 #include "save/bin_tables.h"
 #include "save/chosen_lines.h"
+#include "save/reading_tap.h"
 #include "save/save_context.h"
 #include "save/save_line_parse.h"
-#include "save/save_line_tap.h"
 #include "save/save_status.h"
 
 // The next reading of a monitor file, staged into the reading stage.
@@ -29,12 +29,12 @@ struct NextReading {
 // second count the bin range cannot show (IsShowableSeconds) is invalid too: ignored. The line that
 // starts the next reading is held and staged by the next call, so each line is read once.
 // A last line that its writer has not finished yet is ignored like an invalid one.
-// The lines, the tables, the tally and the tap (when given: it sees every chosen line as it
-// is read) must outlive the assembler.
+// The lines, the tables, the tally and the tap (when given, for a context of one type: it
+// sees every reading as it is assembled) must outlive the assembler.
 class ReadingAssembler {
  public:
   ReadingAssembler(ChosenLines& lines, const SaveContext& context, BinTables& tables, SaveTally& tally,
-                   SaveLineTap* tap = nullptr);
+                   ReadingTap* tap = nullptr);
 
   // Reads up to the first line of the following reading. Fails only when the file cannot
   // be read (the lines' reader's error says which file and why).
@@ -55,7 +55,7 @@ class ReadingAssembler {
   ChosenLines& chosen_;
   BinTables& tables_;
   SaveTally& tally_;
-  SaveLineTap* const tap_;
+  ReadingTap* const tap_;
   const bool rowsByType_;  // the mode's rows are the chosen types, else tube numbers
 
   // Lines are read into one slot; a line that starts the next reading is held by reading
@@ -82,4 +82,14 @@ class ReadingAssembler {
 
   std::array<bool, kTableRows> staged_{};
   std::vector<int> stagedRows_;
+
+  // For the tap: the tube of the line taken last, and the repeated lines of the reading.
+  std::int64_t lastTube_ = 0;
+  std::int64_t repeatedLines_ = 0;
 };
+
+// Assembles every reading of the lines to the end of the file for the tap alone, as a bin
+// loop's assembly would; tables and tally are the assembly's working room. Fails only when
+// the file cannot be read; stops quietly when the reader sees its cancel flag.
+SaveStatus TapEveryReading(ChosenLines& lines, const SaveContext& context, BinTables& tables, SaveTally& tally,
+                           ReadingTap& tap);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@
 #include "model/monitor_line.h"
 #include "model/time_texts.h"
 #include "report/minute_reader.h"
+#include "save/bin_tables.h"
+#include "save/chosen_lines.h"
+#include "save/reading_assembler.h"
+#include "save/save_context.h"
 #include "save/save_line_parse.h"
 #include "support/random.h"
 
@@ -98,6 +103,35 @@ Outcome PlainMinutes(const std::vector<TestLine>& lines, const MinuteRange& rang
   return outcome;
 }
 
+// The test's lines as chosen lines of the type, one after another; the texts are owned here.
+class TestChosenLines final : public ChosenLines {
+ public:
+  explicit TestChosenLines(const std::vector<TestLine>& lines) : lines_(lines) {}
+  bool Next(SaveLine& line, int& place, std::int64_t&) override {
+    if (next_ == lines_.size()) return false;
+    const TestLine& test = lines_[next_++];
+    // The lines' views live until the next line, so each points into a copy of its own.
+    copy_ = test;
+    line = SaveLine{};
+    line.dateText = copy_.date;
+    line.timeText = copy_.time;
+    line.typeText = "Ct";
+    line.values[kTubeColumn] = copy_.tube;
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      line.values[kFirstChannelColumn + channel] = copy_.counts[channel];
+    }
+    place = 0;
+    return true;
+  }
+  const LineReader& Reader() const override { return reader_; }
+
+ private:
+  const std::vector<TestLine>& lines_;
+  std::size_t next_ = 0;
+  TestLine copy_;
+  LineReader reader_;  // never opened: it neither fails nor sees a cancel
+};
+
 Outcome ReaderMinutes(const std::vector<TestLine>& lines, const MinuteRange& range) {
   struct Recorder final : MinuteSink {
     explicit Recorder(std::int64_t firstEnd) : next(firstEnd) {}
@@ -110,22 +144,14 @@ Outcome ReaderMinutes(const std::vector<TestLine>& lines, const MinuteRange& ran
     Minutes minutes;
   } recorder(range.firstEnd);
   Outcome outcome;
-  MinuteLines reader(range, recorder, outcome.findings);
-  for (const TestLine& line : lines) {
-    // The tap's lines are views that live until the next line, so each comes from a copy.
-    const TestLine copy = line;
-    SaveLine save;
-    save.dateText = copy.date;
-    save.timeText = copy.time;
-    save.typeText = "Ct";
-    save.values[kTubeColumn] = copy.tube;
-    for (int channel = 0; channel < kChannelCount; ++channel) {
-      save.values[kFirstChannelColumn + channel] = copy.counts[channel];
-    }
-    reader.ChosenLine(save, 0);
-    reader.ChosenLine(save, 1);  // a line of another type's place is no line of the minutes
-  }
-  reader.Finish();
+  MinuteLines minutes(range, recorder, outcome.findings);
+  std::vector<std::string> types{"Ct"};
+  const SaveContext context = NormaliseOutputTypes(types, false);
+  TestChosenLines chosen(lines);
+  const auto tables = std::make_unique<BinTables>();
+  SaveTally tally;
+  EXPECT_TRUE(TapEveryReading(chosen, context, *tables, tally, minutes).IsOk());
+  minutes.Finish();
   outcome.minutes = recorder.minutes;
   return outcome;
 }
