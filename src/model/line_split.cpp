@@ -211,6 +211,10 @@ bool FindSeparatorsAndPlain(std::string_view line, char separator, SeparatorOffs
 bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
                                   bool& plainCounts) {
   const std::size_t size = line.size();
+#if defined(ZFS_WIDE_BYTE_TRICKS)
+  // 64 bytes a step find the bits as fast as the narrow forms only count.
+  if (byte_tricks::WideForms()) return SplitAndJudgeWide(line, separator, at, wanted, plainCounts, nullptr);
+#endif
   if (wanted <= kBeforeCounts && size >= kLineSeparators) {
     // The first eight separators nearly always lie in the first 64 bytes: their bits are
     // found there, and the count columns after them are only counted and judged, which

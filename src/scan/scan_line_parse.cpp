@@ -1,6 +1,5 @@
 #include "scan/scan_line_parse.h"
 
-#include <array>
 #include <cstdint>
 
 #include "model/byte_tricks.h"
@@ -34,17 +33,23 @@ void ParseScanLineUnverified(std::string_view line, std::int64_t lineNumber, Dat
   if (out.Malformed) {
     return;
   }
-  // The texts are kept from the fields as cut, not read back from Fields: a view read whole
-  // just after its halves were stored would wait for the stores.
-  std::array<std::string_view, kLeadingColumns> fields;
-  std::size_t begin = 0;
-  for (int column = 0; column < kLeadingColumns; ++column) {
-    fields[column] = line.substr(begin, cuts[column] - begin);
-    out.Fields[column] = fields[column];
-    begin = cuts[column] + 1;
-  }
-  out.DateText = fields[kDateColumn];
-  out.TimeText = fields[kTimeColumn];
-  out.Seconds = LineSeconds(memo, fields[kDateColumn], fields[kTimeColumn]);
-  out.Status = StatusValue(fields[kStatusColumn]);
+  // The views are made from the offsets, one by one: a view read whole (or offsets read in
+  // pairs) just after its halves were stored would wait for the stores.
+  static_assert(kIndexColumn == 0 && kDateColumn == 1 && kTimeColumn == 2 && kStatusColumn == 3);
+  const std::size_t indexEnd = cuts[kIndexColumn];
+  const std::size_t dateEnd = cuts[kDateColumn];
+  const std::size_t timeEnd = cuts[kTimeColumn];
+  const std::size_t statusEnd = cuts[kStatusColumn];
+  const auto view = [&](std::size_t from, std::size_t to) { return std::string_view(line.data() + from, to - from); };
+  const std::string_view date = view(indexEnd + 1, dateEnd);
+  const std::string_view time = view(dateEnd + 1, timeEnd);
+  const std::string_view status = view(timeEnd + 1, statusEnd);
+  out.Fields[kIndexColumn] = view(0, indexEnd);
+  out.Fields[kDateColumn] = date;
+  out.Fields[kTimeColumn] = time;
+  out.Fields[kStatusColumn] = status;
+  out.DateText = date;
+  out.TimeText = time;
+  out.Seconds = LineSeconds(memo, date, time);
+  out.Status = StatusValue(status);
 }
