@@ -28,8 +28,8 @@ std::string ReportFailureText(const Status& status);
 // Bins one file as a preview of the context's first type in Monitor mode (readings summed;
 // the light controller averaged) into grid, which gets the layout's columns. Returns the
 // failure text, empty when the file was read to its end or the cancel was seen. With
-// minutes, the same reading also bins the file's lines of that type into them, to the file's
-// end, and finishes them unless the cancel was seen.
+// minutes, the same reading also bins the file's readings of that type into them, to the
+// file's end, and finishes them unless the cancel was seen.
 std::string BinFileCells(const PassSignals& passSignals, const SaveContext& context, const ReportLayout& layout,
                          int monitor, const std::filesystem::path& file, MonitorReport& counts, BinTools& tools,
                          ActivityGrid& grid, MinuteLines* minutes = nullptr);

@@ -44,45 +44,43 @@ std::vector<Form> Forms() {
   return forms;
 }
 
+// Every channel is quiet for a few minutes, then channel c counts kOddCounts[c % size]: a run
+// ends for a count that is not 0 (long enough for sleep or not), and only a count above 0
+// moves the last minute with a count.
 TEST(ChannelStep, QuietRunsAndLastCountsFollowEachCountWhole) {
+  struct Row {
+    const char* name;
+    std::int32_t quietMinutes;
+    bool longEnough;
+  };
+  const Row rows[] = {
+      {.name = "a run long enough for sleep", .quietMinutes = 6, .longEnough = true},
+      {.name = "a run one minute short", .quietMinutes = kSleepRun - 1, .longEnough = false},
+  };
   for (const Form& form : Forms()) {
-    SCOPED_TRACE(form.name);
-    // Channel c counts 0 for six minutes, then kOddCounts[c % size] at minute 6.
-    ChannelSteps steps;
-    std::vector<std::int64_t> cells(kChannelCount, 0);
-    EndedRuns ended{};
-    std::int64_t counts[kChannelCount] = {};
-    for (std::int32_t minute = 0; minute < 6; ++minute) {
-      EXPECT_FALSE(form.step(minute, kSleepRun, counts, cells.data(), steps, ended));
+    for (const Row& row : rows) {
+      SCOPED_TRACE(testing::Message() << form.name << ", " << row.name);
+      ChannelSteps steps;
+      std::vector<std::int64_t> cells(kChannelCount, 0);
+      EndedRuns ended{};
+      std::int64_t counts[kChannelCount] = {};
+      for (std::int32_t minute = 0; minute < row.quietMinutes; ++minute) {
+        EXPECT_FALSE(form.step(minute, kSleepRun, counts, cells.data(), steps, ended));
+      }
+      for (int channel = 0; channel < kChannelCount; ++channel) {
+        counts[channel] = kOddCounts[static_cast<std::size_t>(channel) % kOddCounts.size()];
+      }
+      const std::int32_t last = row.quietMinutes;
+      EXPECT_EQ(form.step(last, kSleepRun, counts, cells.data(), steps, ended), row.longEnough);
+      for (int channel = 0; channel < kChannelCount; ++channel) {
+        SCOPED_TRACE(channel);
+        const std::int64_t count = counts[channel];
+        EXPECT_EQ(ended.length[channel], count != 0 && row.longEnough ? row.quietMinutes : 0);
+        EXPECT_EQ(steps.runLength[channel], count == 0 ? row.quietMinutes + 1 : 0);
+        EXPECT_EQ(steps.lastCount[channel], count > 0 ? last : ChannelSteps::kNoMinute);
+        EXPECT_EQ(cells[static_cast<std::size_t>(channel)], count);
+      }
     }
-    for (int channel = 0; channel < kChannelCount; ++channel) {
-      counts[channel] = kOddCounts[static_cast<std::size_t>(channel) % kOddCounts.size()];
-    }
-    EXPECT_TRUE(form.step(6, kSleepRun, counts, cells.data(), steps, ended));
-    for (int channel = 0; channel < kChannelCount; ++channel) {
-      SCOPED_TRACE(channel);
-      const std::int64_t count = counts[channel];
-      EXPECT_EQ(ended.length[channel], count == 0 ? 0 : 6);
-      EXPECT_EQ(steps.runLength[channel], count == 0 ? 7 : 0);
-      EXPECT_EQ(steps.lastCount[channel], count > 0 ? 6 : ChannelSteps::kNoMinute);
-      EXPECT_EQ(cells[static_cast<std::size_t>(channel)], count);
-    }
-  }
-}
-
-TEST(ChannelStep, RunsShorterThanSleepEndUncounted) {
-  for (const Form& form : Forms()) {
-    SCOPED_TRACE(form.name);
-    ChannelSteps steps;
-    std::vector<std::int64_t> cells(kChannelCount, 0);
-    EndedRuns ended{};
-    std::int64_t counts[kChannelCount] = {};
-    for (std::int32_t minute = 0; minute < kSleepRun - 1; ++minute) {
-      form.step(minute, kSleepRun, counts, cells.data(), steps, ended);
-    }
-    for (std::int64_t& count : counts) count = 3;
-    EXPECT_FALSE(form.step(kSleepRun - 1, kSleepRun, counts, cells.data(), steps, ended));
-    for (int channel = 0; channel < kChannelCount; ++channel) EXPECT_EQ(ended.length[channel], 0);
   }
 }
 
