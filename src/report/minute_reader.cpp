@@ -13,7 +13,11 @@ constexpr std::int64_t kMinute = 60;
 
 }  // namespace
 
-class MinuteBinner {
+// Each worker bins its own file's minutes in one of these, rewriting it at every reading: it
+// is laid on cache lines of its own, since another worker's data on the same line would make
+// each write take the line from the other core (with two workers this binner took four
+// times its one-worker time).
+class alignas(128) MinuteBinner {
  public:
   MinuteBinner(const MinuteRange& range, MinuteSink& sink, MinuteFindings& findings)
       : range_(range), sink_(sink), findings_(findings), minuteEnd_(range.firstEnd) {}
