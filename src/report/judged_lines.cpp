@@ -30,23 +30,19 @@ bool JudgedChosenLines::Next(SaveLine& line, int& place, std::int64_t& ignored) 
 }
 
 bool JudgedChosenLines::Take(std::string_view text, SaveLine& line, int& place, std::int64_t& ignored) {
-  if (SplitSaveLine(text, cuts_, line)) {
-    place = places_.Of(line.typeText);
-    const bool valid = place < 0 ? SaveCountsNumeric(text, cuts_) : ReadSaveCounts(text, cuts_, line);
-    if (valid) {
-      // Valid for the save: 42 fields, and every column the scan checks is numeric.
-      reading_.Malformed = false;
-      reading_.DateText = line.dateText;
-      reading_.TimeText = line.timeText;
-      reading_.Fields[kTypeColumn] = line.typeText;
-      reading_.Seconds = LineSeconds(judge_.Memo(), line.dateText, line.timeText);
-      line.seconds = reading_.Seconds;
-      reading_.Status = line.values[kStatusColumn];
-      reading_.TubeNumber = line.values[kTubeColumn];
-      reading_.NumericMask = ~std::uint64_t{0};
-      judge_.Parsed(reading_, true);
-      return place >= 0;
-    }
+  if (ReadChosenLine(text, places_, cuts_, line, place)) {
+    // Valid for the save: 42 fields, and every column the scan checks is numeric.
+    reading_.Malformed = false;
+    reading_.DateText = line.dateText;
+    reading_.TimeText = line.timeText;
+    reading_.Fields[kTypeColumn] = line.typeText;
+    reading_.Seconds = LineSeconds(judge_.Memo(), line.dateText, line.timeText);
+    line.seconds = reading_.Seconds;
+    reading_.Status = line.values[kStatusColumn];
+    reading_.TubeNumber = line.values[kTubeColumn];
+    reading_.NumericMask = ~std::uint64_t{0};
+    judge_.Parsed(reading_, true);
+    return place >= 0;
   }
   ++ignored;
   judge_.Text(text, true);

@@ -18,21 +18,13 @@ std::int64_t ChosenLineSeconds(const SaveLine& line, DateMemo& memo) {
 bool FileChosenLines::Next(SaveLine& line, int& place, std::int64_t& ignored) {
   std::string_view text;
   while (reader_.ReadLine(text)) {
-    if (reader_.LineUnfinished() || !SplitSaveLine(text, cuts_, line)) {
+    if (reader_.LineUnfinished() || !ReadChosenLine(text, places_, cuts_, line, place)) {
       ++ignored;
       continue;
     }
-    // A line of a type not chosen only counts when it is invalid: its counts are judged, not read.
-    place = places_.Of(line.typeText);
-    if (place < 0) {
-      if (!SaveCountsNumeric(text, cuts_)) ++ignored;
-      continue;
-    }
-    if (ReadSaveCounts(text, cuts_, line)) {
-      line.seconds = SaveLine::kSecondsNotRead;
-      return true;
-    }
-    ++ignored;
+    if (place < 0) continue;
+    line.seconds = SaveLine::kSecondsNotRead;
+    return true;
   }
   return false;
 }

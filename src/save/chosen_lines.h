@@ -23,6 +23,16 @@ class ChosenTypePlaces {
   SpellingMemo<int> spellings_;
 };
 
+// Reads a line as a reading assembly takes it: false when it is not valid for the save
+// (ParseSaveLine false). Else place is its type's place in the chosen list, or -1 for a type
+// not chosen, whose counts are only judged, not read. cuts is the parse's working room.
+inline bool ReadChosenLine(std::string_view text, ChosenTypePlaces& places, SaveLineCuts& cuts, SaveLine& line,
+                           int& place) {
+  if (!SplitSaveLine(text, cuts, line)) return false;
+  place = places.Of(line.typeText);
+  return place < 0 ? SaveCountsNumeric(text, cuts) : ReadSaveCounts(text, cuts, line);
+}
+
 // The second count of a chosen line: the one its reader gave, else from its texts through memo.
 std::int64_t ChosenLineSeconds(const SaveLine& line, DateMemo& memo);
 
