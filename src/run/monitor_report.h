@@ -14,7 +14,10 @@ class PendingTexts;
 // the pass thread shows the status and the count while the monitor is in hand and
 // publishes the log text when the monitor's turn comes (InHandDisplay), so that the user
 // sees the monitors one after another, each log line whole, as one worker shows them.
-class MonitorReport {
+// Workers rewrite their monitor's count at every reading or bin, so each report lies on
+// cache lines of its own: reports made one after another would otherwise share a line, and
+// each write would take it from the other worker's core.
+class alignas(128) MonitorReport {
  public:
   explicit MonitorReport(int monitor) : monitor_(monitor) {}
   // Also counts every rise of the count into progress at once: for a caller that runs its

@@ -48,7 +48,8 @@ struct SaveTally {
   bool operator==(const SaveTally&) const = default;
 };
 
-struct BinTables {
+// One per worker, rewritten at every line: on cache lines of its own (see LineReader).
+struct alignas(128) BinTables {
   BinTable readingStage{};    // the reading being assembled, one line per row
   BinTable binAccumulator{};  // the bin being filled
   TubeSeen tubeSeen{};        // a line was staged into the row
