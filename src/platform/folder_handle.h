@@ -20,6 +20,27 @@ Status SyncFolderAt(const std::filesystem::path& folder);
 // Removes a folder when it is empty; anything else stays.
 void RemoveEmptyFolder(const std::filesystem::path& folder);
 
+// A regular file kept open after its name was replaced or removed, so that its data is
+// freed only when the hold is let go (destroyed). Freeing a file's data can wait for the
+// disk (a file system that discards every freed block does so there and then); holding
+// it lets that happen where no other work waits for it. Move-only.
+class HeldFile {
+ public:
+  HeldFile() = default;
+  ~HeldFile() { Release(); }
+  HeldFile(HeldFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  HeldFile& operator=(HeldFile&& other) noexcept;
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+
+  bool IsHeld() const { return fd_ >= 0; }
+  void Release();
+
+ private:
+  friend class FolderHandle;
+  int fd_ = -1;
+};
+
 // A folder opened once, so that every name used through it lands in that very folder even
 // if its path is meanwhile replaced, and so that what was placed in it can be forced to
 // the disk. Entries are named relative to it and never looked up through a link.
@@ -41,6 +62,10 @@ class FolderHandle {
   std::size_t NameMax() const { return nameMax_; }
 
   Entry Look(const std::string& name) const;
+  // Holds the regular file under name, to be let go after the name was replaced or removed;
+  // nothing is held for a missing name, a link or anything that is no regular file (none
+  // of those is opened).
+  HeldFile Hold(const std::string& name) const;
   // Renames from over to within the folder; whatever stood under to (a file, a link, a
   // FIFO) is replaced, never followed. Failures name to.
   Status Rename(const std::string& from, const std::string& to) const;

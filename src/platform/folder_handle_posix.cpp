@@ -59,6 +59,37 @@ Entry FolderHandle::Look(const std::string& name) const {
   return EntryFromStat(info);
 }
 
+HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void HeldFile::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+HeldFile FolderHandle::Hold(const std::string& name) const {
+  HeldFile held;
+  struct stat before {};
+  // Only a regular file is opened: opening a device or a pipe can act on it.
+  if (::fstatat(fd_, name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode)) return held;
+  const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return held;
+  struct stat opened {};
+  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != before.st_ino ||
+      opened.st_dev != before.st_dev) {
+    ::close(fd);
+    return held;
+  }
+  held.fd_ = fd;
+  return held;
+}
+
 Status FolderHandle::Rename(const std::string& from, const std::string& to) const {
   if (::renameat(fd_, from.c_str(), fd_, to.c_str()) != 0) {
     return PosixError("cannot replace", path_ / to, errno);

@@ -25,6 +25,7 @@ class DistinctNamesFolder final : public OutputFolder {
   void Discard(const std::string& name) override { folder_.Discard(name); }
   SaveStatus Remove(const std::string& name) override { return folder_.Remove(name); }
   SaveStatus Sync() override { return folder_.Sync(); }
+  void ReleaseReplaced() override { folder_.ReleaseReplaced(); }
   SaveStatus CheckInPlace() override { return folder_.CheckInPlace(); }
 
   // Some file of this save was placed under its name: the save created an output file.

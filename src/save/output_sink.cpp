@@ -123,8 +123,10 @@ SaveStatus DiskFolder::Place(const std::string& name) {
   if (found == temporaries_.end()) return SaveStatus::Error("nothing to place as", folder_ / name);
   // A file whose sync failed stays unplaced however often it is placed.
   if (SaveStatus written = sync_.Await(name); !written.IsOk()) return written;
+  HeldFile replaced = handle_.Hold(name);
   SaveStatus placed = handle_.Rename(found->second, name);
   if (!placed.IsOk()) return placed;
+  KeepReplaced(std::move(replaced));
   sync_.Forget(name);
   temporaries_.erase(found);
   return SaveStatus::Ok();
@@ -141,7 +143,25 @@ void DiskFolder::Discard(const std::string& name) {
 SaveStatus DiskFolder::Remove(const std::string& name) {
   SaveStatus ready = OpenFolder();
   if (!ready.IsOk()) return ready;
-  return handle_.Remove(name);
+  HeldFile removed = handle_.Hold(name);
+  SaveStatus gone = handle_.Remove(name);
+  if (gone.IsOk()) KeepReplaced(std::move(removed));
+  return gone;
+}
+
+void DiskFolder::KeepReplaced(HeldFile file) {
+  if (!file.IsHeld()) return;
+  std::lock_guard lock(replacedGuard_);
+  replaced_.push_back(std::move(file));
+}
+
+void DiskFolder::ReleaseReplaced() {
+  std::vector<HeldFile> replaced;
+  {
+    std::lock_guard lock(replacedGuard_);
+    replaced.swap(replaced_);
+  }
+  // Each file's data is freed as its hold ends, here.
 }
 
 SaveStatus DiskFolder::Sync() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,10 @@ class OutputFolder {
   virtual SaveStatus Remove(const std::string& name) = 0;
   // Forces the names placed and removed so far to the disk.
   virtual SaveStatus Sync() { return SaveStatus::Ok(); }
+  // Frees the files that placing and removing took the names of. A folder may keep them
+  // until this is called, since freeing a file's data can wait for the disk: a caller that
+  // places under a lock calls this after letting it go.
+  virtual void ReleaseReplaced() {}
   // After the last file: the folder still stands where it was named (and its name is on
   // the disk).
   virtual SaveStatus CheckInPlace() { return SaveStatus::Ok(); }
@@ -78,6 +83,7 @@ class DiskFolder final : public OutputFolder {
   void Discard(const std::string& name) override;
   SaveStatus Remove(const std::string& name) override;
   SaveStatus Sync() override;
+  void ReleaseReplaced() override;
   SaveStatus CheckInPlace() override;
 
  private:
@@ -85,11 +91,14 @@ class DiskFolder final : public OutputFolder {
   SaveStatus OpenFolder();
   bool IsInputFile(const FileIdentity& id) const;
   SaveStatus Refused(const std::string& name, const char* why) const;
+  void KeepReplaced(HeldFile file);
 
   std::filesystem::path folder_;
   std::filesystem::path inputFolder_;
   FolderHandle handle_;
   std::vector<FileIdentity> inputFiles_;
   std::map<std::string, std::string> temporaries_;  // name -> its temporary, until placed
-  BackgroundSync sync_;                             // ends first: its files refer to handle_
+  std::mutex replacedGuard_;
+  std::vector<HeldFile> replaced_;  // what Place and Remove took the names of
+  BackgroundSync sync_;             // ends first: its files refer to handle_
 };

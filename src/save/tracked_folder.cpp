@@ -36,6 +36,14 @@ SaveStatus TrackedFolder::PlaceAll() {
   for (const std::string& name : created_) {
     if (SaveStatus written = folder_.Written(name); !written.IsOk()) return written;
   }
+  SaveStatus changed = PlaceAndRemove();
+  // The files whose names were taken are freed once no worker waits for the guard: freeing
+  // their data can take as long as the disk needs to hear of every block.
+  folder_.ReleaseReplaced();
+  return changed;
+}
+
+SaveStatus TrackedFolder::PlaceAndRemove() {
   std::lock_guard lock(guard_);
   if (created_.empty() && removals_.empty()) return SaveStatus::Ok();  // a monitor without files
   while (!created_.empty()) {

@@ -34,6 +34,9 @@ class TrackedFolder final : public OutputFolder {
   void DiscardAll();
 
  private:
+  // PlaceAll's changes to the names, under the guard.
+  SaveStatus PlaceAndRemove();
+
   OutputFolder& folder_;
   std::mutex& guard_;
   std::vector<std::string> created_;

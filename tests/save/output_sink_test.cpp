@@ -12,8 +12,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 
+#include "save/tracked_folder.h"
 #include "save_test_support.h"
 
 namespace {
@@ -158,6 +161,108 @@ TEST(DiskFolder, RemovesOnlyTheNameInTheRunFolder) {
   EXPECT_TRUE(folder.Remove("RunAM001T06.txt").IsOk()) << "a name already gone is no failure";
   EXPECT_FALSE(fs::exists(fs::symlink_status(place.Run() / "RunAM001T05.txt")));
   EXPECT_EQ(ReadFile(place.Outside()), kOutsideText);
+}
+
+// The files of the folder this process holds open although their names are gone.
+int HeldUnlinkedFilesOf(const fs::path& folder) {
+  int held = 0;
+  for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = fs::read_symlink(fd.path(), error).string();
+    if (!error && target.starts_with(folder.string() + "/") && target.ends_with(" (deleted)")) ++held;
+  }
+  return held;
+}
+
+struct ReplacedRow {
+  const char* name;
+  std::function<void(const Place&)> setUp;  // puts something named RunAM001.txt in the run folder
+  bool remove;                              // removes the name instead of placing a new file
+  int held;                                 // files kept until ReleaseReplaced
+};
+
+// Freeing a replaced file's data waits for the disk on some file systems, so the folder
+// holds it until the caller releases it, outside any lock of its own; anything that is no
+// regular file is never opened.
+TEST(DiskFolder, AFileWhoseNameIsTakenIsFreedOnlyWhenReleased) {
+  const auto earlierFile = [](const Place& p) { WriteFile(p.Run() / "RunAM001.txt", "an earlier text\r\n"); };
+  const ReplacedRow rows[] = {
+      {.name = "a file of an earlier save, replaced", .setUp = earlierFile, .remove = false, .held = 1},
+      {.name = "a file of an earlier save, removed", .setUp = earlierFile, .remove = true, .held = 1},
+      {.name = "nothing", .setUp = [](const Place&) {}, .remove = false, .held = 0},
+      {.name = "a link to a file elsewhere",
+       .setUp = [](const Place& p) { fs::create_symlink(p.Outside(), p.Run() / "RunAM001.txt"); },
+       .remove = false,
+       .held = 0},
+      {.name = "a pipe",
+       .setUp = [](const Place& p) { ASSERT_EQ(mkfifo((p.Run() / "RunAM001.txt").c_str(), 0600), 0); },
+       .remove = true,
+       .held = 0},
+  };
+  for (const ReplacedRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Place place;
+    row.setUp(place);
+    DiskFolder folder(place.Run(), place.In());
+    if (row.remove) {
+      ASSERT_TRUE(folder.Remove("RunAM001.txt").IsOk());
+    } else {
+      ASSERT_TRUE(WriteFileThrough(folder, "RunAM001.txt", "0\t5 Mar 24\r\n").IsOk());
+    }
+    EXPECT_EQ(HeldUnlinkedFilesOf(place.Run()), row.held);
+    folder.ReleaseReplaced();
+    EXPECT_EQ(HeldUnlinkedFilesOf(place.Run()), 0);
+    EXPECT_EQ(ReadFile(place.Outside()), kOutsideText);
+  }
+}
+
+// Passes everything on to a disk folder and tells whether the guard was free when the
+// replaced files were released, and how many were held then.
+class ReleaseWatch final : public OutputFolder {
+ public:
+  ReleaseWatch(DiskFolder& folder, std::mutex& guard, fs::path run)
+      : folder_(folder), guard_(guard), run_(std::move(run)) {}
+  SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override {
+    return folder_.Create(name, sink);
+  }
+  SaveStatus Written(const std::string& name) override { return folder_.Written(name); }
+  SaveStatus Place(const std::string& name) override { return folder_.Place(name); }
+  void Discard(const std::string& name) override { folder_.Discard(name); }
+  SaveStatus Remove(const std::string& name) override { return folder_.Remove(name); }
+  SaveStatus Sync() override { return folder_.Sync(); }
+  void ReleaseReplaced() override {
+    guardFree = guard_.try_lock();
+    if (guardFree) guard_.unlock();
+    heldAtRelease = HeldUnlinkedFilesOf(run_);
+    folder_.ReleaseReplaced();
+  }
+  bool guardFree = false;
+  int heldAtRelease = -1;
+
+ private:
+  DiskFolder& folder_;
+  std::mutex& guard_;
+  fs::path run_;
+};
+
+TEST(TrackedFolder, ReleasesTheReplacedFilesOutsideTheGuard) {
+  Place place;
+  WriteFile(place.Run() / "RunAM001.txt", "earlier");
+  WriteFile(place.Run() / "RunAM002.txt", "earlier");
+  DiskFolder disk(place.Run(), place.In());
+  std::mutex guard;
+  ReleaseWatch watch(disk, guard, place.Run());
+  TrackedFolder files(watch, guard);
+  std::unique_ptr<OutputSink> sink;
+  ASSERT_TRUE(files.Create("RunAM001.txt", sink).IsOk());
+  ASSERT_TRUE(sink->Write("new").IsOk());
+  ASSERT_TRUE(sink->Close().IsOk());
+  ASSERT_TRUE(files.Remove("RunAM002.txt").IsOk());
+  ASSERT_TRUE(files.PlaceAll().IsOk());
+  EXPECT_TRUE(watch.guardFree);
+  EXPECT_EQ(watch.heldAtRelease, 2);
+  EXPECT_EQ(HeldUnlinkedFilesOf(place.Run()), 0);
+  EXPECT_EQ(zfstest::FilesOf(place.Run()), (std::map<std::string, std::string>{{"RunAM001.txt", "new"}}));
 }
 
 // Lets a file grow to at most the given size in this process, as a full disk would, with
