@@ -23,13 +23,13 @@ void RemoveEmptyFolder(const std::filesystem::path& folder);
 // A regular file kept open after its name was replaced or removed, so that its data is
 // freed only when the hold is let go (destroyed). Freeing a file's data can wait for the
 // disk (a file system that discards every freed block does so there and then); holding
-// it lets that happen where no other work waits for it. Move-only.
+// it lets that happen where no other work waits for it. Moved, never copied or assigned.
 class HeldFile {
  public:
   HeldFile() = default;
   ~HeldFile() { Release(); }
   HeldFile(HeldFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  HeldFile& operator=(HeldFile&& other) noexcept;
+  HeldFile& operator=(HeldFile&&) = delete;
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
 

@@ -59,15 +59,6 @@ Entry FolderHandle::Look(const std::string& name) const {
   return EntryFromStat(info);
 }
 
-HeldFile& HeldFile::operator=(HeldFile&& other) noexcept {
-  if (this != &other) {
-    Release();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
 void HeldFile::Release() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
