@@ -183,7 +183,7 @@ struct ReplacedRow {
 
 // Freeing a replaced file's data waits for the disk on some file systems, so the folder
 // holds it until the caller releases it, outside any lock of its own; anything that is no
-// regular file is never opened.
+// regular file is not held.
 TEST(DiskFolder, AFileWhoseNameIsTakenIsFreedOnlyWhenReleased) {
   const auto earlierFile = [](const Place& p) { WriteFile(p.Run() / "RunAM001.txt", "an earlier text\r\n"); };
   const ReplacedRow rows[] = {
