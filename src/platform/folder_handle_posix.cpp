@@ -66,14 +66,14 @@ void HeldFile::Release() {
 
 HeldFile FolderHandle::Hold(const std::string& name) const {
   HeldFile held;
-  struct stat before {};
-  // Only a regular file is opened: opening a device or a pipe can act on it.
-  if (::fstatat(fd_, name.c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(before.st_mode)) return held;
+  // Only a regular file is opened: opening a device or a pipe can act on it. What was
+  // opened must be the file looked at, not something put under the name meanwhile.
+  const Entry looked = Look(name);
+  if (looked.kind != EntryKind::kRegular) return held;
   const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return held;
   struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != before.st_ino ||
-      opened.st_dev != before.st_dev) {
+  if (::fstat(fd, &opened) != 0 || !(EntryFromStat(opened).id == looked.id)) {
     ::close(fd);
     return held;
   }
