@@ -20,13 +20,12 @@
 #include "cli/progress_line.h"
 #include "cli/save_options.h"
 #include "control/report_place.h"
+#include "control/report_run.h"
 #include "model/bin_time.h"
 #include "report/activity_report.h"
 #include "report/page_file.h"
-#include "report/report_page.h"
 #include "report/rhythm_summary.h"
 #include "run/bin_lengths.h"
-#include "run/monitor_pool.h"
 #include "run/run_state.h"
 
 namespace {
@@ -50,12 +49,13 @@ struct ReportOptions {
 
 // The place of the page (or of the summary table), after saying why it cannot be used.
 std::optional<ReportPlace> UsablePlace(const ReportOptions& options, const std::string& given) {
-  const ReportPlace place = PlaceReport(options.folder, given);
+  const ReportPagePlace placed = PlaceReportPage(options.folder, given);
+  const ReportPlace& place = placed.place;
   switch (place.check) {
     case ReportPlaceCheck::kUsable:
       // Refused before the work: a page that could not be written would waste the build.
-      if (const SaveStatus target = CheckPageTarget(place.page); !target.IsOk()) {
-        std::cerr << "zupfilescan-cli: " << target.ToString() << "\n";
+      if (!placed.target.IsOk()) {
+        std::cerr << "zupfilescan-cli: " << placed.target.ToString() << "\n";
         return std::nullopt;
       }
       return place;
@@ -83,7 +83,7 @@ ReportRequest MakeRequest(const ReportOptions& options) {
   return request;
 }
 
-int RunReport(const ReportOptions& options) {
+int RunReportCommand(const ReportOptions& options) {
   RunState state;
   OpenRunState(state, "\n");
   const std::optional<ReportPlace> place = UsablePlace(options, options.out);
@@ -100,46 +100,44 @@ int RunReport(const ReportOptions& options) {
   const fs::path& input = place->input;
   const fs::path& out = place->page;
   state.InputFolder.Set(input);
-  const std::optional<MonitorRange> given = RangeGivenOrHeld(options.monitors, input);
-  if (!given) {
-    std::cerr << "No monitor files\n";
-    return kExitFailed;
-  }
-  PrintIgnoredTwins(input, std::cerr);
-  const MonitorRange range = *given;
-  state.MonitorMin = range.min;
-  state.MonitorMax = range.max;
   state.WorkerCount = options.jobs;
 
-  ActivityReport report;
-  PassEnd end;
   // Ctrl-C or SIGTERM cancels the passes as the window's Cancel button does, and the page's
   // write until it takes its name; then nothing is written and no temporary stays.
   const InterruptToFlag interrupt(state.ThreadKill);
-  {
-    state.Progress.Reset();
-    const ProgressLine progress(state.Progress, "Report", "readings and bins", range);
-    end = BuildActivityReport(state, MakeRequest(options), report);
+  std::optional<ProgressLine> progress;
+  ReportRunRequest request;
+  request.page = out;
+  request.report = MakeRequest(options);
+  if (!options.monitors.empty()) request.range = ParseMonitorRange(options.monitors);
+  request.entering = [&](ReportRunStep step, MonitorRange range) {
+    if (step == ReportRunStep::kBuild) {
+      PrintIgnoredTwins(input, std::cerr);
+      state.Progress.Reset();
+      progress.emplace(state.Progress, "Report", "readings and bins", range);
+    } else {
+      progress.reset();
+    }
+  };
+  const ReportRun run = RunReport(state, request);
+  progress.reset();
+  switch (run.end.result) {
+    case PassResult::kComplete:
+      break;
+    case PassResult::kCancelled:
+      std::cerr << "Report cancel\n";
+      return ExitStatusOf(PassEnd::Cancelled(), interrupt.CancelledExitStatus());
+    case PassResult::kFailed:
+      if (run.endedIn == ReportRunStep::kRange) {
+        std::cerr << "No monitor files\n";
+      } else if (run.endedIn == ReportRunStep::kWrite) {
+        std::cerr << "zupfilescan-cli: " << run.end.status.ToString() << "\n";
+      } else {
+        std::cerr << "Report error\n";
+      }
+      return kExitFailed;
   }
-  if (end.result == PassResult::kFailed) {
-    std::cerr << "Report error\n";
-    return ExitStatusOf(end, kExitFailed);
-  }
-  const bool cancelled = end.result == PassResult::kCancelled;
-  const SaveStatus written = cancelled
-                                 ? SaveStatus::Ok()
-                                 : WriteFileWhole(out,
-                                                  ActivityReportPage(
-                                                      report, PassWorkerCount(state.WorkerCount, report.files.size())),
-                                                  &state.ThreadKill);
-  if (cancelled || (!written.IsOk() && interrupt.Interrupted())) {
-    std::cerr << "Report cancel\n";
-    return ExitStatusOf(PassEnd::Cancelled(), interrupt.CancelledExitStatus());
-  }
-  if (!written.IsOk()) {
-    std::cerr << "zupfilescan-cli: " << written.ToString() << "\n";
-    return kExitFailed;
-  }
+  const ActivityReport& report = run.report;
   std::cout << "Report: " << out.string() << "\n";
   if (summary) {
     const SaveStatus table = WriteFileWhole(summary->page, RhythmSummaryCsv(report));
@@ -205,5 +203,5 @@ CliCommand AddReportCommand(CLI::App& app) {
                      "Also write a table of each channel's days, counts, sleep (in the light and dark) and last "
                      "count as CSV");
   AddJobsOption(*parser, options->jobs);
-  return {parser, [options] { return RunReport(*options); }};
+  return {parser, [options] { return RunReportCommand(*options); }};
 }

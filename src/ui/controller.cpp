@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "control/run_controls.h"
 #include "control/run_folder.h"
 #include "control/run_name.h"
 #include "control/save_settings.h"
 #include "control/save_space.h"
 #include "control/save_start.h"
 #include "control/scan_offer.h"
+#include "model/monitor_file.h"
 #include "run/monitor_range.h"
 #include "save/save_pass.h"
 #include "scan/scan_pass.h"
@@ -37,7 +39,7 @@ void MainWindow::ThreadTimer_Action() {
   }
   // A save request that was refused or replaced before it started keeps no claim.
   if (state_.ThreadState != "GoSave" && state_.ThreadState != "WatchSave") runFolderLock_.Release();
-  UpdateReportButton();
+  ApplyRunControls();
   RepeatBumpArrow();
 }
 
@@ -55,11 +57,9 @@ void MainWindow::GoScan() {
     state_.ThreadState = "WatchSave";
     return;
   }
-  SaveButton->setEnabled(false);
-  PreviewButton->setEnabled(false);
+  runControls_.PassStarted(RunningPass::kScan);
+  ApplyRunControls();
   SaveStatus->setText(QString());
-  StartScroll->setEnabled(false);
-  StopScroll->setEnabled(false);
   IntervalPopup->setEnabled(false);
   ScanButton->setText("Cancel");
   ScanRdgCountLabel->setVisible(true);
@@ -73,7 +73,7 @@ void MainWindow::GoScan() {
     OutputTypePopup->clear();
   }
   state_.VerifyFlag = VerifyCheck->isChecked();
-  folderScanned_ = true;
+  NoteScannedFiles();
   ScanThread.Start([this] { ScanThread_Run(); });
   state_.ThreadState = "WatchScan";
 }
@@ -82,7 +82,10 @@ void MainWindow::WatchScan() {
   if (ScanThread.IsRunning()) {
     return;
   }
-  EnableScanControls();
+  runControls_.PassEnded();
+  IntervalPopup->setEnabled(true);
+  MinPopup->setEnabled(true);
+  MaxPopup->setEnabled(true);
   ScanButton->setText("Scan");
   ScanRdgCountLabel->setVisible(false);
   ScanRdgCountText->setVisible(false);
@@ -106,12 +109,11 @@ void MainWindow::GoSave() {
   CopySaveSettings();
   QPushButton* cancelButton = state_.PreviewFlag ? PreviewButton : SaveButton;
   cancelButton->setText("Cancel");
-  (state_.PreviewFlag ? SaveButton : PreviewButton)->setEnabled(false);
+  runControls_.PassStarted(state_.PreviewFlag ? RunningPass::kPreview : RunningPass::kSave);
+  ApplyRunControls();
   SaveBinCountLabel->setVisible(true);
   SaveBinCount->setText("0");
   SaveBinCount->setVisible(true);
-  StartScroll->setEnabled(false);
-  StopScroll->setEnabled(false);
   IntervalPopup->setEnabled(false);
   ScanButton->setEnabled(false);
   ScanStatus->setText(QString());
@@ -151,6 +153,7 @@ void MainWindow::WatchSave() {
   if (SaveThread.IsRunning()) {
     return;
   }
+  runControls_.PassEnded();
   IntervalPopup->setEnabled(true);
   ScanButton->setEnabled(true);
   MinPopup->setEnabled(true);
@@ -159,27 +162,31 @@ void MainWindow::WatchSave() {
   ExtraPopup->setEnabled(true);
   RunNameField->setEnabled(true);
   (state_.PreviewFlag ? PreviewButton : SaveButton)->setText(state_.PreviewFlag ? "Preview" : "Save");
-  EnableSaveControls();
   SaveBinCountLabel->setVisible(false);
   SaveBinCount->setVisible(false);
   state_.ThreadState.clear();
 }
 
-void MainWindow::EnableScanControls() {
-  IntervalPopup->setEnabled(true);
-  MinPopup->setEnabled(true);
-  MaxPopup->setEnabled(true);
-  EnableSaveControls();
+// Save, Preview, Report and the bin range bars, by the one rule over what runs and which
+// folder is in hand (control/run_controls.h); each caption says the rest.
+void MainWindow::ApplyRunControls() {
+  const RunControlStates enabled = runControls_.Enabled();
+  SaveButton->setEnabled(enabled.save);
+  PreviewButton->setEnabled(enabled.preview);
+  ReportButton->setEnabled(enabled.report);
+  StartScroll->setEnabled(enabled.binRange);
+  StopScroll->setEnabled(enabled.binRange);
 }
 
-// Save, Preview and the bin range come back once the folder chosen last has been scanned:
-// a folder chosen while a pass ran keeps them disabled until its own scan, since the span
-// and the types on offer belong to another folder.
-void MainWindow::EnableSaveControls() {
-  SaveButton->setEnabled(folderScanned_);
-  PreviewButton->setEnabled(folderScanned_);
-  StartScroll->setEnabled(folderScanned_);
-  StopScroll->setEnabled(folderScanned_);
+// The files the scan is about to read, so that a report can name one removed since.
+void MainWindow::NoteScannedFiles() {
+  scannedFiles_.clear();
+  const std::filesystem::path folder = state_.InputFolder.Get();
+  for (const int monitor : PassMonitors(state_.MonitorMin, state_.MonitorMax, true)) {
+    if (std::optional<std::filesystem::path> file = FindMonitorFile(folder, monitor)) {
+      scannedFiles_.emplace_back(monitor, std::move(*file));
+    }
+  }
 }
 
 void MainWindow::ScanThread_Run() { LogPassFailure(ScanPass(state_, passHooks_)); }

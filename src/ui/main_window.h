@@ -7,8 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "control/output_type_marks.h"
+#include "control/run_controls.h"
 #include "control/save_space.h"
 #include "platform/folder_lock.h"
 #include "run/bin_range.h"
@@ -52,9 +55,9 @@ class MainWindow : public QMainWindow {
   // Asks the application to quit with an exit status when Quit finds no pass running.
   static std::function<void(int status)> QuitApplication;
 
-  // Opens a written report page in the desktop's browser. Tests replace it to see the page
-  // instead.
-  static std::function<void(const QString& page)> OpenInBrowser;
+  // Opens a written report page in the desktop's browser; false when no browser could be
+  // opened. Tests replace it to see the page instead.
+  static std::function<bool(const QString& page)> OpenInBrowser;
 
   // The folder that holds the application. Save Log appends there only when it lies in
   // the build folder (an installed program logs to the user's data folder). Tests point it
@@ -121,6 +124,8 @@ class MainWindow : public QMainWindow {
 
  private:
   enum RectangleSet { kStartDown, kStartUp, kStopDown, kStopUp };
+  // A status line shows a text too wide for it with its middle left out (StatusLabel).
+  enum LabelKind { kPlainLabel, kStatusLine };
 
   // Building (main_window_build.cpp), in the order the controls are made.
   void BuildWindow();
@@ -133,7 +138,7 @@ class MainWindow : public QMainWindow {
   void ConnectRectangles();
   void SetFocusOrder();
   QLabel* MakeLabel(const char* name, const QString& text, const QRect& place, Qt::Alignment alignment,
-                    Anchors anchors = {});
+                    Anchors anchors = {}, LabelKind kind = kPlainLabel);
   QPushButton* MakeButton(const char* name, const QString& text, const QRect& place, bool enabled,
                           Anchors anchors = {});
   QComboBox* MakePopup(const char* name, const QRect& place, bool enabled);
@@ -162,8 +167,8 @@ class MainWindow : public QMainWindow {
   void CopySaveSettings();
   void RepeatBumpArrow();
   void ReadMonitorRange();
-  void EnableScanControls();
-  void EnableSaveControls();
+  void NoteScannedFiles();
+  void ApplyRunControls();
   void ScanThread_Run();
   void SaveThread_Run();
   void RefuseRunName(const char* statusText);
@@ -176,8 +181,8 @@ class MainWindow : public QMainWindow {
   void GoReport();
   void WatchReport();
   void ReportThread_Run();
-  void UpdateReportButton();
-  void SetReportControlsEnabled(bool enabled);
+  void WriteReportEnd(const PassEnd& end);
+  void SetReportScanSideEnabled(bool enabled);
 
   // Bin range helpers (bin_range.cpp).
   QString ShowScrollDate(qint64 position) const;
@@ -193,10 +198,12 @@ class MainWindow : public QMainWindow {
   bool runFolderCreated_ = false;  // the last accepted Save press made the run folder
   // The save's claim on its run folder, from the accepted Save press until the save ends.
   FolderLock runFolderLock_;
-  // A scan has started since the input folder was last chosen. Until then Save, Preview,
-  // Report and the bin range stay disabled: the span and the types on offer belong to
-  // another folder (Report also waits for that scan to end, as no pass may run).
-  bool folderScanned_ = false;
+  // What the enabling of Save, Preview, Report and the bin range bars depends on.
+  RunControlTracker runControls_;
+  // The folder chosen last holds monitor files: the scan side comes back after a report.
+  bool folderHasMonitors_ = false;
+  // The files the last scan set out to read, by monitor.
+  std::vector<std::pair<int, std::filesystem::path>> scannedFiles_;
   std::filesystem::path reportPage_;  // where the report in hand goes
   std::atomic<bool> reportWritten_{false};
   QString logText_;

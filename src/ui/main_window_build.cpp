@@ -18,6 +18,7 @@
 #include "ui/display_text.h"
 #include "ui/main_window.h"
 #include "ui/scroll_bar64.h"
+#include "ui/status_label.h"
 #include "ui/users_guide.h"
 
 namespace {
@@ -149,7 +150,7 @@ void MainWindow::BuildRangeControls() {
   ToLabel = MakeLabel("ToLabel", "to\r", {203, 59, 20, 20}, Qt::AlignHCenter);
   MaxPopup = MakePopup("MaxPopup", {225, 58, 60, 20}, false);
   MaxPopup->addItem("120");
-  SaveStatus = MakeLabel("SaveStatus", "Create Status", {70, 513, 200, 20}, Qt::AlignHCenter);
+  SaveStatus = MakeLabel("SaveStatus", "Create Status", {70, 513, 200, 20}, Qt::AlignHCenter, {}, kStatusLine);
   StartScroll = new ScrollBar64(area_);
   StartScroll->setObjectName("StartScroll");
   StartScroll->setEnabled(false);
@@ -166,7 +167,7 @@ void MainWindow::BuildRangeControls() {
   StopScroll->setObjectName("StopScroll");
   StopScroll->setEnabled(false);
   area_->Place(StopScroll, {180, 254, 140, 16});
-  ScanStatus = MakeLabel("ScanStatus", "Scan Status", {70, 83, 200, 20}, Qt::AlignHCenter);
+  ScanStatus = MakeLabel("ScanStatus", "Scan Status", {70, 83, 200, 20}, Qt::AlignHCenter, {}, kStatusLine);
   VersionText = MakeLabel("VersionText", "V1.14\r   Quillora Inc", {720, 543, 110, 30}, Qt::AlignLeft, kLeftBottom);
   SaveLogButton = MakeButton("SaveLogButton", "Save Log", {350, 545, 80, 25}, true, kLeftBottom);
 }
@@ -254,8 +255,8 @@ void MainWindow::BuildRectangleSets() {
 }
 
 QLabel* MainWindow::MakeLabel(const char* name, const QString& text, const QRect& place, Qt::Alignment alignment,
-                              Anchors anchors) {
-  auto* label = new QLabel(LabelText(text), area_);
+                              Anchors anchors, LabelKind kind) {
+  QLabel* label = kind == kStatusLine ? new StatusLabel(LabelText(text), area_) : new QLabel(LabelText(text), area_);
   label->setObjectName(name);
   label->setAlignment(alignment | Qt::AlignVCenter);
   label->setTextInteractionFlags(Qt::NoTextInteraction);

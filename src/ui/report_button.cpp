@@ -9,27 +9,14 @@
 #include <utility>
 
 #include "base/path_text.h"
-#include "control/report_place.h"
-#include "report/activity_report.h"
-#include "report/page_file.h"
-#include "report/report_page.h"
-#include "run/monitor_pool.h"
+#include "control/report_run.h"
 #include "run/pass_frame.h"
 #include "ui/main_window.h"
 #include "ui/scroll_bar64.h"
 
-std::function<void(const QString& page)> MainWindow::OpenInBrowser = [](const QString& page) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+std::function<bool(const QString& page)> MainWindow::OpenInBrowser = [](const QString& page) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(page));
 };
-
-namespace {
-
-bool IsPassState(const std::string& state) {
-  return state == "GoScan" || state == "WatchScan" || state == "GoSave" || state == "WatchSave" ||
-         state == "GoReport" || state == "WatchReport";
-}
-
-}  // namespace
 
 void MainWindow::ReportButton_Action() {
   if (state_.ThreadState == "WatchReport") {
@@ -41,18 +28,10 @@ void MainWindow::ReportButton_Action() {
   state_.ThreadState = "GoReport";
 }
 
-// Enabled after a scan of the folder in hand has ended while no pass runs; as Cancel while
-// the report runs.
-void MainWindow::UpdateReportButton() {
-  const bool idle = !ScanThread.IsRunning() && !SaveThread.IsRunning() && !IsPassState(state_.ThreadState);
-  ReportButton->setEnabled(state_.ThreadState == "WatchReport" || (idle && folderScanned_));
-}
-
-void MainWindow::SetReportControlsEnabled(bool enabled) {
-  for (QWidget* control :
-       {static_cast<QWidget*>(ScanButton), static_cast<QWidget*>(SaveButton), static_cast<QWidget*>(PreviewButton),
-        static_cast<QWidget*>(MinPopup), static_cast<QWidget*>(MaxPopup), static_cast<QWidget*>(VerifyCheck),
-        static_cast<QWidget*>(IntervalPopup), static_cast<QWidget*>(StartScroll), static_cast<QWidget*>(StopScroll)}) {
+// The scan side, which the report's pass thread and its range make its own while it runs.
+void MainWindow::SetReportScanSideEnabled(bool enabled) {
+  for (QWidget* control : {static_cast<QWidget*>(ScanButton), static_cast<QWidget*>(MinPopup),
+                           static_cast<QWidget*>(MaxPopup), static_cast<QWidget*>(IntervalPopup)}) {
     control->setEnabled(enabled);
   }
 }
@@ -63,7 +42,8 @@ void MainWindow::GoReport() {
     state_.WriteScanStatus("Select input data folder", true);
     return;
   }
-  const ReportPlace place = PlaceReport(state_.InputFolder.Get().string(), "");
+  const ReportPagePlace placed = PlaceReportPage(state_.InputFolder.Get().string(), "");
+  const ReportPlace& place = placed.place;
   if (place.check != ReportPlaceCheck::kUsable) {
     state_.WriteScanStatus(place.check == ReportPlaceCheck::kNoFolder ? "No folder for the report"
                                                                       : "Report not written into the input folder",
@@ -72,8 +52,16 @@ void MainWindow::GoReport() {
   }
   reportPage_ = place.page;
   reportWritten_ = false;
+  if (!placed.target.IsOk()) {
+    // Nothing is built for a page that cannot be written.
+    WriteReportEnd(PassEnd::Failed(placed.target));
+    return;
+  }
   ReadMonitorRange();
-  SetReportControlsEnabled(false);
+  SetReportScanSideEnabled(false);
+  VerifyCheck->setEnabled(false);
+  runControls_.PassStarted(RunningPass::kReport);
+  ApplyRunControls();
   ReportButton->setText("Cancel");
   ScanThread.Start([this] { ReportThread_Run(); });
   state_.ThreadState = "WatchReport";
@@ -81,29 +69,38 @@ void MainWindow::GoReport() {
 
 void MainWindow::WatchReport() {
   if (ScanThread.IsRunning()) return;
-  SetReportControlsEnabled(true);
+  runControls_.PassEnded();
+  // As the input folder step leaves the scan side for the folder chosen last, also when
+  // that was chosen while the report ran.
+  SetReportScanSideEnabled(folderHasMonitors_);
+  VerifyCheck->setEnabled(true);
   ReportButton->setText("Report");
   state_.ThreadState.clear();
-  if (reportWritten_) OpenInBrowser(QString::fromStdString(PathText(reportPage_)));
+  if (reportWritten_ && !OpenInBrowser(QString::fromStdString(PathText(reportPage_)))) {
+    // The page is there all the same: the status line says where to find it.
+    const std::string text = "No browser could be opened for " + PathText(reportPage_);
+    state_.WriteScanStatus(text, true);
+    state_.WriteLog(text + state_.CR);
+  }
 }
 
 void MainWindow::ReportThread_Run() {
-  const std::string& cr = state_.CR;
-  ActivityReport report;
-  PassEnd end = BuildActivityReport(state_, ReportRequest{}, report, passHooks_);
-  if (end.IsComplete()) {
-    // ::SaveStatus: the window has a status label of that name.
-    if (::SaveStatus written = WriteFileWhole(
-            reportPage_, ActivityReportPage(report, PassWorkerCount(state_.WorkerCount, report.files.size())));
-        !written.IsOk()) {
-      end = PassEnd::Failed(std::move(written));
+  ReportRunRequest request;
+  request.page = reportPage_;
+  request.range = MonitorRange{static_cast<int>(state_.MonitorMin), static_cast<int>(state_.MonitorMax)};
+  request.scannedFiles = scannedFiles_;
+  const ReportRun run = RunReport(state_, request, passHooks_);
+  if (run.end.IsComplete()) {
+    for (const MonitorActivity& file : run.report.files) {
+      if (!file.failure.empty()) state_.WriteLog(file.failure + state_.CR);
     }
   }
-  if (end.IsComplete()) {
-    for (const MonitorActivity& file : report.files) {
-      if (!file.failure.empty()) state_.WriteLog(file.failure + cr);
-    }
-  }
+  WriteReportEnd(run.end);
+  reportWritten_ = run.end.IsComplete();
+}
+
+// The status line and the log say how the report ended, and why it failed.
+void MainWindow::WriteReportEnd(const PassEnd& end) {
   WritePassEnd(state_,
                {.side = PassSide::kScan,
                 .complete = "Report: " + PathText(reportPage_),
@@ -111,5 +108,4 @@ void MainWindow::ReportThread_Run() {
                 .failed = "Report error"},
                end);
   LogPassFailure(end);
-  reportWritten_ = end.IsComplete();
 }

@@ -32,31 +32,36 @@ void MainWindow::InputButton_MouseDown() {
   InputButton->setDown(false);
   state_.InputFolder.Set(chosen.isEmpty() ? std::filesystem::path() : PathOf(chosen));
   if (chosen.isEmpty()) {
+    runControls_.FolderDialogCancelled();
+    ApplyRunControls();
     return;
   }
-  // The new folder is not scanned yet: Save and Preview wait for its scan. A running save
-  // or preview keeps its button, the way to cancel it.
-  folderScanned_ = false;
-  SaveButton->setEnabled(SaveThread.IsRunning() && !state_.PreviewFlag);
-  PreviewButton->setEnabled(SaveThread.IsRunning() && state_.PreviewFlag);
+  // The new folder is not scanned yet: Save, Preview, Report and the bin range wait for its
+  // scan. A running pass keeps its button, the way to cancel it.
+  runControls_.FolderChosen();
+  ApplyRunControls();
   const InputFolderFindings found = DiscoverInputFolder(state_.InputFolder.Get(), state_.CR);
+  folderHasMonitors_ = found.anyMonitor;
   state_.WriteLog(found.logText);
+  // A running report holds the scan side until it ends (the Scan button would cancel it);
+  // its end restores that side for the folder chosen here.
+  const bool reportRunning = state_.ThreadState == "WatchReport";
   if (!found.anyMonitor) {
     state_.WriteScanStatus("No monitor files", true);
     // While a scan runs the button is its Cancel, which must stay within reach.
-    ScanButton->setEnabled(ScanThread.IsRunning());
+    ScanButton->setEnabled(ScanThread.IsRunning() && !reportRunning);
     IntervalPopup->setEnabled(false);
     MinPopup->setEnabled(false);
     MaxPopup->setEnabled(false);
   } else {
     state_.WriteScanStatus(" ", false);
-    ScanButton->setEnabled(true);
+    ScanButton->setEnabled(!reportRunning);
     // A running save reads the bin length as it goes: the popup waits for its end.
-    IntervalPopup->setEnabled(!SaveThread.IsRunning());
+    IntervalPopup->setEnabled(!SaveThread.IsRunning() && !reportRunning);
     MinPopup->setCurrentIndex(found.firstMonitor - 1);
-    MinPopup->setEnabled(true);
+    MinPopup->setEnabled(!reportRunning);
     MaxPopup->setCurrentIndex(found.lastMonitor - 1);
-    MaxPopup->setEnabled(true);
+    MaxPopup->setEnabled(!reportRunning);
   }
   StartText->setText(LabelText(ShowScrollDate(0)));
   StopText->setText(LabelText(ShowScrollDate(0)));
@@ -65,8 +70,6 @@ void MainWindow::InputButton_MouseDown() {
     state_.StartTime = 0;
     state_.StopTime = kNoReadingSeconds;
   }
-  StartScroll->setEnabled(false);
-  StopScroll->setEnabled(false);
 }
 
 void MainWindow::MinPopup_Open() { FillMonitorPopup(MinPopup); }

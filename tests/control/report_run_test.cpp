@@ -1,0 +1,157 @@
+// One report run, as both front ends drive it: where it stops, how it ends, and that no
+// page (nor a temporary of one) is left unless it completed.
+#include "control/report_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "run/run_state.h"
+#include "support/temp_folder.h"
+#include "support/test_folders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunRow {
+  const char* name;
+  const char* fixture;
+  // Steps into the run; the state's ThreadKill is the cancel. May be empty.
+  std::function<void(RunState& state, PassHooks& hooks, ReportRunRequest& request)> setUp;
+  ReportRunStep endedIn;
+  PassResult result;
+  std::string failure;  // a part of the failure's text
+};
+
+// The files of a folder besides the input folder.
+int EntriesBeside(const fs::path& root) {
+  int count = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(root)) count += entry.path().filename() != "input";
+  return count;
+}
+
+TEST(ReportRun, EndsInOneStepWithOneOutcome) {
+  const auto cancelWhileBuilding = [](RunState& state, PassHooks& hooks, ReportRunRequest&) {
+    hooks.afterScanLine = [&state](int, std::int64_t) { state.ThreadKill = true; };
+  };
+  const auto cancelAtTheWrite = [](RunState& state, PassHooks&, ReportRunRequest& request) {
+    request.entering = [&state](ReportRunStep step, MonitorRange) {
+      if (step == ReportRunStep::kWrite) state.ThreadKill = true;
+    };
+  };
+  const auto buildThrows = [](RunState&, PassHooks& hooks, ReportRunRequest&) {
+    hooks.afterScanLine = [](int, std::int64_t) { throw std::runtime_error("out of memory"); };
+  };
+  const auto folderAtThePage = [](RunState&, PassHooks&, ReportRunRequest& request) {
+    request.entering = [page = request.page](ReportRunStep step, MonitorRange) {
+      if (step == ReportRunStep::kWrite) fs::create_directory(page);
+    };
+  };
+  const RunRow rows[] = {
+      {"complete", "report-known-cells", nullptr, ReportRunStep::kDone, PassResult::kComplete, ""},
+      {"no monitor files", "ui-no-monitors", nullptr, ReportRunStep::kRange, PassResult::kFailed, "No monitor files"},
+      {"cancelled while building", "report-known-cells", cancelWhileBuilding, ReportRunStep::kBuild,
+       PassResult::kCancelled, ""},
+      {"cancelled while writing", "report-known-cells", cancelAtTheWrite, ReportRunStep::kWrite, PassResult::kCancelled,
+       ""},
+      {"build failed", "report-known-cells", buildThrows, ReportRunStep::kBuild, PassResult::kFailed, "out of memory"},
+      {"write failed", "report-known-cells", folderAtThePage, ReportRunStep::kWrite, PassResult::kFailed,
+       "it is a folder"},
+  };
+  for (const RunRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const zfstest::Workspace workspace(zfstest::DataFolder(row.fixture));
+    RunState state;
+    OpenRunState(state, "\n");
+    state.InputFolder.Set(workspace.Input());
+    PassHooks hooks;
+    ReportRunRequest request;
+    request.page = workspace.Root() / "input-report.html";
+    if (row.setUp) row.setUp(state, hooks, request);
+    const ReportRun run = RunReport(state, request, hooks);
+    EXPECT_EQ(run.endedIn, row.endedIn);
+    EXPECT_EQ(run.end.result, row.result);
+    EXPECT_NE(run.end.status.ToString().find(row.failure), std::string::npos) << run.end.status.ToString();
+    if (row.result == PassResult::kComplete) {
+      EXPECT_TRUE(fs::is_regular_file(request.page));
+      EXPECT_EQ(EntriesBeside(workspace.Root()), 1);
+      EXPECT_EQ(run.range.min, 1);  // the range the folder holds
+      EXPECT_EQ(run.range.max, 1);
+    } else if (row.failure != "it is a folder") {
+      EXPECT_EQ(EntriesBeside(workspace.Root()), 0);
+    }
+  }
+}
+
+TEST(ReportRun, AGivenRangeIsResolvedAndSetForTheBuild) {
+  const zfstest::Workspace workspace(zfstest::DataFolder("report-known-cells"));
+  RunState state;
+  OpenRunState(state, "\n");
+  state.InputFolder.Set(workspace.Input());
+  ReportRunRequest request;
+  request.page = workspace.Root() / "page.html";
+  request.range = MonitorRange{.min = 3, .max = 2};
+  const ReportRun run = RunReport(state, request);
+  EXPECT_EQ(run.end.result, PassResult::kComplete);
+  EXPECT_EQ(state.MonitorMin, 3);
+  EXPECT_EQ(state.MonitorMax, 3);
+}
+
+// A file the scan before the report read and that is gone since fails in its place; a file
+// outside the report's range is none of its business.
+TEST(ReportRun, AScannedFileGoneSinceFailsInItsPlace) {
+  const zfstest::Workspace workspace(zfstest::DataFolder("report-known-cells"));
+  RunState state;
+  OpenRunState(state, "\n");
+  state.InputFolder.Set(workspace.Input());
+  ReportRunRequest request;
+  request.page = workspace.Root() / "page.html";
+  request.range = MonitorRange{.min = 1, .max = 3};
+  request.scannedFiles = {{1, workspace.Input() / "Monitor1.txt"},
+                          {2, workspace.Input() / "Monitor2.txt"},
+                          {5, workspace.Input() / "Monitor5.txt"}};
+  const ReportRun run = RunReport(state, request);
+  ASSERT_EQ(run.end.result, PassResult::kComplete);
+  ASSERT_EQ(run.report.files.size(), 3u);
+  EXPECT_EQ(run.report.files[0].monitor, 1);
+  EXPECT_EQ(run.report.files[0].failure, "");
+  EXPECT_EQ(run.report.files[1].monitor, 2);
+  EXPECT_EQ(run.report.files[1].failure, "cannot open Monitor2.txt: no longer in the folder");
+  EXPECT_EQ(run.report.files[2].monitor, 121);
+  std::ifstream page(request.page);
+  const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("cannot open Monitor2.txt: no longer in the folder"), std::string::npos);
+}
+
+TEST(ReportRun, APlaceThatCannotTakeThePageIsRefusedBeforeAnyWork) {
+  const zfstest::Workspace workspace(zfstest::DataFolder("report-known-cells"));
+  const std::string input = workspace.Input().string();
+  fs::create_directory(workspace.Root() / "taken.html");
+  struct PlaceRow {
+    const char* name;
+    std::string page;
+    ReportPlaceCheck check;
+    bool targetOk;
+  };
+  const PlaceRow rows[] = {
+      {"default, beside the folder", "", ReportPlaceCheck::kUsable, true},
+      {"inside the input folder", input + "/page.html", ReportPlaceCheck::kInsideInput, true},
+      {"in a missing folder", (workspace.Root() / "missing" / "page.html").string(), ReportPlaceCheck::kNoFolder, true},
+      {"a folder where the page goes", (workspace.Root() / "taken.html").string(), ReportPlaceCheck::kUsable, false},
+  };
+  for (const PlaceRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ReportPagePlace placed = PlaceReportPage(input, row.page);
+    EXPECT_EQ(placed.place.check, row.check);
+    EXPECT_EQ(placed.target.IsOk(), row.targetOk);
+    EXPECT_EQ(placed.Usable(), row.check == ReportPlaceCheck::kUsable && row.targetOk);
+  }
+}
+
+}  // namespace
