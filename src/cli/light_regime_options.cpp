@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -35,7 +36,19 @@ CLI::Validator ClockTimeValidator() {
       "HH:MM", "ClockTime");
 }
 
-CLI::Validator LightHoursValidator() { return CLI::Range(0.0, 24.0); }
+CLI::Validator LightHoursValidator() {
+  return CLI::Validator(
+      [](const std::string& text) {
+        double hours = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hours);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(hours)) {
+          return "not a number: " + text;
+        }
+        if (hours < 0 || hours > 24) return "not a number of hours from 0 to 24: " + text;
+        return std::string();
+      },
+      "N", "LightHours");
+}
 
 CLI::Validator ActogramBinValidator() {
   return CLI::Validator(

@@ -66,6 +66,27 @@ OptionsByCommand ManualOptions(std::string page) {
   return options;
 }
 
+// The synopsis: a line ".B zupfilescan-cli COMMAND" starts a command's options, ".br" ends
+// them; the program's own line names no command.
+OptionsByCommand SynopsisOptions(std::string page) {
+  page = std::regex_replace(page, std::regex(R"(\\-)"), "-");
+  const std::size_t from = page.find(".SH SYNOPSIS");
+  const std::size_t to = page.find(".SH", from + 1);
+  OptionsByCommand options;
+  std::string command;
+  std::istringstream lines(page.substr(from, to - from));
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch start;
+    if (std::regex_match(line, start, std::regex(R"(\.B zupfilescan-cli ?([a-z]*))"))) {
+      command = start[1];
+      options[command];
+    } else {
+      for (const std::string& option : LongOptions(line)) options[command].insert(option);
+    }
+  }
+  return options;
+}
+
 std::set<std::string> Numbers(const std::string& text, const std::regex& pattern) {
   std::set<std::string> found;
   for (std::sregex_iterator at(text.begin(), text.end(), pattern), end; at != end; ++at) found.insert((*at)[1]);
@@ -81,6 +102,7 @@ TEST(ManualPage, ListsTheCommandsOptionsAndExitStatusesOfHelp) {
   const OptionsByCommand fromHelp = HelpOptions(help.out);
   EXPECT_TRUE(fromHelp.contains("scan") && fromHelp.contains("save")) << help.out;
   EXPECT_EQ(ManualOptions(page), fromHelp);
+  EXPECT_EQ(SynopsisOptions(page), fromHelp);
 
   const std::size_t statusAt = page.find(".SH EXIT STATUS");
   ASSERT_NE(statusAt, std::string::npos);
