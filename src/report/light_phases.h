@@ -38,7 +38,8 @@ class LightPhases {
   std::int64_t LightsOn() const { return lightsOn_; }
   // The declared hours of light in seconds; 0 for the light controller's phases.
   std::int64_t LightSeconds() const { return lightSeconds_; }
-  // The light controller's light went on at least once (from dark); its day then starts at midnight.
+  // The light controller's light went on (from dark) at least once; when it never did,
+  // the day of the figures starts at midnight.
   bool LightWentOn() const { return wentOn_; }
   // Some minute of the light controller's lies in the light.
   bool AnyLight() const { return anyLight_; }

@@ -30,8 +30,9 @@ class alignas(128) MinuteBinner {
     if (reading.values == nullptr) return;  // tube lines alone
     ++findings_.readings;
     const std::int64_t seconds = reading.seconds;
-    if (anyReading_ && seconds > previous_)
+    if (anyReading_ && seconds > previous_) {
       ++steps_[static_cast<std::size_t>(std::min(seconds - previous_, kLongStep))];
+    }
     if (!anyReading_ || seconds > previous_) previous_ = seconds;
     anyReading_ = true;
     const std::int64_t end = MinuteEndOf(seconds);

@@ -36,8 +36,8 @@ class MinuteSink {
 // The steps are counted between the readings of the whole file, forward in time; their
 // median is made when the minutes are finished.
 struct MinuteFindings {
-  std::int64_t repeatedLines =
-      0;                        // lines of the type that repeat the time texts of the one before, whatever their tube
+  // Lines of the type that repeat the date and time texts of the one before, whatever their tube.
+  std::int64_t repeatedLines = 0;
   std::int64_t tubeLines = 0;   // lines of the type left unread as tube lines (column 7 above 0)
   std::int64_t readings = 0;    // readings of the type
   std::int64_t nearGaps = 0;    // steps from one reading to the next of at most 60 s
