@@ -187,6 +187,7 @@ bool ShapeReport(const ReportRequest& request, ActivityReport& report, SaveConte
   std::vector<std::string> types{request.types.empty() ? DefaultReportType(allTypes)
                                                        : WithoutTubeWord(request.types.front())};
   context = NormaliseOutputTypes(types, false);
+  context.monitorWideOnly = true;  // a monitor's channels are its monitor-wide lines, as in its channel files
   report.drawnType = context.types.front();
   ChooseOwnLayouts(report, request, earliest, latest);
   ChooseMinutes(report);
@@ -247,6 +248,7 @@ std::vector<std::size_t> TakeFirstBins(ActivityReport& report, const std::option
     if (lightController) continue;
     activity.quiet = FindQuietChannels(activity.grid, activity.layout);
     activity.repeatedLines = bins.repeatedLines;
+    activity.tubeLinesOnly = bins.tubeLinesOnly;
     activity.rhythm = std::move(bins.rhythm);
   }
   return again;

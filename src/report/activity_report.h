@@ -41,7 +41,8 @@ struct MonitorActivity {
   ReportLayout layout;                  // its columns: the report's, or longer bins when its readings are sparser
   std::int64_t readingSpacing = 0;      // the bin length its readings fill, 0 with fewer than two readings
   ActivityGrid ownLight;                // the light controller in its own columns, when they are not the report's
-  std::int64_t repeatedLines = 0;       // lines of the drawn type that repeat the time stamp before them
+  std::int64_t repeatedLines = 0;       // lines of the drawn type that repeat the time stamp before them, any tube
+  bool tubeLinesOnly = false;           // its lines of the drawn type are all tube lines: nothing is read
   std::optional<MonitorRhythm> rhythm;  // numbered monitors that were read to the end
 };
 
@@ -66,7 +67,8 @@ inline constexpr std::int64_t kMaxRhythmDays = 1000;
 // Scans every file of MonitorMin..MonitorMax and the light controller in InputFolder, with
 // verification on, by the scan's own file rules; then bins each file once as a preview of
 // the first chosen type in Monitor mode (readings summed; the light controller averaged, as
-// the save does) into the columns of the layout (of its own, with longer bins, for a monitor
+// the save does; a monitor's channels are its monitor-wide lines, column 7 not above 0,
+// as in its channel files) into the columns of the layout (of its own, with longer bins, for a monitor
 // whose readings are further apart than the layout's bins), and reads the one-minute bins
 // of the same type into each numbered monitor's rhythm figures, split by the declared light
 // regime or else by the light controller's minutes. The files are worked on the worker

@@ -56,7 +56,8 @@ std::string BinFileLines(const PassSignals& passSignals, const SaveContext& cont
                                           &minutes);
   if (!failure.empty() || passSignals.Cancelled()) return failure;
   bins.repeatedLines = findings.repeatedLines;
-  bins.rhythm = collector.Finish(ReadingsCloseEnoughForSleep(findings));
+  bins.tubeLinesOnly = findings.readings == 0 && findings.tubeLines > 0;
+  bins.rhythm = collector.Finish(StepsOf(findings));
   bins.done = true;
   return "";
 }
@@ -149,6 +150,7 @@ void FileBinning::Run(MonitorActivity& activity, MonitorReport& counts, std::siz
     if (signals_.Cancelled()) return;
   }
   activity.repeatedLines = bins.repeatedLines;
+  activity.tubeLinesOnly = bins.tubeLinesOnly;
   activity.rhythm = std::move(bins.rhythm);
 }
 

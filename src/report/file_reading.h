@@ -20,6 +20,7 @@ struct FirstBins {
   bool done = false;  // the file was binned to its end
   ActivityGrid grid;
   std::int64_t repeatedLines = 0;
+  bool tubeLinesOnly = false;
   std::optional<MonitorRhythm> rhythm;
 };
 

@@ -24,18 +24,18 @@ LightPhases LightPhases::FromMinutes(std::int64_t firstMinuteEnd, std::vector<si
   LightPhases phases;
   const auto firstKnown = std::find_if(minutes.begin(), minutes.end(), [](signed char lit) { return lit >= 0; });
   if (firstKnown == minutes.end()) return phases;
+  // Each minute takes the state its readings ended in before it: the one at its start.
   signed char state = *firstKnown;
+  std::vector<signed char> atStart(minutes.size() + 1, state);
   std::map<std::int64_t, int> turnsOn;  // second of day -> how often the light went on then
   for (std::size_t at = 0; at < minutes.size(); ++at) {
-    if (minutes[at] < 0) {
-      minutes[at] = state;
-      continue;
-    }
     if (minutes[at] == 1 && state == 0) {
       // The light went on by the end of this minute, when its first lit reading was taken.
       ++turnsOn[SecondOfDay(firstMinuteEnd + static_cast<std::int64_t>(at) * kMinute)];
     }
-    state = minutes[at];
+    if (minutes[at] >= 0) state = minutes[at];
+    phases.anyLight_ = phases.anyLight_ || state == 1;
+    atStart[at + 1] = state;
   }
   phases.source_ = Source::kLightController;
   phases.firstMinuteEnd_ = firstMinuteEnd;
@@ -46,7 +46,8 @@ LightPhases LightPhases::FromMinutes(std::int64_t firstMinuteEnd, std::vector<si
       phases.lightsOn_ = second;
     }
   }
-  phases.minutes_ = std::move(minutes);
+  phases.wentOn_ = most > 0;
+  phases.minutes_ = std::move(atStart);
   return phases;
 }
 

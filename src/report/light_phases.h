@@ -15,14 +15,18 @@ class LightPhases {
   LightPhases() = default;
   // Lights on at lightsOn seconds after midnight (0..86399) for lightSeconds (0..86400) of each day.
   static LightPhases Declared(std::int64_t lightsOn, std::int64_t lightSeconds);
-  // The light controller's minutes from the one ending at firstMinuteEnd on: 1 lit, 0 dark,
-  // -1 without a reading. A minute without a reading keeps the state of the one before (the
-  // first known state reaches back to the start); none known at all gives no phases.
+  // The light controller's minutes from the one ending at firstMinuteEnd on: 1 lit (a light
+  // channel of its readings above 0), 0 dark, -1 without a reading. A minute lies in the
+  // phase that holds at its start: the state of the last reading at or before it, so the
+  // state of the minutes before it; the first known state reaches back to the start. None
+  // known at all gives no phases.
   static LightPhases FromMinutes(std::int64_t firstMinuteEnd, std::vector<signed char> minutes);
 
   Source From() const { return source_; }
   bool Known() const { return source_ != Source::kNone; }
-  // Whether the minute ending at minuteEnd lies in the light; false when no phases are known.
+  // Whether the minute ending at minuteEnd lies in the light, by the phase at its start (a
+  // declared light from lights-on at 07:00 takes the minute 07:00-07:01, not 06:59-07:00);
+  // false when no phases are known.
   bool IsLightMinute(std::int64_t minuteEnd) const;
   // How many of the count minutes from the one ending at firstEnd on lie in the light; 0
   // when no phases are known.
@@ -34,13 +38,20 @@ class LightPhases {
   std::int64_t LightsOn() const { return lightsOn_; }
   // The declared hours of light in seconds; 0 for the light controller's phases.
   std::int64_t LightSeconds() const { return lightSeconds_; }
+  // The light controller's light went on (from dark) at least once; when it never did,
+  // the day of the figures starts at midnight.
+  bool LightWentOn() const { return wentOn_; }
+  // Some minute of the light controller's lies in the light.
+  bool AnyLight() const { return anyLight_; }
 
  private:
   Source source_ = Source::kNone;
   std::int64_t lightsOn_ = 0;
   std::int64_t lightSeconds_ = 0;
   std::int64_t firstMinuteEnd_ = 0;
-  std::vector<signed char> minutes_;
+  std::vector<signed char> minutes_;  // the phase of each minute at its start, one past the last
+  bool wentOn_ = false;
+  bool anyLight_ = false;
 };
 
 // Seconds after midnight of a second count.

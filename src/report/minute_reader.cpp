@@ -1,5 +1,6 @@
 #include "report/minute_reader.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "model/monitor_format.h"
@@ -25,9 +26,12 @@ class alignas(128) MinuteBinner {
   // A reading goes into its minute, and the minutes before it are handed over.
   void Take(const TappedReading& reading) {
     findings_.repeatedLines += reading.repeatedLines;
+    findings_.tubeLines += reading.tubeLines;
+    if (reading.values == nullptr) return;  // tube lines alone
+    ++findings_.readings;
     const std::int64_t seconds = reading.seconds;
     if (anyReading_ && seconds > previous_) {
-      ++(seconds - previous_ <= kMinute ? findings_.nearGaps : findings_.farGaps);
+      ++steps_[static_cast<std::size_t>(std::min(seconds - previous_, kLongStep))];
     }
     if (!anyReading_ || seconds > previous_) previous_ = seconds;
     anyReading_ = true;
@@ -48,8 +52,22 @@ class alignas(128) MinuteBinner {
     }
   }
 
-  // The minutes after the last reading are handed over.
-  void Finish() { EmitBefore(range_.lastEnd + kMinute); }
+  // The minutes after the last reading are handed over, and the steps counted.
+  void Finish() {
+    EmitBefore(range_.lastEnd + kMinute);
+    std::int64_t steps = 0;
+    for (std::size_t step = 0; step <= static_cast<std::size_t>(kMinute); ++step) findings_.nearGaps += steps_[step];
+    for (const std::int64_t count : steps_) steps += count;
+    findings_.farGaps = steps - findings_.nearGaps;
+    std::int64_t below = 0;
+    for (std::size_t step = 0; step < steps_.size() && steps > 0; ++step) {
+      below += steps_[step];
+      if (2 * below >= steps) {
+        findings_.medianStep = static_cast<std::int64_t>(step);
+        break;
+      }
+    }
+  }
 
  private:
   // Hands over the minutes that end before end. sum_ is read only while sumHeld_.
@@ -70,6 +88,7 @@ class alignas(128) MinuteBinner {
   bool sumHeld_ = false;
   bool anyReading_ = false;
   std::int64_t previous_ = 0;
+  std::array<std::int64_t, kLongStep + 1> steps_{};  // steps by their seconds, the last one an hour or more
 };
 
 MinuteLines::MinuteLines(const MinuteRange& range, MinuteSink& sink, MinuteFindings& findings)
@@ -83,6 +102,15 @@ void MinuteLines::ReadingTaken(const TappedReading& reading) { binner_->Take(rea
 
 void MinuteLines::Finish() { binner_->Finish(); }
 
+ReadingSteps StepsOf(const MinuteFindings& findings) {
+  ReadingSteps steps;
+  steps.readings = findings.readings;
+  steps.steps = findings.nearGaps + findings.farGaps;
+  steps.longSteps = findings.farGaps;
+  steps.medianStep = findings.medianStep;
+  return steps;
+}
+
 std::int64_t MinuteEndOf(std::int64_t seconds) {
   std::int64_t minutes = seconds / kMinute;
   if (minutes * kMinute < seconds) ++minutes;
@@ -94,6 +122,7 @@ Status ReadMinutes(LineReader& reader, TypeKey type, const MinuteRange& range, c
   MinuteLines minutes(range, sink, findings);
   SaveContext context;
   context.keys = {type};
+  context.monitorWideOnly = true;
   FileChosenLines lines(reader, context.keys);
   const auto tables = std::make_unique<BinTables>();
   SaveTally tally;

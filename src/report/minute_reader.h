@@ -10,6 +10,7 @@
 #include "model/line_reader.h"
 #include "model/monitor_format.h"
 #include "model/monitor_line.h"
+#include "report/sleep_support.h"
 #include "save/chosen_lines.h"
 #include "save/reading_tap.h"
 
@@ -32,11 +33,20 @@ class MinuteSink {
 };
 
 // What the reading of one file found besides its minutes.
+// The steps are counted between the readings of the whole file, forward in time; their
+// median is made when the minutes are finished.
 struct MinuteFindings {
-  std::int64_t repeatedLines = 0;  // lines of the type that repeat the time texts and tube of the one before
-  std::int64_t nearGaps = 0;       // steps from one reading to the next of at most 60 s
-  std::int64_t farGaps = 0;        // longer steps
+  // Lines of the type that repeat the date and time texts of the one before, whatever their tube.
+  std::int64_t repeatedLines = 0;
+  std::int64_t tubeLines = 0;   // lines of the type left unread as tube lines (column 7 above 0)
+  std::int64_t readings = 0;    // readings of the type
+  std::int64_t nearGaps = 0;    // steps from one reading to the next of at most 60 s
+  std::int64_t farGaps = 0;     // longer steps
+  std::int64_t medianStep = 0;  // seconds, kLongStep for a median over an hour; 0 without steps
 };
+
+// The spacing of the readings as the sleep rule reads it (longestStretch left 0).
+ReadingSteps StepsOf(const MinuteFindings& findings);
 
 class MinuteBinner;
 
@@ -62,9 +72,9 @@ class MinuteLines final : public ReadingTap {
 // Reads a monitor file once and hands the minutes of range to sink. Lines are taken as the
 // save takes them: valid lines of the given type only; consecutive ones with the same date
 // and time texts are one reading, whose values are those of its last line (a line with the
-// same tube number as the one before it counts as repeated). A reading at or before the start of the minute in hand
-// (time going back) is left out, as the save's bin loop leaves it out. Stops quietly when cancel is seen (the minutes
-// after it are not handed over); fails when the file cannot be read.
+// same date and time texts as the one before it counts as repeated; tube lines are left unread). A reading at or before
+// the start of the minute in hand (time going back) is left out, as the save's bin loop leaves it out. Stops quietly
+// when cancel is seen (the minutes after it are not handed over); fails when the file cannot be read.
 Status ReadMinutes(LineReader& reader, TypeKey type, const MinuteRange& range, const std::atomic<bool>& cancel,
                    MinuteSink& sink, MinuteFindings& findings);
 

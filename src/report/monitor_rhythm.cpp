@@ -68,9 +68,11 @@ void RhythmCollector::Minute(std::int64_t minuteEnd, const ChannelCounts* counts
   previousEnd_ = minuteEnd;
   if (counts == nullptr) {
     // A minute without readings is neither asleep nor awake: it ends every run.
+    stretch_ = 0;
     EndAllRuns(lastEnd);
     return;
   }
+  longestStretch_ = std::max(longestStretch_, ++stretch_);
   ++rhythm_.minutesWithReadings;
   rhythm_.lastReading = minuteEnd;
   FindBins(minuteEnd);
@@ -123,7 +125,7 @@ void RhythmCollector::EndRun(int channel, std::int64_t length, std::int64_t last
       [&](std::int64_t intoDay, std::int64_t minutes) { bins[intoDay / cellSeconds] += minutes; });
 }
 
-MonitorRhythm RhythmCollector::Finish(bool sleepShown) {
+MonitorRhythm RhythmCollector::Finish(ReadingSteps steps) {
   EndAllRuns(previousEnd_);
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const std::int32_t last = steps_.lastCount[channel];
@@ -135,6 +137,9 @@ MonitorRhythm RhythmCollector::Finish(bool sleepShown) {
       counts = WrappingAdd(counts, cellCounts_[cell * kChannelCount + static_cast<std::size_t>(channel)]);
     }
   }
+  steps.longestStretch = longestStretch_;
+  rhythm_.steps = steps;
+  const bool sleepShown = JudgeSleepSupport(steps) == SleepSupport::kSupported;
   rhythm_.sleepShown = sleepShown;
   std::vector<int> live;
   for (int channel = 0; channel < kChannelCount; ++channel) {
@@ -145,6 +150,8 @@ MonitorRhythm RhythmCollector::Finish(bool sleepShown) {
   }
   const std::size_t cells = cellMinutes_.size();
   const auto perDay = static_cast<std::size_t>(rhythm_.cellsPerDay);
+  // Weights in whole cells: a cell with readings in every minute weighs 1 and counts as it is.
+  const std::int64_t cellMinutes = rhythm_.cellSeconds / kMinute;
   std::vector<double> sum(perDay, 0), squares(perDay, 0), days(perDay, 0);
   for (std::size_t cell = 0; cell < cells; ++cell) {
     if (cellMinutes_[cell] == 0 || live.empty()) continue;
@@ -154,9 +161,12 @@ MonitorRhythm RhythmCollector::Finish(bool sleepShown) {
     rhythm_.cells[cell] = mean;
     const std::int64_t start = rhythm_.gridStart + static_cast<std::int64_t>(cell) * rhythm_.cellSeconds;
     const std::size_t bin = static_cast<std::size_t>(DayBinOf(start + kMinute));
-    sum[bin] += mean;
-    squares[bin] += mean * mean;
-    days[bin] += 1;
+    const bool whole = cellMinutes_[cell] >= cellMinutes;
+    const double weight = whole ? 1.0 : static_cast<double>(cellMinutes_[cell]) / static_cast<double>(cellMinutes);
+    const double value = whole ? mean : mean / weight;
+    sum[bin] += weight * value;
+    squares[bin] += weight * value * value;
+    days[bin] += weight;
   }
   rhythm_.dayMean.assign(perDay, -1);
   rhythm_.daySpread.assign(perDay, -1);
@@ -174,8 +184,4 @@ MonitorRhythm RhythmCollector::Finish(bool sleepShown) {
                               static_cast<double>(dayBinMinutes_[bin] * static_cast<std::int64_t>(live.size()));
   }
   return std::move(rhythm_);
-}
-
-bool ReadingsCloseEnoughForSleep(const MinuteFindings& findings) {
-  return findings.nearGaps > 0 && findings.nearGaps >= findings.farGaps;
 }

@@ -9,6 +9,7 @@
 #include "report/channel_step.h"
 #include "report/light_phases.h"
 #include "report/minute_reader.h"
+#include "report/sleep_support.h"
 
 // The rhythm and sleep of one channel over a report's minutes.
 struct ChannelRhythm {
@@ -26,7 +27,8 @@ struct ChannelRhythm {
 struct MonitorRhythm {
   std::int64_t minutesWithReadings = 0;
   std::optional<std::int64_t> lastReading;  // end of the last minute with a reading
-  bool sleepShown = false;                  // readings at most a minute apart: the sleep figures hold
+  ReadingSteps steps;                       // the spacing of its readings, as the sleep rule reads it
+  bool sleepShown = false;                  // the readings support sleep (JudgeSleepSupport): the sleep figures hold
   std::array<ChannelRhythm, kChannelCount> channels{};
   std::int64_t gridStart = 0;
   std::int64_t cellSeconds = 1800;
@@ -35,7 +37,9 @@ struct MonitorRhythm {
   // (or a monitor whose channels are all dead).
   std::vector<double> cells;
   // Per bin of the day from lights-on (cellsPerDay of them): the mean and the standard
-  // deviation over the days of the cells' values, and the share of the live channels'
+  // deviation over the days of the cells' values, each cell's value taken for its whole
+  // length (its mean per minute with readings) and weighed by its minutes with readings;
+  // and the share of the live channels'
   // minutes with readings that were asleep; below 0 where there is nothing to show.
   std::vector<double> dayMean;
   std::vector<double> daySpread;
@@ -53,9 +57,10 @@ class RhythmCollector final : public MinuteSink {
   RhythmCollector(const MinuteRange& range, std::int64_t cellSeconds, const LightPhases& phases);
   // Every minute of the range in time order, from the first on, as a MinuteSink is given them.
   void Minute(std::int64_t minuteEnd, const ChannelCounts* counts) override;
-  // Ends the open sleep runs and makes the figures; sleepShown says whether the readings
-  // were close enough for the sleep figures (else they are left at 0).
-  MonitorRhythm Finish(bool sleepShown);
+  // Ends the open sleep runs and makes the figures. steps: the spacing of the readings
+  // (its longestStretch is the collector's own); where it does not support sleep
+  // (JudgeSleepSupport) the sleep figures are left at 0.
+  MonitorRhythm Finish(ReadingSteps steps);
 
  private:
   // Counts a run of length quiet minutes (at least kSleepRunMinutes) whose last one ends at lastEnd.
@@ -88,8 +93,6 @@ class RhythmCollector final : public MinuteSink {
   // A run's minutes are those before the minute in hand, which come one after another.
   ChannelSteps steps_;
   std::int64_t previousEnd_ = 0;  // end of the minute handed over before the one in hand
+  std::int64_t stretch_ = 0;      // consecutive minutes with readings up to the one in hand
+  std::int64_t longestStretch_ = 0;
 };
-
-// Whether a monitor's readings are close enough for sleep by the five-minute rule: most
-// steps between readings are at most a minute long.
-bool ReadingsCloseEnoughForSleep(const MinuteFindings& findings);

@@ -140,8 +140,14 @@ void AppendRegime(std::string& page, const ActivityReport& report) {
               " h of every day; the light band and the phases follow it.</p>\n";
       return;
     case LightPhases::Source::kLightController:
-      page += "<p>Light phases from the light controller's minutes; the day of the figures starts at " +
-              ClockText(phases.LightsOn()) + ", when its light went on most often.</p>\n";
+      if (phases.LightWentOn()) {
+        page += "<p>Light phases from the light controller's minutes; the day of the figures starts at " +
+                ClockText(phases.LightsOn()) + ", when its light went on most often.</p>\n";
+      } else {
+        page += std::string("<p>Light phases from the light controller's minutes: its light never went on") +
+                (phases.AnyLight() ? " (it was on from its first reading)" : ", so every minute is dark") +
+                "; the day of the figures starts at midnight.</p>\n";
+      }
       return;
     case LightPhases::Source::kNone:
       break;
@@ -166,8 +172,12 @@ void AppendDrawing(std::string& page, const ActivityReport& report) {
           std::to_string(report.actogramBin / 60) +
           " minutes, the mean of the channels not dead; a minute is asleep when it lies in a run of at least " +
           std::to_string(kSleepRunMinutes) +
-          " minutes without counts, and minutes without readings break a run. Lines repeating a time stamp are "
-          "lines of the drawn type merged into the reading before them.</p>\n";
+          " minutes without counts, and minutes without readings break a run. Sleep is shown where at least 90% of "
+          "the steps between readings are at most a minute and at least " +
+          std::to_string(kSleepRunMinutes) +
+          " consecutive minutes have readings. A minute lies in the phase that holds at its start. A monitor's "
+          "channels are read from its monitor-wide lines (column 7 at 0); lines repeating a time stamp are lines of "
+          "the drawn type after the first of their time stamp, whatever their tube, merged into its reading.</p>\n";
   if (report.minutesCut) {
     page += "<p>The rhythm figures cover the last " + std::to_string(kMaxRhythmDays) + " days from " +
             DateAndTime(report.minutes.firstEnd - 60) + ".</p>\n";
@@ -197,6 +207,10 @@ void AppendOwnLayout(std::string& page, const MonitorActivity& file, const Activ
           std::to_string(file.readingSpacing) + " s apart.</p>\n";
 }
 
+constexpr std::string_view kTubeLinesOnlyNote =
+    "<p class=\"note\">This file holds only tube lines of the drawn type (column 7 above 0): a monitor's channels "
+    "are read from its monitor-wide lines (column 7 at 0), so no figures are drawn from it.</p>\n";
+
 // One monitor's section: its panel and rhythm figures, or why its file could not be read.
 void AppendMonitorSection(std::string& section, const MonitorActivity& file, const ActivityReport& report,
                           std::int64_t maxCount) {
@@ -204,6 +218,8 @@ void AppendMonitorSection(std::string& section, const MonitorActivity& file, con
   section += "<section id=\"" + label + "\"><h2>Monitor " + std::to_string(file.monitor) + "</h2>\n";
   if (!file.failure.empty()) {
     section += "<p class=\"failure\">" + MarkupText(file.failure) + "</p>\n";
+  } else if (file.tubeLinesOnly) {
+    section += kTubeLinesOnlyNote;
   } else {
     AppendOwnLayout(section, file, report);
     AppendActivityPanel(section, file.grid, file.quiet, file.layout, BandOf(file, report), maxCount);

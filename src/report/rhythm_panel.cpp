@@ -8,6 +8,7 @@
 #include "model/time_texts.h"
 #include "report/number_text.h"
 #include "report/run_paths.h"
+#include "report/sleep_support.h"
 #include "report/svg_text.h"
 #include "save/decimal_text.h"
 
@@ -217,7 +218,8 @@ void AppendSleepShare(std::string& page, const MonitorRhythm& rhythm, const Ligh
   AppendDayAxis(page, phases, bottom);
 }
 
-void AppendChannelSleep(std::string& page, const MonitorRhythm& rhythm, int top) {
+// Without light phases, each channel's sleep a day is drawn whole.
+void AppendChannelSleep(std::string& page, const MonitorRhythm& rhythm, const LightPhases& phases, int top) {
   const int bottom = top + kChartHeight;
   const double days = static_cast<double>(rhythm.minutesWithReadings) / kMinutesPerDay;
   double largest = 0;
@@ -228,7 +230,7 @@ void AppendChannelSleep(std::string& page, const MonitorRhythm& rhythm, int top)
   for (int channel = 0; channel < kChannelCount && largest > 0; ++channel) {
     const ChannelRhythm& figures = rhythm.channels[channel];
     const double x = kPlotLeft + channel * slot + slot * 0.15;
-    const double darkHeight = figures.asleepDark / days / largest * kChartHeight;
+    const double darkHeight = (phases.Known() ? figures.asleepDark : figures.asleep) / days / largest * kChartHeight;
     const double lightHeight = figures.asleepLight / days / largest * kChartHeight;
     const auto bar = [&](std::string& d, double base, double height) {
       if (height <= 0) return;
@@ -247,7 +249,11 @@ void AppendChannelSleep(std::string& page, const MonitorRhythm& rhythm, int top)
     bar(dark, bottom, darkHeight);
     bar(light, bottom - darkHeight, lightHeight);
   }
-  page += "<path class=\"sleepdark\" d=\"" + dark + "\"/><path class=\"sleeplight\" d=\"" + light + "\"/>\n";
+  if (phases.Known()) {
+    page += "<path class=\"sleepdark\" d=\"" + dark + "\"/><path class=\"sleeplight\" d=\"" + light + "\"/>\n";
+  } else {
+    page += "<path class=\"asleep\" d=\"" + dark + "\"/>\n";
+  }
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const std::string label = std::to_string(channel + 1) + (rhythm.channels[channel].dead ? "\xe2\x80\xa0" : "");
     AppendSvgText(page, "chx", kPlotLeft + (channel + 0.5) * slot, bottom + 18, label);
@@ -255,7 +261,9 @@ void AppendChannelSleep(std::string& page, const MonitorRhythm& rhythm, int top)
   AppendSvgText(page, "yaxis", kPlotLeft - 6, top + 12, SvgNumber(largest));
   AppendSvgText(page, "yaxis", kPlotLeft - 6, bottom, "0");
   AppendSvgText(page, "charttitle", kPlotLeft, top - 8,
-                "Sleep per day by channel (minutes): in the light (upper part) and in the dark; \xe2\x80\xa0 dead");
+                phases.Known()
+                    ? "Sleep per day by channel (minutes): in the light (upper part) and in the dark; \xe2\x80\xa0 dead"
+                    : "Sleep per day by channel (minutes), no light regime known; \xe2\x80\xa0 dead");
 }
 
 }  // namespace
@@ -280,15 +288,13 @@ void AppendRhythmFigures(std::string& page, const MonitorRhythm& rhythm, const L
   AppendActogram(page, rhythm, phases);
   AppendAverageDay(page, rhythm, phases);
   if (!rhythm.sleepShown) {
-    page +=
-        "<p class=\"note\">Sleep is not shown: the five-minute rule needs readings at most one minute apart, and "
-        "this monitor's readings are further apart.</p>\n";
+    page += "<p class=\"note\">" + SleepUnsupportedText(rhythm.steps) + "</p>\n";
     return;
   }
   const int shareTop = 24;
   const int channelTop = shareTop + kChartHeight + 44 + 24;
   OpenFigure(page, "sleep", channelTop + kChartHeight + 28);
   AppendSleepShare(page, rhythm, phases, shareTop);
-  AppendChannelSleep(page, rhythm, channelTop);
+  AppendChannelSleep(page, rhythm, phases, channelTop);
   page += "\n</svg>\n";
 }

@@ -12,6 +12,8 @@ std::string Fixed(double value, int decimals) {
   return text;
 }
 
+constexpr const char* kSleepUnsupported = "readings too sparse for sleep";
+
 void AppendChannelRow(std::string& csv, const MonitorActivity& file, const MonitorRhythm& rhythm, int channel,
                       bool withPhases) {
   const ChannelRhythm& figures = rhythm.channels[channel];
@@ -34,7 +36,9 @@ void AppendChannelRow(std::string& csv, const MonitorActivity& file, const Monit
     const DateTimeTexts texts = SplitSeconds2String(*figures.lastCount);
     csv += texts.date + "  " + texts.time;
   }
-  csv += std::string(",") + (figures.dead ? "yes" : "no") + "," + std::to_string(file.repeatedLines) + "\n";
+  csv += std::string(",") + (figures.dead ? "yes" : "no") + "," + std::to_string(file.repeatedLines) + ",";
+  if (!rhythm.sleepShown && rhythm.minutesWithReadings > 0) csv += kSleepUnsupported;
+  csv += "\n";
 }
 
 }  // namespace
@@ -42,14 +46,17 @@ void AppendChannelRow(std::string& csv, const MonitorActivity& file, const Monit
 std::string RhythmSummaryCsv(const ActivityReport& report) {
   std::string csv =
       "monitor,channel,days,counts_per_day,sleep_min_per_day,sleep_light_min_per_day,sleep_dark_min_per_day,"
-      "last_count,dead,repeated_lines\n";
+      "last_count,dead,repeated_lines,remark\n";
   for (const MonitorActivity& file : report.files) {
     if (file.monitor > kMonitorCount) continue;
     for (int channel = 0; channel < kChannelCount; ++channel) {
-      if (file.rhythm) {
+      if (file.rhythm && file.tubeLinesOnly) {
+        csv += std::to_string(file.monitor) + "," + std::to_string(channel + 1) + ",,,,,,,," +
+               std::to_string(file.repeatedLines) + ",tube lines only\n";
+      } else if (file.rhythm) {
         AppendChannelRow(csv, file, *file.rhythm, channel, report.phases.Known());
       } else {
-        csv += std::to_string(file.monitor) + "," + std::to_string(channel + 1) + ",,,,,,,,\n";
+        csv += std::to_string(file.monitor) + "," + std::to_string(channel + 1) + ",,,,,,,,,\n";
       }
     }
   }

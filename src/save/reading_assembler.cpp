@@ -10,7 +10,12 @@
 
 ReadingAssembler::ReadingAssembler(ChosenLines& lines, const SaveContext& context, BinTables& tables, SaveTally& tally,
                                    ReadingTap* tap)
-    : chosen_(lines), tables_(tables), tally_(tally), tap_(tap), rowsByType_(ModeRow(context.mode).rowsByType) {
+    : chosen_(lines),
+      tables_(tables),
+      tally_(tally),
+      tap_(tap),
+      rowsByType_(ModeRow(context.mode).rowsByType),
+      monitorWideOnly_(context.monitorWideOnly) {
   stagedRows_.reserve(kTableRows);
 }
 
@@ -54,60 +59,76 @@ void ReadingAssembler::ClearStagedRows() {
   stagedRows_.clear();
 }
 
+bool ReadingAssembler::Take(int row, const TableRow& values) {
+  if (monitorWideOnly_ && values[kTubeColumn] > 0) {
+    ++tubeLines_;
+    return false;
+  }
+  Stage(row, values);
+  return true;
+}
+
+void ReadingAssembler::Tap(const TableRow* values) {
+  if (tap_ != nullptr) tap_->ReadingTaken({readingSeconds_, values, repeatedLines_, tubeLines_});
+}
+
 SaveStatus ReadingAssembler::Next(NextReading& reading) {
-  // A reading exists exactly when this call stages a line: the held one, or the first
-  // chosen line of the file. Otherwise the file holds no further chosen line.
+  // A reading exists exactly when this call stages a line: of the held time stamp, or the
+  // first chosen line of the file. A time stamp whose lines are all left unread is passed
+  // over. Otherwise the file holds no further chosen line.
   bool stagedAny = false;
-  if (held_) {
-    held_ = false;
-    reading_ = 1 - reading_;
-    readingSeconds_ = heldSeconds_;
-    Stage(heldRow_, lines_[heldLine_].values);
-    stagedAny = true;
-    repeatedLines_ = 0;
-  }
-  int place = 0;
-  while (chosen_.Next(lines_[line_], place, tally_.ignored)) {
-    const SaveLine& line = lines_[line_];
-    const int row = RowOf(line, place);
-    const bool sameReading = anyChosenLine_ && SameHeldReadingTexts(texts_[reading_].date, texts_[reading_].time,
-                                                                    line.dateText, line.timeText);
-    if (!sameReading) {
-      // Texts equal but for letter case give equal second counts, so only the first line of
-      // a reading is converted (through the date cache: one date conversion per day).
-      const std::int64_t seconds = ChosenLineSeconds(line, dateCache_);
-      if (!IsShowableSeconds(seconds)) {
-        ++tally_.ignored;
-        continue;
-      }
-      if (anyChosenLine_) {
-        lastTube_ = line.values[kTubeColumn];
-        Hold(row, line, seconds);
-        break;
-      }
-      anyChosenLine_ = true;
-      texts_[reading_].date.Assign(line.dateText);
-      texts_[reading_].time.Assign(line.timeText);
-      readingSeconds_ = seconds;
-      repeatedLines_ = 0;
-    } else if (line.values[kTubeColumn] == lastTube_) {
-      // Lines of several tubes share a time stamp by design; the same tube again is a repeat.
-      ++repeatedLines_;
-    }
-    lastTube_ = line.values[kTubeColumn];
-    Stage(row, line.values);
-    stagedAny = true;
-  }
   const LineReader& reader = chosen_.Reader();
+  for (bool stamped = true; stamped && !stagedAny;) {
+    stamped = false;
+    if (held_) {
+      held_ = false;
+      reading_ = 1 - reading_;
+      readingSeconds_ = heldSeconds_;
+      repeatedLines_ = 0;
+      tubeLines_ = 0;
+      stamped = true;
+      stagedAny = Take(heldRow_, lines_[heldLine_].values);
+    }
+    int place = 0;
+    while (chosen_.Next(lines_[line_], place, tally_.ignored)) {
+      const SaveLine& line = lines_[line_];
+      const int row = RowOf(line, place);
+      const bool sameReading = anyChosenLine_ && SameHeldReadingTexts(texts_[reading_].date, texts_[reading_].time,
+                                                                      line.dateText, line.timeText);
+      if (!sameReading) {
+        // Texts equal but for letter case give equal second counts, so only the first line of
+        // a reading is converted (through the date cache: one date conversion per day).
+        const std::int64_t seconds = ChosenLineSeconds(line, dateCache_);
+        if (!IsShowableSeconds(seconds)) {
+          ++tally_.ignored;
+          continue;
+        }
+        if (anyChosenLine_) {
+          Hold(row, line, seconds);
+          break;
+        }
+        anyChosenLine_ = true;
+        texts_[reading_].date.Assign(line.dateText);
+        texts_[reading_].time.Assign(line.timeText);
+        readingSeconds_ = seconds;
+        repeatedLines_ = 0;
+        tubeLines_ = 0;
+      } else {
+        ++repeatedLines_;
+      }
+      stamped = true;
+      stagedAny = Take(row, line.values) || stagedAny;
+    }
+    if (reader.Failed() || reader.Cancelled()) break;
+    if (stamped && !stagedAny) Tap(nullptr);
+  }
   if (reader.Failed()) {
     return reader.ReadError();
   }
   reading.cancelled = reader.Cancelled();
   reading.endOfData = !stagedAny;
   reading.seconds = stagedAny ? readingSeconds_ : 0;
-  if (tap_ != nullptr && stagedAny && !reading.cancelled) {
-    tap_->ReadingTaken({readingSeconds_, &tables_.readingStage[0], repeatedLines_});
-  }
+  if (stagedAny && !reading.cancelled) Tap(&tables_.readingStage[0]);
   return SaveStatus::Ok();
 }
 

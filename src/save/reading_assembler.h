@@ -28,7 +28,9 @@ struct NextReading {
 // ignored) and lines of other types between them do not interrupt it. A chosen line whose
 // second count the bin range cannot show (IsShowableSeconds) is invalid too: ignored. The line that
 // starts the next reading is held and staged by the next call, so each line is read once.
-// A last line that its writer has not finished yet is ignored like an invalid one.
+// A last line that its writer has not finished yet is ignored like an invalid one. With the
+// context's monitorWideOnly, tube lines (column 7 above 0) mark their time stamp but are not
+// staged, and a time stamp of tube lines alone is no reading: the next one is assembled.
 // The lines, the tables, the tally and the tap (when given, for a context of one type: it
 // sees every reading as it is assembled) must outlive the assembler.
 class ReadingAssembler {
@@ -51,12 +53,17 @@ class ReadingAssembler {
   int RowOf(const SaveLine& line, int place) const;
   void Stage(int row, const TableRow& values);
   void Hold(int row, const SaveLine& line, std::int64_t seconds);
+  // Stages a line of the reading, unless it is a tube line left unread; true when staged.
+  bool Take(int row, const TableRow& values);
+  // Hands the time stamp in hand to the tap: a reading, or tube lines alone (values null).
+  void Tap(const TableRow* values);
 
   ChosenLines& chosen_;
   BinTables& tables_;
   SaveTally& tally_;
   ReadingTap* const tap_;
   const bool rowsByType_;  // the mode's rows are the chosen types, else tube numbers
+  const bool monitorWideOnly_;
 
   // Lines are read into one slot; a line that starts the next reading is held by reading
   // the lines after it into the other slot, so that its values are not copied aside.
@@ -83,9 +90,9 @@ class ReadingAssembler {
   std::array<bool, kTableRows> staged_{};
   std::vector<int> stagedRows_;
 
-  // For the tap: the tube of the line taken last, and the repeated lines of the reading.
-  std::int64_t lastTube_ = 0;
+  // For the tap: the lines of the time stamp in hand after its first, and its tube lines left unread.
   std::int64_t repeatedLines_ = 0;
+  std::int64_t tubeLines_ = 0;
 };
 
 // Assembles every reading of the lines to the end of the file for the tap alone, as a bin

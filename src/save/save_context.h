@@ -17,6 +17,9 @@ struct SaveContext {
   std::vector<std::string> types;  // the normalised type list (row i is types[i])
   std::vector<TypeKey> keys;       // one key per entry of types, in list order
   std::int64_t binCount = 1;       // bins completed per monitor without a cancel
+  // Readings take only monitor-wide lines (column 7 not above 0); the tube lines of a time
+  // stamp belong to its reading but are not read. The report's; a save reads every line.
+  bool monitorWideOnly = false;
 };
 
 // Normalises the chosen types in place and derives mode, tag and keys:

@@ -43,11 +43,18 @@ struct SaveCase {
   fs::path folder;
   std::int64_t binLength;
   std::string type;
+  // A monitor whose time stamps hold tube lines of the type: a Monitor-mode save takes a
+  // time stamp's last line, the report its monitor-wide line (the tube-line test covers it).
+  int withTubeLines = 0;
 };
 
 TEST(ActivityGrid, ColumnsEqualTheBinsOfASavedMonitorFile) {
   const SaveCase cases[] = {
-      {.name = "examples merged three bins a column", .folder = ZFS_EXAMPLES_DIR, .binLength = 60, .type = "Ct"},
+      {.name = "examples merged three bins a column",
+       .folder = ZFS_EXAMPLES_DIR,
+       .binLength = 60,
+       .type = "Ct",
+       .withTubeLines = 3},
       {.name = "examples one bin a column", .folder = ZFS_EXAMPLES_DIR, .binLength = 0, .type = "Pn"},
       {.name = "save fixture", .folder = fs::path(ZFS_TEST_DATA_DIR) / "save-basic", .binLength = 1, .type = "Ct"},
   };
@@ -65,7 +72,7 @@ TEST(ActivityGrid, ColumnsEqualTheBinsOfASavedMonitorFile) {
     ASSERT_EQ(BuildActivityReport(state, request, report).result, PassResult::kComplete);
     EXPECT_LE(report.layout.columns, kMaxReportColumns);
     for (const MonitorActivity& file : report.files) {
-      if (file.monitor == 121) continue;
+      if (file.monitor == 121 || file.monitor == row.withTubeLines) continue;
       // A monitor drawn in bins of its own equals a save at its own bins.
       const ReportLayout& layout = file.layout;
       auto save = savetest::MakeSaveState(row.folder, "unused");

@@ -1,6 +1,6 @@
 // The minute reader against a plain reference: random streams of lines, with repeated and
-// letter-case variants of time stamps, other spellings of the same second, long texts, time
-// going back and readings outside the range, give the same minutes and findings both ways.
+// letter-case variants of time stamps, monitor-wide and tube lines, other spellings of the same second, long texts,
+// time going back and readings outside the range, give the same minutes and findings both ways.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,28 +64,44 @@ Outcome PlainMinutes(const std::vector<TestLine>& lines, const MinuteRange& rang
   Outcome outcome;
   std::vector<Reading> readings;
   DateMemo memo;
-  const TestLine* held = nullptr;  // the first line of the reading in hand
-  std::int64_t tubeBefore = 0;
+  // The time stamps, each a reading when it holds a monitor-wide line: the last one's counts.
+  struct Stamp {
+    std::int64_t seconds;
+    std::optional<ChannelCounts> counts;
+  };
+  std::vector<Stamp> stamps;
+  const TestLine* held = nullptr;  // the first line of the time stamp in hand
   for (const TestLine& line : lines) {
     if (held != nullptr && SameSaveReadingTexts(held->date, held->time, line.date, line.time)) {
-      if (line.tube == tubeBefore) ++outcome.findings.repeatedLines;
-      readings.back().counts = line.counts;
+      ++outcome.findings.repeatedLines;
     } else {
       const std::int64_t seconds = LineSeconds(memo, line.date, line.time);
       if (!IsShowableSeconds(seconds)) continue;  // the line is left out as a whole
       held = &line;
-      readings.push_back({seconds, line.counts});
+      stamps.push_back({seconds, std::nullopt});
     }
-    tubeBefore = line.tube;
+    if (line.tube > 0) {
+      ++outcome.findings.tubeLines;
+    } else {
+      stamps.back().counts = line.counts;
+    }
   }
+  for (const Stamp& stamp : stamps) {
+    if (stamp.counts) readings.push_back({stamp.seconds, *stamp.counts});
+  }
+  outcome.findings.readings = static_cast<std::int64_t>(readings.size());
 
   std::optional<std::int64_t> latest;
+  std::vector<std::int64_t> steps;
   for (const Reading& reading : readings) {
     if (latest && reading.seconds > *latest) {
       ++(reading.seconds - *latest <= kMinute ? outcome.findings.nearGaps : outcome.findings.farGaps);
+      steps.push_back(std::min(reading.seconds - *latest, kLongStep));
     }
     if (!latest || reading.seconds > *latest) latest = reading.seconds;
   }
+  std::sort(steps.begin(), steps.end());
+  if (!steps.empty()) outcome.findings.medianStep = steps[(steps.size() - 1) / 2];
 
   std::map<std::int64_t, ChannelCounts> sums;
   std::int64_t inHand = range.firstEnd;
@@ -146,7 +162,8 @@ Outcome ReaderMinutes(const std::vector<TestLine>& lines, const MinuteRange& ran
   Outcome outcome;
   MinuteLines minutes(range, recorder, outcome.findings);
   std::vector<std::string> types{"Ct"};
-  const SaveContext context = NormaliseOutputTypes(types, false);
+  SaveContext context = NormaliseOutputTypes(types, false);
+  context.monitorWideOnly = true;
   TestChosenLines chosen(lines);
   const auto tables = std::make_unique<BinTables>();
   SaveTally tally;
@@ -211,7 +228,7 @@ std::vector<TestLine> RandomLines(zfstest::Random& random, std::int64_t start, s
       stamp = RandomStamp(random, seconds);
     }
     TestLine line = stamp;
-    line.tube = random.Below<std::int64_t>(3);
+    line.tube = random.Below(3) == 0 ? 1 + random.Below<std::int64_t>(2) : random.Below<std::int64_t>(2) - 1;
     for (std::int64_t& count : line.counts) count = random.Below(3) == 0 ? 0 : random.Below<std::int64_t>(100);
     if (random.Below(50) == 0) line.counts[random.Below(kChannelCount)] = std::numeric_limits<std::int64_t>::max();
     if (random.Below(100) == 0) line.time = "99999999999999999:00:00";  // a time the bins cannot show
@@ -235,6 +252,9 @@ TEST(MinuteReaderReference, RandomLinesGiveThePlainMinutes) {
     EXPECT_EQ(got.findings.repeatedLines, want.findings.repeatedLines);
     EXPECT_EQ(got.findings.nearGaps, want.findings.nearGaps);
     EXPECT_EQ(got.findings.farGaps, want.findings.farGaps);
+    EXPECT_EQ(got.findings.tubeLines, want.findings.tubeLines);
+    EXPECT_EQ(got.findings.readings, want.findings.readings);
+    EXPECT_EQ(got.findings.medianStep, want.findings.medianStep);
     ASSERT_EQ(got.minutes.size(), want.minutes.size());
     for (std::size_t at = 0; at < got.minutes.size(); ++at) {
       ASSERT_EQ(got.minutes[at], want.minutes[at]) << "minute " << at;

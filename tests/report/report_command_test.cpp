@@ -323,7 +323,7 @@ TEST(ReportCommand, WritesTheSummaryTableBesideThePage) {
   const std::string csv = ReadFile(table);
   EXPECT_EQ(csv.substr(0, csv.find('\n')),
             "monitor,channel,days,counts_per_day,sleep_min_per_day,sleep_light_min_per_day,sleep_dark_min_per_day,"
-            "last_count,dead,repeated_lines");
+            "last_count,dead,repeated_lines,remark");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 32);
   EXPECT_NE(csv.find("\n1,1,"), std::string::npos);
   EXPECT_NE(csv.find("\n1,32,"), std::string::npos);

@@ -14,6 +14,7 @@ inline void ExpectSameFigures(const MonitorRhythm& got, const MonitorRhythm& wan
   EXPECT_EQ(got.minutesWithReadings, want.minutesWithReadings);
   EXPECT_EQ(got.lastReading, want.lastReading);
   EXPECT_EQ(got.sleepShown, want.sleepShown);
+  EXPECT_EQ(got.steps.longestStretch, want.steps.longestStretch);
   EXPECT_EQ(got.gridStart, want.gridStart);
   EXPECT_EQ(got.cellsPerDay, want.cellsPerDay);
   for (int channel = 0; channel < kChannelCount; ++channel) {

@@ -32,7 +32,7 @@ std::int64_t WrappingSum(std::int64_t a, std::int64_t b) {
 
 // The figures worked out minute by minute and channel by channel, in the plainest way.
 MonitorRhythm PlainRhythm(const MinuteRange& range, std::int64_t cellSeconds, const LightPhases& phases,
-                          const Minutes& minutes, bool sleepShown) {
+                          const Minutes& minutes, ReadingSteps steps) {
   MonitorRhythm rhythm;
   rhythm.cellSeconds = cellSeconds;
   rhythm.cellsPerDay = static_cast<int>(kDay / cellSeconds);
@@ -84,6 +84,13 @@ MonitorRhythm PlainRhythm(const MinuteRange& range, std::int64_t cellSeconds, co
     }
   }
 
+  std::int64_t stretch = 0;
+  for (const std::optional<ChannelCounts>& minute : minutes) {
+    stretch = minute ? stretch + 1 : 0;
+    steps.longestStretch = std::max(steps.longestStretch, stretch);
+  }
+  const bool sleepShown = JudgeSleepSupport(steps) == SleepSupport::kSupported;
+  rhythm.steps = steps;
   rhythm.sleepShown = sleepShown;
   std::vector<int> live;
   for (int channel = 0; channel < kChannelCount; ++channel) {
@@ -102,9 +109,13 @@ MonitorRhythm PlainRhythm(const MinuteRange& range, std::int64_t cellSeconds, co
     const double mean = total / static_cast<double>(live.size());
     rhythm.cells[cell] = mean;
     const std::size_t bin = dayBinOf(rhythm.gridStart + static_cast<std::int64_t>(cell) * cellSeconds + kMinute);
-    sum[bin] += mean;
-    squares[bin] += mean * mean;
-    dayCount[bin] += 1;
+    // The cell's rate over its whole length, weighed by its share of minutes with readings.
+    const int cellMinutesWhole = static_cast<int>(cellSeconds / kMinute);
+    const double weight = cellMinutes[cell] >= cellMinutesWhole ? 1.0 : double(cellMinutes[cell]) / cellMinutesWhole;
+    const double value = cellMinutes[cell] >= cellMinutesWhole ? mean : mean / weight;
+    sum[bin] += weight * value;
+    squares[bin] += weight * value * value;
+    dayCount[bin] += weight;
   }
   rhythm.dayMean.assign(perDay, -1);
   rhythm.daySpread.assign(perDay, -1);
@@ -226,7 +237,10 @@ TEST(RhythmReference, RandomMinuteStreamsGiveThePlainFigures) {
     std::string phasesName;
     const LightPhases phases = RandomPhases(random, range, phasesName);
     const Minutes minutes = RandomMinutes(random, count);
-    const bool sleepShown = random.Below(5) != 0;
+    // Steps a minute apart but for some (over one in ten in a fifth of the rounds).
+    ReadingSteps steps{.readings = 1 + random.Below<std::int64_t>(2000), .medianStep = 60};
+    steps.steps = steps.readings - 1;
+    steps.longSteps = random.Below(5) == 0 ? steps.steps / 2 : steps.steps / 20;
     SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(count) + " minutes, cells of " +
                  std::to_string(cellSeconds) + " s, " + phasesName);
 
@@ -234,8 +248,7 @@ TEST(RhythmReference, RandomMinuteStreamsGiveThePlainFigures) {
     for (std::size_t at = 0; at < minutes.size(); ++at) {
       collector.Minute(range.firstEnd + static_cast<std::int64_t>(at) * kMinute, minutes[at] ? &*minutes[at] : nullptr);
     }
-    reporttest::ExpectSameFigures(collector.Finish(sleepShown),
-                                  PlainRhythm(range, cellSeconds, phases, minutes, sleepShown));
+    reporttest::ExpectSameFigures(collector.Finish(steps), PlainRhythm(range, cellSeconds, phases, minutes, steps));
     if (HasFailure()) return;
   }
 }

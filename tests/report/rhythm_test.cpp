@@ -7,6 +7,7 @@
 // minutes, then 1; the others count 1. The 05:00 line is written three times.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -38,6 +39,9 @@ namespace fs = std::filesystem;
 
 constexpr std::int64_t kMinute = 60;
 constexpr std::int64_t kJan1 = 757382400;  // 1 Jan 24 00:00:00
+
+// Readings a minute apart, as minutes fed one by one stand for.
+constexpr ReadingSteps kMinuteSteps{.readings = 10000, .steps = 9999, .medianStep = 60};
 
 // The line of the reading at the end of minute m (minutes after 1 Jan 24 00:00).
 std::string LineAt(int m, const std::map<int, long long>& channels) {
@@ -99,13 +103,13 @@ TEST_F(KnownRhythm, SummaryTableGivesTheFiguresOfTheConstruction) {
   ASSERT_EQ(lines.size(), 1u + 32u);
   EXPECT_EQ(lines[0],
             "monitor,channel,days,counts_per_day,sleep_min_per_day,sleep_light_min_per_day,sleep_dark_min_per_day,"
-            "last_count,dead,repeated_lines");
-  EXPECT_EQ(lines[1], "1,1,2.0000,1423.00,15.00,5.00,10.00,3 Jan 24  00:00:00,no,2");
-  EXPECT_EQ(lines[2], "1,2,2.0000,0.00,1440.00,720.00,720.00,,yes,2");
-  EXPECT_EQ(lines[3], "1,3,2.0000,2880.00,0.00,0.00,0.00,3 Jan 24  00:00:00,no,2");
-  EXPECT_EQ(lines[4], "1,4,2.0000,1080.00,1080.00,540.00,540.00,1 Jan 24  12:00:00,yes,2");
-  EXPECT_EQ(lines[5], "1,5,2.0000,1437.00,3.00,0.00,3.00,3 Jan 24  00:00:00,no,2");
-  EXPECT_EQ(lines[32], "1,32,2.0000,1440.00,0.00,0.00,0.00,3 Jan 24  00:00:00,no,2");
+            "last_count,dead,repeated_lines,remark");
+  EXPECT_EQ(lines[1], "1,1,2.0000,1423.00,15.00,5.00,10.00,3 Jan 24  00:00:00,no,2,");
+  EXPECT_EQ(lines[2], "1,2,2.0000,0.00,1440.00,720.00,720.00,,yes,2,");
+  EXPECT_EQ(lines[3], "1,3,2.0000,2880.00,0.00,0.00,0.00,3 Jan 24  00:00:00,no,2,");
+  EXPECT_EQ(lines[4], "1,4,2.0000,1080.00,1080.00,540.00,540.00,1 Jan 24  12:00:00,yes,2,");
+  EXPECT_EQ(lines[5], "1,5,2.0000,1437.00,3.00,0.00,3.00,3 Jan 24  00:00:00,no,2,");
+  EXPECT_EQ(lines[32], "1,32,2.0000,1440.00,0.00,0.00,0.00,3 Jan 24  00:00:00,no,2,");
 }
 
 TEST_F(KnownRhythm, ActogramCellsAreTheMeanOfTheLiveChannels) {
@@ -153,21 +157,112 @@ TEST_F(KnownRhythm, WithoutARegimeNoPhaseIsShadedAndNoBandDrawn) {
   EXPECT_EQ(built.page.find("<g class=\"light\""), std::string::npos);
   EXPECT_EQ(built.page.find("class=\"plit\""), std::string::npos);
   const std::vector<std::string> lines = Lines(RhythmSummaryCsv(built.report));
-  EXPECT_EQ(lines[1], "1,1,2.0000,1423.00,15.00,,,3 Jan 24  00:00:00,no,2");
+  EXPECT_EQ(lines[1], "1,1,2.0000,1423.00,15.00,,,3 Jan 24  00:00:00,no,2,");
+  // Each channel's sleep a day drawn whole: channels 1, 2, 4 and 5 sleep.
+  const std::size_t title = built.page.find("Sleep per day by channel (minutes), no light regime known");
+  ASSERT_NE(title, std::string::npos);
+  const std::size_t figure = built.page.rfind("<svg", title);
+  const std::size_t bars = built.page.rfind("<path class=\"asleep\" d=\"", title);
+  ASSERT_NE(bars, std::string::npos);
+  ASSERT_GT(bars, built.page.find("Share of minutes asleep", figure));
+  const std::string path = built.page.substr(bars, built.page.find("\"/>", bars) - bars);
+  EXPECT_EQ(std::count(path.begin(), path.end(), 'M'), 4);
+  EXPECT_EQ(built.page.find("class=\"sleeplight\""), std::string::npos);
 }
 
-// Readings two minutes apart cannot show five quiet minutes in a row.
+// With the light controller's minutes read at every whole minute, lit from 06:00 to 17:59,
+// every figure is that of the same regime declared: a minute lies in the phase at its start.
+TEST_F(KnownRhythm, LightControllerSplitsSleepAsTheSameRegimeDeclared) {
+  std::string light;
+  for (int m = 1; m <= 2 * 1440; ++m) {
+    const int minuteOfDay = m % 1440;
+    light += LineAt(m, zfstest::EveryChannel(minuteOfDay >= 6 * 60 && minuteOfDay < 18 * 60 ? 1 : 0));
+  }
+  zfstest::WriteFile(folder_.Path() / "MonitorLC.txt", light);
+  const Built fromController = BuildPage(folder_.Path(), ReportRequest{});
+  const Built declared = BuildPage(folder_.Path(), LightsOnAtSix());
+  ASSERT_EQ(fromController.report.phases.From(), LightPhases::Source::kLightController);
+  EXPECT_EQ(fromController.report.phases.LightsOn(), 6 * 3600);
+  EXPECT_EQ(RhythmSummaryCsv(fromController.report), RhythmSummaryCsv(declared.report));
+  EXPECT_EQ(Lines(RhythmSummaryCsv(fromController.report)).at(1),
+            "1,1,2.0000,1423.00,15.00,5.00,10.00,3 Jan 24  00:00:00,no,2,");
+}
+
+// A light controller that never lit says so, and the day starts at midnight.
+TEST_F(KnownRhythm, ALightThatNeverWentOnIsNamed) {
+  std::string light;
+  for (int m = 1; m <= 2 * 1440; ++m) light += LineAt(m, zfstest::EveryChannel(0));
+  zfstest::WriteFile(folder_.Path() / "MonitorLC.txt", light);
+  const Built built = BuildPage(folder_.Path(), ReportRequest{});
+  EXPECT_NE(built.page.find("its light never went on, so every minute is dark; the day of the figures starts at "
+                            "midnight"),
+            std::string::npos);
+  EXPECT_EQ(built.page.find("when its light went on most often"), std::string::npos);
+}
+
+// Readings two minutes apart cannot show five quiet minutes in a row; nor can readings 60,
+// 60 and 120 s apart of a channel that never moves, though two steps in three are a minute.
 TEST(Rhythm, SparseReadingsShowNoSleep) {
-  const zfstest::TempFolder folder("rhythm-sparse");
-  std::string text;
-  for (int m = 2; m <= 600; m += 2) text += LineAt(m, zfstest::EveryChannel(0));
-  zfstest::WriteFile(folder.Path() / "Monitor3.txt", text);
-  const Built built = BuildPage(folder.Path(), LightsOnAtSix());
-  ASSERT_TRUE(built.report.files.at(0).rhythm);
-  EXPECT_FALSE(built.report.files[0].rhythm->sleepShown);
-  EXPECT_NE(built.page.find("Sleep is not shown"), std::string::npos);
-  EXPECT_EQ(built.page.find("class=\"sleep\""), std::string::npos);
-  EXPECT_EQ(Lines(RhythmSummaryCsv(built.report)).at(1), "3,1,0.2083,0.00,,,,,yes,0");
+  struct Case {
+    const char* name;
+    std::vector<int> steps;  // minutes from one reading to the next, repeated
+    const char* says;
+    const char* row;
+  };
+  const Case cases[] = {
+      {.name = "two minutes apart",
+       .steps = {2},
+       .says = "100.0% of this monitor's 299 steps between readings are longer than a minute (median step 120 s)",
+       .row = "3,1,0.2083,0.00,,,,,yes,0,readings too sparse for sleep"},
+      {.name = "60, 60 and 120 s apart",
+       .steps = {1, 1, 2},
+       .says = "33.2% of this monitor's 449 steps between readings are longer than a minute (median step 60 s)",
+       .row = "3,1,0.3125,0.00,,,,,yes,0,readings too sparse for sleep"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const zfstest::TempFolder folder("rhythm-sparse");
+    std::string text;
+    for (int m = 2, step = 0; m <= 600; m += row.steps[step++ % row.steps.size()]) {
+      text += LineAt(m, zfstest::EveryChannel(0));
+    }
+    zfstest::WriteFile(folder.Path() / "Monitor3.txt", text);
+    const Built built = BuildPage(folder.Path(), LightsOnAtSix());
+    ASSERT_TRUE(built.report.files.at(0).rhythm);
+    EXPECT_FALSE(built.report.files[0].rhythm->sleepShown);
+    EXPECT_NE(built.page.find(row.says), std::string::npos);
+    EXPECT_EQ(built.page.find("class=\"sleep\""), std::string::npos);
+    EXPECT_EQ(Lines(RhythmSummaryCsv(built.report)).at(1), row.row);
+  }
+}
+
+// A single reading is named as such, not as readings further apart.
+TEST(Rhythm, ASingleReadingIsNamed) {
+  const zfstest::TempFolder folder("rhythm-single");
+  zfstest::WriteFile(folder.Path() / "Monitor3.txt", LineAt(30, zfstest::EveryChannel(1)));
+  const Built built = BuildPage(folder.Path(), ReportRequest{});
+  EXPECT_NE(built.page.find("this monitor has a single reading of the drawn type"), std::string::npos);
+  EXPECT_EQ(built.page.find("further apart"), std::string::npos);
+}
+
+// The average day weighs each cell by its minutes with readings: a cell half filled (a gap)
+// counts as the rate of its minutes, not as a dip.
+TEST(Rhythm, AverageDayWeighsCellsByTheirMinutes) {
+  const std::int64_t first = kJan1 + kMinute;
+  const MinuteRange range{first, first + (2 * 1440 - 1) * kMinute};
+  const LightPhases phases = LightPhases::Declared(0, 86400);
+  RhythmCollector collector(range, 1800, phases);
+  ChannelCounts counts;
+  counts.fill(1);
+  for (std::int64_t at = 0; at < 2 * 1440; ++at) {
+    const bool gap = at >= 60 && at < 75;  // half of the first day's 01:00 cell
+    collector.Minute(first + at * kMinute, gap ? nullptr : &counts);
+  }
+  const MonitorRhythm rhythm = collector.Finish(kMinuteSteps);
+  EXPECT_DOUBLE_EQ(rhythm.cells[2], 15.0);  // the actogram shows the cell's own counts
+  EXPECT_DOUBLE_EQ(rhythm.dayMean[2], 30.0);
+  EXPECT_DOUBLE_EQ(rhythm.daySpread[2], 0.0);
+  EXPECT_DOUBLE_EQ(rhythm.dayMean[3], 30.0);
 }
 
 // Minutes fed one by one: the five-minute rule, with breaks by counts and by missing minutes.
@@ -195,7 +290,7 @@ TEST(Rhythm, FiveMinuteRule) {
       counts[0] = row.minutes[at] == '1' ? 1 : 0;
       collector.Minute(first + static_cast<std::int64_t>(at) * kMinute, row.minutes[at] == '-' ? nullptr : &counts);
     }
-    const MonitorRhythm rhythm = collector.Finish(true);
+    const MonitorRhythm rhythm = collector.Finish(kMinuteSteps);
     EXPECT_EQ(rhythm.channels[0].asleep, row.asleep);
     EXPECT_EQ(rhythm.channels[0].asleepLight, row.asleep);  // all day light
   }
@@ -213,13 +308,14 @@ TEST(Rhythm, HugeCountsWrapInTheTotals) {
   counts[1] = std::numeric_limits<std::int64_t>::min();
   collector.Minute(first, &counts);
   collector.Minute(first + kMinute, &counts);
-  const MonitorRhythm rhythm = collector.Finish(true);
+  const MonitorRhythm rhythm = collector.Finish(kMinuteSteps);
   EXPECT_EQ(rhythm.channels[0].counts, -2);  // twice the largest, wrapped
   EXPECT_EQ(rhythm.channels[1].counts, 0);   // twice the lowest, wrapped
 }
 
-// Minutes as the save bins them: the last line of a reading counts, lines of other tubes at
-// the same time are no repeats, and a reading before the minute in hand is left out.
+// Minutes as the save bins them: the last monitor-wide line of a reading counts, its tube
+// lines are left unread but repeat its time stamp, and a reading before the minute in hand
+// is left out.
 TEST(Rhythm, MinuteReaderFollowsTheSavesReadings) {
   const zfstest::TempFolder folder("rhythm-minutes");
   const auto line = [](const char* time, int tube, long long count) {
@@ -228,8 +324,9 @@ TEST(Rhythm, MinuteReaderFollowsTheSavesReadings) {
            "\r\n";
   };
   const fs::path file = folder.Path() / "Monitor1.txt";
-  zfstest::WriteFile(file, line("00:01:00", 0, 1) + line("00:01:00", 0, 5) + line("00:02:30", 1, 2) +
-                               line("00:02:30", 2, 3) + line("00:01:30", 0, 100) + line("00:04:00", 0, 7));
+  zfstest::WriteFile(file, line("00:01:00", 0, 1) + line("00:01:00", 0, 5) + line("00:02:30", 0, 3) +
+                               line("00:02:30", 1, 50) + line("00:02:30", 2, 60) + line("00:01:30", 0, 100) +
+                               line("00:04:00", 0, 7) + line("00:04:30", 1, 80));
   struct Recorder final : MinuteSink {
     void Minute(std::int64_t, const ChannelCounts* counts) override { seen.push_back(counts ? (*counts)[0] : -1); }
     std::vector<std::int64_t> seen;
@@ -241,9 +338,12 @@ TEST(Rhythm, MinuteReaderFollowsTheSavesReadings) {
   const MinuteRange range{kJan1 + kMinute, kJan1 + 5 * kMinute};
   ASSERT_TRUE(ReadMinutes(reader, TypeKeyOfText("Ct"), range, cancel, recorder, findings).IsOk());
   EXPECT_EQ(recorder.seen, (std::vector<std::int64_t>{5, -1, 3, 7, -1}));
-  EXPECT_EQ(findings.repeatedLines, 1);
+  EXPECT_EQ(findings.repeatedLines, 3);
+  EXPECT_EQ(findings.tubeLines, 3);
+  EXPECT_EQ(findings.readings, 4);
   EXPECT_EQ(findings.farGaps, 2);
   EXPECT_EQ(findings.nearGaps, 0);
+  EXPECT_EQ(findings.medianStep, 90);
 }
 
 // A report reads each file once: the minutes ride on the bin loop's reading of the cells
@@ -276,7 +376,8 @@ TEST(Rhythm, MinutesReadWithTheCellsEqualTheMinutesReadAlone) {
   // The cells stop at 00:05:00, long before the file's last line.
   const ReportLayout layout = ChooseReportLayout(kJan1 + kMinute, kJan1 + 5 * kMinute, kMinute, kMinute);
   std::vector<std::string> types{"Ct"};
-  const SaveContext context = NormaliseOutputTypes(types, false);
+  SaveContext context = NormaliseOutputTypes(types, false);
+  context.monitorWideOnly = true;  // as the report reads
   const std::atomic<bool> notCancelled{false};
   const PassSignals passSignals(notCancelled);
   MonitorReport counts(1);
@@ -296,21 +397,56 @@ TEST(Rhythm, MinutesReadWithTheCellsEqualTheMinutesReadAlone) {
   EXPECT_EQ(findings.repeatedLines, aloneFindings.repeatedLines);
   EXPECT_EQ(findings.nearGaps, aloneFindings.nearGaps);
   EXPECT_EQ(findings.farGaps, aloneFindings.farGaps);
-  EXPECT_EQ(findings.farGaps, 4);
+  EXPECT_EQ(findings.farGaps, 3);  // the 00:02:30 tube line is no reading
+  EXPECT_EQ(findings.tubeLines, 1);
 }
 
 TEST(Rhythm, LightControllerMinutesCarryTheirStateAndGiveTheLightsOnTime) {
   // Minutes from 05:58: unknown, dark, lit from 06:00, unknown (still lit), dark, lit again at 06:05.
+  // A minute lies in the phase its readings ended in before it: 06:00-06:01 is the first lit one.
   const std::int64_t first = kJan1 + 5 * 3600 + 58 * kMinute;
   const LightPhases phases = LightPhases::FromMinutes(first, {-1, 0, 1, -1, 0, 0, 0, 1});
   ASSERT_EQ(phases.From(), LightPhases::Source::kLightController);
-  EXPECT_FALSE(phases.IsLightMinute(first));  // the first known state reaches back
-  EXPECT_TRUE(phases.IsLightMinute(first + 2 * kMinute));
+  EXPECT_FALSE(phases.IsLightMinute(first));                // the first known state reaches back
+  EXPECT_FALSE(phases.IsLightMinute(first + 2 * kMinute));  // 05:59-06:00, its lit reading at its end
   EXPECT_TRUE(phases.IsLightMinute(first + 3 * kMinute));
-  EXPECT_FALSE(phases.IsLightMinute(first + 4 * kMinute));
+  EXPECT_TRUE(phases.IsLightMinute(first + 4 * kMinute));
+  EXPECT_FALSE(phases.IsLightMinute(first + 5 * kMinute));
+  EXPECT_FALSE(phases.IsLightMinute(first + 7 * kMinute));
+  EXPECT_TRUE(phases.IsLightMinute(first + 8 * kMinute));
   EXPECT_TRUE(phases.IsLightMinute(first + 20 * kMinute));  // the last state holds on
-  EXPECT_EQ(phases.LightsOn(), 6 * 3600);                   // the earlier of two times seen once each
+  EXPECT_EQ(phases.LitMinutes(first, 9), 3);
+  EXPECT_EQ(phases.LightsOn(), 6 * 3600);  // the earlier of two times seen once each
+  EXPECT_TRUE(phases.LightWentOn());
   EXPECT_EQ(LightPhases::FromMinutes(first, {-1, -1}).From(), LightPhases::Source::kNone);
+  const LightPhases dark = LightPhases::FromMinutes(first, {0, -1, 0});
+  EXPECT_FALSE(dark.LightWentOn());
+  EXPECT_FALSE(dark.AnyLight());
+  EXPECT_EQ(dark.LightsOn(), 0);
+  const LightPhases alwaysLit = LightPhases::FromMinutes(first, {1, 1});
+  EXPECT_FALSE(alwaysLit.LightWentOn());
+  EXPECT_TRUE(alwaysLit.AnyLight());
+}
+
+// Both sources put a minute at a light change in the phase at its start.
+TEST(Rhythm, LightControllerAndDeclaredRegimeSplitMinutesAlike) {
+  // One reading a minute at its end, over two days; lit from the 07:00 reading to the 18:59 one.
+  const std::int64_t first = kJan1 + kMinute;
+  std::vector<signed char> minutes;
+  for (int at = 0; at < 2 * 1440; ++at) {
+    const int readingMinute = (at + 1) % 1440;  // the reading at the minute's end
+    minutes.push_back(readingMinute >= 7 * 60 && readingMinute < 19 * 60 ? 1 : 0);
+  }
+  const LightPhases controller = LightPhases::FromMinutes(first, minutes);
+  const LightPhases declared = LightPhases::Declared(7 * 3600, 12 * 3600);
+  EXPECT_EQ(controller.LightsOn(), declared.LightsOn());
+  for (std::int64_t at = 1; at < 2 * 1440; ++at) {
+    const std::int64_t end = first + at * kMinute;
+    ASSERT_EQ(controller.IsLightMinute(end), declared.IsLightMinute(end)) << "minute ending " << at + 1;
+  }
+  EXPECT_FALSE(declared.IsLightMinute(kJan1 + 7 * 3600));  // 06:59-07:00
+  EXPECT_TRUE(declared.IsLightMinute(kJan1 + 7 * 3600 + kMinute));
+  EXPECT_EQ(controller.LitMinutes(first + kMinute, 1440), declared.LitMinutes(first + kMinute, 1440));
 }
 
 }  // namespace
