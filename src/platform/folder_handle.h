@@ -8,6 +8,8 @@
 #include "base/status.h"
 #include "platform/entry.h"
 
+struct TemporarySweep;
+
 // Makes a folder (never through a link of its name): kExists when something already
 // stands under the name.
 enum class MadeFolder { kMade, kExists, kFailed };
@@ -81,7 +83,7 @@ class FolderHandle {
   // The files made and removed in the folder are named relative to its handle; how that
   // handle looks is the system's business, known only to the platform's own forms.
   friend class TemporaryFile;
-  friend int RemoveStaleTemporaries(const FolderHandle& folder, std::string_view finalName);
+  friend TemporarySweep SweepStaleTemporaries(const FolderHandle& folder, std::string_view finalName);
   int Descriptor() const { return fd_; }
 
   int fd_ = -1;
