@@ -164,12 +164,13 @@ TEST(SaveCommand, RefusesBadRunNamesAndExistingFolders) {
   EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{"in"});
 
   fs::create_directory(space.Root() / "RunA");
+  zfstest::WriteFile(space.Root() / "RunA" / "notes.txt", "a file of its own");
   std::vector<std::string> again = {"save", space.Input().string(), "--run", "RunA"};
   again.insert(again.end(), given.begin(), given.end());
   const CliResult refused = RunCli(again);
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.err, "RunName files already exist\n");
-  EXPECT_TRUE(fs::is_empty(space.Root() / "RunA"));
+  EXPECT_EQ(FileNames(space.Root() / "RunA"), std::set<std::string>{"notes.txt"});
 
   again.push_back("--force");
   EXPECT_EQ(RunCli(again).exitCode, 0);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -171,6 +172,58 @@ TEST(WholeSave, HostileEndingsLeaveOnlyWholeFiles) {
     // The next save into the folder removes what the killed one left and writes it whole.
     const CliResult again = RunSave(space, true);
     EXPECT_EQ(again.exitCode, 0) << again.err;
+    const Left after = LeftIn(run);
+    EXPECT_EQ(after.temporaries, 0);
+    EXPECT_EQ(after.finals, FilesOf(kExpected));
+  }
+}
+
+// A run folder in which no file took its name yet (a killed save's temporaries at most)
+// has nothing to lose: a plain save goes ahead into it. One with a file of any kind, or one
+// that cannot be listed, is refused as before.
+TEST(WholeSave, APlainSaveTakesARunFolderThatHoldsNoFile) {
+  if (const std::string why = StraceUnusableReason(); !why.empty()) GTEST_SKIP() << why;
+  const struct {
+    const char* name;
+    std::function<void(const Workspace& space, const fs::path& run)> make;
+    std::string injection = {};  // into the plain save
+    bool refused = false;
+  } rows[] = {
+      {.name = "an empty run folder", .make = [](const Workspace&, const fs::path& run) { fs::create_directory(run); }},
+      {.name = "a killed save's temporaries",
+       .make =
+           [](const Workspace& space, const fs::path& run) {
+             ASSERT_EQ(RunSave(space, false, "renameat:signal=KILL:when=1").exitCode, 137);
+             ASSERT_GT(LeftIn(run).temporaries, 0);
+             ASSERT_TRUE(LeftIn(run).finals.empty());
+           }},
+      {.name = "a file of another kind",
+       .make =
+           [](const Workspace&, const fs::path& run) {
+             fs::create_directory(run);
+             zfstest::WriteFile(run / "notes.txt", kOld);
+           },
+       .refused = true},
+      {.name = "a folder that cannot be listed",
+       .make = [](const Workspace&, const fs::path& run) { fs::create_directory(run); },
+       .injection = "getdents64:error=EIO:when=1",
+       .refused = true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Workspace space(kBasic, "in");
+    DropIgnoredTwin(space);
+    const fs::path run = space.Root() / "RunA";
+    row.make(space, run);
+    const Left before = LeftIn(run);
+    const CliResult plain = RunSave(space, false, row.injection);
+    if (row.refused) {
+      EXPECT_EQ(plain.exitCode, 1);
+      EXPECT_EQ(plain.err, "RunName files already exist\n");
+      EXPECT_EQ(LeftIn(run).finals, before.finals);
+      continue;
+    }
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
     const Left after = LeftIn(run);
     EXPECT_EQ(after.temporaries, 0);
     EXPECT_EQ(after.finals, FilesOf(kExpected));
