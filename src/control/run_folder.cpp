@@ -112,7 +112,8 @@ PreparedRunFolder PrepareRunFolder(const fs::path& runFolder, const fs::path& in
       return prepared;
   }
   FolderHandle folder;
-  if (folder.Open(runFolder).IsOk()) RemoveStaleTemporaries(folder);
+  Status opened = folder.Open(runFolder);
+  prepared.sweepFailure = opened.IsOk() ? SweepStaleTemporaries(folder).failure : opened;
   return prepared;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "base/status.h"
 #include "platform/folder_lock.h"
 
 // Where a save writes, and whether it may write there. The window's Save button and the
@@ -46,13 +47,17 @@ struct PreparedRunFolder {
   bool created = false;  // this call made the folder
   // With kUsable: the save's exclusive claim on the folder, to be held until it has ended.
   FolderLock lock;
+  // With kUsable: why the temporaries a killed save left could not all be removed. They
+  // take room only, so the save goes on.
+  Status sweepFailure = Status::Ok();
 };
 
 // CheckRunFolder, then creates a missing folder and makes sure that what stands there now
 // is a real folder, not a link or a file, and takes its lock: kUsable means the save may
 // start writing. A folder that appears between the check and the creation is another's
 // (refused unless useExisting); one that another save holds is kInUse, refused at once.
-// With the lock taken, the temporaries that a killed save left in the folder are removed.
+// With the lock taken, the temporaries that a killed save left in the folder are removed
+// (see sweepFailure).
 PreparedRunFolder PrepareRunFolder(const std::filesystem::path& runFolder, const std::filesystem::path& inputFolder,
                                    bool useExisting);
 

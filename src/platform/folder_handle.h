@@ -15,8 +15,9 @@ struct TemporarySweep;
 enum class MadeFolder { kMade, kExists, kFailed };
 MadeFolder MakeFolder(const std::filesystem::path& folder);
 
-// Forces the entries of the folder at path to the disk (the name of a folder made in it,
-// for one). A folder that cannot be opened is left as it is.
+// Forces the entries of the folder at path (a link followed) to the disk (the name of a
+// folder made in it, for one). Fails when the folder cannot be opened ("cannot sync F: ...")
+// or synced.
 Status SyncFolderAt(const std::filesystem::path& folder);
 
 // Removes a folder when it is empty; anything else stays.

@@ -230,6 +230,68 @@ TEST(WholeSave, APlainSaveTakesARunFolderThatHoldsNoFile) {
   }
 }
 
+// What a save meets on the way besides its files is never passed over in silence: a
+// failure that makes the save unsafe ends it as an error naming the folder, one it may go
+// on past is logged.
+TEST(WholeSave, FailuresBesideTheFilesAreReported) {
+  if (const std::string why = StraceUnusableReason(); !why.empty()) GTEST_SKIP() << why;
+  const struct {
+    const char* name;
+    std::vector<std::string> strace;  // strace's options besides -f -qq -o; -P limits a fault to one path
+    int exitCode;
+    std::string outHas = {};  // with "ROOT" for the workspace's root
+    std::string errHas = {};
+    bool staleTemporaryStays = false;
+  } rows[] = {
+      {.name = "the free space cannot be asked for: logged, the save goes on",
+       .strace = {"-P", "ROOT/RunA", "-e", "inject=statfs:error=EIO"},
+       .exitCode = 0,
+       .outHas = "Free space not checked: cannot ask for the free space of ROOT/RunA: Input/output error\n"},
+      {.name = "the run folder cannot be listed for a killed save's temporaries: logged, the save goes on",
+       .strace = {"-P", "ROOT/RunA", "-e", "inject=getdents64:error=EIO"},
+       .exitCode = 0,
+       .outHas = "Temporaries of a killed save kept: cannot list ROOT/RunA: Input/output error\n",
+       .staleTemporaryStays = true},
+      {.name = "the folder that holds the run folder cannot be opened for its final sync: an error",
+       .strace = {"-P", "ROOT", "-e", "inject=openat:error=EACCES"},
+       .exitCode = 1,
+       .errHas = "cannot sync ROOT: Permission denied"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Workspace space(kBasic, "in");
+    DropIgnoredTwin(space);
+    const std::string root = space.Root().string();
+    const auto rooted = [&root](std::string text) {
+      for (std::size_t at = text.find("ROOT"); at != std::string::npos; at = text.find("ROOT", at + root.size())) {
+        text.replace(at, 4, root);
+      }
+      return text;
+    };
+    const fs::path run = space.Root() / "RunA";
+    fs::create_directory(run);
+    const std::string stale = TemporaryNameFor("RunACtM001.txt", 0x0badcafe, 255);
+    zfstest::WriteFile(run / stale, "a killed save's cut text");
+    std::vector<std::string> wrapper = {"strace", "-f", "-qq", "-o", "/dev/null"};
+    for (const std::string& option : row.strace) wrapper.push_back(rooted(option));
+    const CliResult result = CliProcess(SaveArgs(space, true), 0, wrapper).WaitAtMost(std::chrono::seconds(120));
+    EXPECT_EQ(result.exitCode, row.exitCode) << result.err;
+    if (!row.outHas.empty()) {
+      EXPECT_NE(result.out.find(rooted(row.outHas)), std::string::npos) << result.out;
+    }
+    if (!row.errHas.empty()) {
+      EXPECT_NE(result.err.find(rooted(row.errHas)), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(fs::exists(run / stale), row.staleTemporaryStays);
+    if (row.exitCode == 0) {
+      EXPECT_TRUE(result.out.ends_with("Save complete\n")) << result.out;
+      EXPECT_EQ(LeftIn(run).finals, FilesOf(kExpected));
+    } else {
+      EXPECT_EQ(result.out.find("Save complete"), std::string::npos) << result.out;
+    }
+  }
+}
+
 TEST(WholeSave, ASignalJustAfterTheFolderIsMadeLeavesNoFolder) {
   if (const std::string why = StraceUnusableReason(); !why.empty()) GTEST_SKIP() << why;
   const Workspace space(kBasic, "in");

@@ -153,6 +153,7 @@ TEST(RunFolder, RefusesFoldersThatAreNotSafeToWrite) {
     EXPECT_EQ(prepared.created, !existedBefore && row.expected == RunFolderCheck::kUsable);
     if (row.expected == RunFolderCheck::kUsable) {
       EXPECT_TRUE(fs::is_directory(fs::symlink_status(runFolder)));
+      EXPECT_TRUE(prepared.sweepFailure.IsOk()) << prepared.sweepFailure.ToString();
       for (const auto& item : fs::directory_iterator(runFolder)) {
         EXPECT_FALSE(IsTemporaryName(item.path().filename().string())) << "a killed save's temporary is removed";
       }
