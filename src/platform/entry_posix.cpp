@@ -1,5 +1,12 @@
 #include "platform/entry_posix.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/posix_error.h"
+
 namespace {
 
 EntryKind KindOf(mode_t mode) {
@@ -28,4 +35,11 @@ Entry LookAt(const std::filesystem::path& path, bool followLinks) {
   struct stat info {};
   const int looked = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
   return looked == 0 ? EntryFromStat(info) : Entry{};
+}
+
+Status CheckFolderOpens(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return PosixError("cannot open", folder, errno);
+  ::close(fd);
+  return Status::Ok();
 }

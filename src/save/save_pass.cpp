@@ -218,9 +218,16 @@ Status SavePassFrame::CommitMonitor(MonitorResult& result, Status worked, InHand
 }
 
 PassEnd SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder) {
+  const std::vector<int> monitors = PassMonitors(state_.MonitorMin, state_.MonitorMax,
+                                                 ModeRow(context_.mode).takesLightController);
+  // What the folder holds now is what the pass sets out to read: a file of it gone later
+  // fails its monitor instead of being passed over like one that was never there.
+  StartingMonitorFiles inputs;
+  if (Status found = inputs.Take(inputFolder, monitors); !found.IsOk()) {
+    return PassEnd::Failed(std::move(found));
+  }
   std::vector<std::unique_ptr<MonitorResult>> results;
-  for (const int monitor :
-       PassMonitors(state_.MonitorMin, state_.MonitorMax, ModeRow(context_.mode).takesLightController)) {
+  for (const int monitor : monitors) {
     results.push_back(std::make_unique<MonitorResult>(monitor, folder_, folderGuard_));
   }
   // Every file takes its name only at its monitor's turn, so workers may run ahead of the
@@ -240,7 +247,7 @@ PassEnd SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder) {
   items.work = [&](std::size_t item, std::size_t worker) {
     MonitorResult& result = *results[item];
     const int monitor = result.report.Monitor();
-    if (const std::optional<std::filesystem::path> file = FindMonitorFile(inputFolder, monitor)) {
+    if (const std::optional<std::filesystem::path> file = inputs.FileOf(monitor)) {
       return savers[worker]->SaveMonitor(monitor, *file, result);
     }
     return SaveStatus::Ok();
