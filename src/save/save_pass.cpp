@@ -200,16 +200,27 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
   return SaveStatus::Ok();
 }
 
+// The end of a cut monitor's log line where the files of an earlier save stayed in place
+// of its cut ones; nothing where none stood, so that the line ends in the pass's end text.
+std::string KeptFilesText(int kept, const std::string& cr) {
+  if (kept == 0) return {};
+  if (kept == 1) return "earlier file kept, cut text dropped" + cr;
+  return std::to_string(kept) + " earlier files kept, cut texts dropped" + cr;
+}
+
 // On the pass thread, in monitor order: the monitor's files take their names (those of a
 // monitor that failed are dropped), then its log line is shown.
 Status SavePassFrame::CommitMonitor(MonitorResult& result, Status worked, InHandDisplay& display) {
   // A preview empties RunName as it starts each monitor; its names never carried it.
   if (state_.PreviewFlag && result.opened) state_.RunName.clear();
+  // Opened and ended well without a summary: cut short by a cancel.
+  const bool cut = result.opened && result.summary.empty();
+  int kept = 0;
   if (worked.IsOk()) {
-    worked = result.files.PlaceAll();
+    worked = cut ? result.files.PlaceCut(kept) : result.files.PlaceAll();
   }
   if (worked.IsOk()) {
-    result.report.WriteLog(result.summary);
+    result.report.WriteLog(cut ? KeptFilesText(kept, state_.CR) : result.summary);
   } else {
     result.files.DiscardAll();
   }

@@ -80,6 +80,7 @@ struct HostileRow {
   std::string injection;  // strace's inject= expression
   int exitCode;
   std::string errHas = {};            // part of standard error; empty: not checked
+  std::string outHas = {};            // part of standard output (the log); empty: not checked
   std::map<std::string, Was> finals;  // what each output name holds afterwards
   bool temporaries;                   // a killed save leaves temporaries (the next save removes them)
 };
@@ -123,6 +124,20 @@ TEST(WholeSave, HostileEndingsLeaveOnlyWholeFiles) {
        .errHas = "cannot write ",
        .finals = allOld,
        .temporaries = false},
+      {.name = "a forced re-save cancelled by SIGTERM in its first file keeps the earlier one",
+       .earlier = true,
+       .injection = "write:signal=TERM:when=1",
+       .exitCode = 143,
+       .outHas = "\nRunACtM001:  earlier file kept, cut text dropped\nSave cancel\n",
+       .finals = allOld,
+       .temporaries = false},
+      {.name = "a save cancelled by SIGTERM in its first file into a fresh folder leaves it as written",
+       .earlier = false,
+       .injection = "write:signal=TERM:when=1",
+       .exitCode = 143,
+       .outHas = "\nRunACtM001:  Save cancel\n",
+       .finals = {{"RunACtLC.txt", Was::kMissing}, {"RunACtM001.txt", Was::kNew}, {"RunACtM002.txt", Was::kMissing}},
+       .temporaries = false},
       {.name = "a full disk on a fresh folder leaves no folder",
        .earlier = false,
        .injection = "write:error=ENOSPC:when=1",
@@ -145,6 +160,9 @@ TEST(WholeSave, HostileEndingsLeaveOnlyWholeFiles) {
     EXPECT_EQ(hit.out.find("Save complete"), std::string::npos) << hit.out;
     if (!row.errHas.empty()) {
       EXPECT_NE(hit.err.find(row.errHas), std::string::npos) << hit.err;
+    }
+    if (!row.outHas.empty()) {
+      EXPECT_NE(hit.out.find(row.outHas), std::string::npos) << hit.out;
     }
     if (row.finals.empty()) {
       EXPECT_FALSE(fs::exists(run)) << "a folder this save made and left empty is removed";
