@@ -41,7 +41,7 @@ Status StartingMonitorFiles::Take(const std::filesystem::path& folder, const std
     if (monitor >= 0 && monitor <= kLightControllerMonitor) files_[monitor] = FindMonitorFile(folder, monitor);
   }
   // After the lookups: a folder gone before or while they ran found no file at all.
-  return CheckFolderOpens(folder);
+  return CheckFolderStands(folder);
 }
 
 std::optional<std::filesystem::path> StartingMonitorFiles::FileOf(int monitor) const {

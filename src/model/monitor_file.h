@@ -25,8 +25,8 @@ std::vector<std::string> IgnoredTwinFiles(const std::filesystem::path& folder);
 // is passed over, as every monitor without a file is.
 class StartingMonitorFiles {
  public:
-  // Looks up each of monitors in folder. Fails when the folder itself cannot be opened
-  // (gone, or no folder), so that a pass over a folder that went away before it began is
+  // Looks up each of monitors in folder. Fails when the folder itself is not there (gone,
+  // or no folder), so that a pass over a folder that went away before it began is
   // not taken for one over a folder without monitor files.
   Status Take(const std::filesystem::path& folder, const std::vector<int>& monitors);
   // The file to read for monitor: the one FindMonitorFile finds now; else the one the

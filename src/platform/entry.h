@@ -58,6 +58,7 @@ std::string EntryKindText(const Entry& entry);
 // exactly ("a character device").
 std::string NotRegularReason(const Entry& entry);
 
-// Whether a folder (a link followed) can be opened to be read: fine, or why not ("cannot
-// open F: No such file or directory" for one moved away or removed, "Not a directory").
-Status CheckFolderOpens(const std::filesystem::path& folder);
+// Whether a folder (a link followed) stands at path: fine, or why not ("cannot open F: No
+// such file or directory" for one moved away or removed, "Not a directory"). Only looked
+// at, so a folder whose files may be opened but whose list may not is fine too.
+Status CheckFolderStands(const std::filesystem::path& folder);

@@ -1,8 +1,5 @@
 #include "platform/entry_posix.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "platform/posix_error.h"
@@ -37,9 +34,9 @@ Entry LookAt(const std::filesystem::path& path, bool followLinks) {
   return looked == 0 ? EntryFromStat(info) : Entry{};
 }
 
-Status CheckFolderOpens(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return PosixError("cannot open", folder, errno);
-  ::close(fd);
+Status CheckFolderStands(const std::filesystem::path& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return PosixError("cannot open", folder, errno);
+  if (!S_ISDIR(info.st_mode)) return PosixError("cannot open", folder, ENOTDIR);
   return Status::Ok();
 }
