@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/bin_time_validator.h"
@@ -123,6 +124,20 @@ std::optional<int> SetMonitorRange(RunState& state, const SaveOptions& options) 
   return std::nullopt;
 }
 
+// A --first or --last whose bin ends after the last time the date texts can show: the
+// header and the files would show its end as a year they cannot tell from 1969. Returns
+// the exit status to end with after saying why.
+std::optional<int> RefusedBinTimes(const SaveOptions& options, std::int64_t binLength) {
+  for (const auto& [option, value] : {std::pair{"--first", &options.first}, std::pair{"--last", &options.last}}) {
+    if (value->empty()) continue;
+    if (const std::optional<std::string> refused = RefusedBinTime(option, *value, binLength)) {
+      std::cerr << "zupfilescan-cli: " << *refused << "\n";
+      return kExitUsage;
+    }
+  }
+  return std::nullopt;
+}
+
 // The settings of the save from the options; what they leave out comes from the scan's
 // offer, as the window's controls would hold it.
 SaveSettings SettingsOf(const SaveOptions& options, const RunState& state, const ScanOffer& offer) {
@@ -201,10 +216,15 @@ int RunSave(const SaveOptions& options) {
     if (const auto refused = RefusedRunFolder(CheckRunFolder(runFolder, input, options.force))) return *refused;
   }
   state.UpdateInt = options.bin != 0 ? options.bin : LengthOfIntervalRow(kOpeningIntervalRow);
+  if (options.bin != 0) {
+    if (const std::optional<int> refused = RefusedBinTimes(options, options.bin)) return *refused;
+  }
   ScanOffer offer;
   if (NeedsScan(options)) {
     if (const std::optional<int> failed = ScanForOffer(state, options, offer)) return *failed;
   }
+  // After the scan only when the scan chose the bin length; else before it runs.
+  if (const std::optional<int> refused = RefusedBinTimes(options, state.UpdateInt)) return *refused;
   ApplySaveSettings(state, SettingsOf(options, state, offer));
   state.ThreadKill.store(false);
   // Ctrl-C or SIGTERM cancels the pass as the window's Cancel button does; from before the

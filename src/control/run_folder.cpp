@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/entry.h"
 #include "platform/folder_handle.h"
 #include "platform/temporary_file.h"
 
@@ -14,6 +15,24 @@ namespace {
 bool SameItem(const Entry& item, const fs::path& other) {
   const Entry otherEntry = LookAt(other, true);
   return otherEntry.kind != EntryKind::kMissing && item.id == otherEntry.id;
+}
+
+// CheckRunFolder, telling also whether the folder was there when it was looked at.
+struct RunFolderLook {
+  RunFolderCheck check = RunFolderCheck::kUsable;
+  bool there = false;
+};
+
+RunFolderLook LookAtRunFolder(const fs::path& runFolder, const fs::path& inputFolder, bool useExisting) {
+  // What cannot be looked at counts as missing: creating it then fails.
+  const Entry entry = LookAt(runFolder);
+  if (entry.kind == EntryKind::kMissing) return {RunFolderCheck::kUsable, false};
+  if (entry.kind == EntryKind::kLink) return {RunFolderCheck::kLink, true};
+  if (SameItem(entry, inputFolder)) return {RunFolderCheck::kInputFolder, true};
+  // A folder that holds no file yet (a killed save's temporaries at most) has no files to
+  // lose; one that cannot be listed may have.
+  if (!useExisting && !HoldsOnlyTemporaries(runFolder)) return {RunFolderCheck::kExists, true};
+  return {entry.kind == EntryKind::kFolder ? RunFolderCheck::kUsable : RunFolderCheck::kCannotCreate, true};
 }
 
 }  // namespace
@@ -52,24 +71,22 @@ std::string_view RunFolderRefusalText(RunFolderCheck check) {
 }
 
 RunFolderCheck CheckRunFolder(const fs::path& runFolder, const fs::path& inputFolder, bool useExisting) {
-  // What cannot be looked at counts as missing: creating it then fails.
-  const Entry entry = LookAt(runFolder);
-  if (entry.kind == EntryKind::kMissing) return RunFolderCheck::kUsable;
-  if (entry.kind == EntryKind::kLink) return RunFolderCheck::kLink;
-  if (SameItem(entry, inputFolder)) return RunFolderCheck::kInputFolder;
-  if (!useExisting) return RunFolderCheck::kExists;
-  return entry.kind == EntryKind::kFolder ? RunFolderCheck::kUsable : RunFolderCheck::kCannotCreate;
+  return LookAtRunFolder(runFolder, inputFolder, useExisting).check;
 }
 
 PreparedRunFolder PrepareRunFolder(const fs::path& runFolder, const fs::path& inputFolder, bool useExisting) {
   PreparedRunFolder prepared;
-  prepared.check = CheckRunFolder(runFolder, inputFolder, useExisting);
+  const RunFolderLook look = LookAtRunFolder(runFolder, inputFolder, useExisting);
+  prepared.check = look.check;
   if (prepared.check != RunFolderCheck::kUsable) return prepared;
+  // Usable and there already: allowed, or free. Only one that appears after the look is
+  // another's.
+  const bool takeExisting = useExisting || look.there;
   // Never made through a link of that name: one that appeared meanwhile makes it fail.
   const MadeFolder made = MakeFolder(runFolder);
   prepared.created = made == MadeFolder::kMade;
   // Made by someone else since the check (another save, most likely): it exists.
-  if (made == MadeFolder::kExists && !useExisting) {
+  if (made == MadeFolder::kExists && !takeExisting) {
     prepared.check = CheckRunFolder(runFolder, inputFolder, false);
     if (prepared.check == RunFolderCheck::kUsable) prepared.check = RunFolderCheck::kCannotCreate;
     return prepared;
@@ -95,7 +112,8 @@ PreparedRunFolder PrepareRunFolder(const fs::path& runFolder, const fs::path& in
       return prepared;
   }
   FolderHandle folder;
-  if (folder.Open(runFolder).IsOk()) RemoveStaleTemporaries(folder);
+  Status opened = folder.Open(runFolder);
+  prepared.sweepFailure = opened.IsOk() ? SweepStaleTemporaries(folder).failure : opened;
   return prepared;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "base/status.h"
 #include "platform/folder_lock.h"
 
 // Where a save writes, and whether it may write there. The window's Save button and the
@@ -22,7 +23,7 @@ std::filesystem::path AbsoluteFolderAsGiven(const std::filesystem::path& folder)
 
 enum class RunFolderCheck {
   kUsable,        // may be written: missing (to be created) or, when allowed, existing
-  kExists,        // exists, and the user has not agreed to save into it yet
+  kExists,        // holds files, and the user has not agreed to save into it yet
   kInputFolder,   // is the input folder itself (by name or through a link): never written
   kLink,          // is a symbolic link: never written through
   kCannotCreate,  // missing and could not be created, or something other than a folder
@@ -36,7 +37,8 @@ std::string_view RunFolderRefusalText(RunFolderCheck check);
 
 // Looks at the run folder without changing anything. A link or the input folder is
 // refused every time; an existing folder is refused unless useExisting (the second press
-// of Save, or --force); a missing one is usable.
+// of Save, or --force) or it holds nothing but the temporaries of a killed save (or
+// nothing); a missing one is usable.
 RunFolderCheck CheckRunFolder(const std::filesystem::path& runFolder, const std::filesystem::path& inputFolder,
                               bool useExisting);
 
@@ -45,13 +47,17 @@ struct PreparedRunFolder {
   bool created = false;  // this call made the folder
   // With kUsable: the save's exclusive claim on the folder, to be held until it has ended.
   FolderLock lock;
+  // With kUsable: why the temporaries a killed save left could not all be removed. They
+  // take room only, so the save goes on.
+  Status sweepFailure = Status::Ok();
 };
 
 // CheckRunFolder, then creates a missing folder and makes sure that what stands there now
 // is a real folder, not a link or a file, and takes its lock: kUsable means the save may
-// start writing. A folder that appears between the check and the creation exists (kExists
-// unless useExisting); one that another save holds is kInUse, refused at once. With the
-// lock taken, the temporaries that a killed save left in the folder are removed.
+// start writing. A folder that appears between the check and the creation is another's
+// (refused unless useExisting); one that another save holds is kInUse, refused at once.
+// With the lock taken, the temporaries that a killed save left in the folder are removed
+// (see sweepFailure).
 PreparedRunFolder PrepareRunFolder(const std::filesystem::path& runFolder, const std::filesystem::path& inputFolder,
                                    bool useExisting);
 

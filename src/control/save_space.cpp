@@ -1,6 +1,7 @@
 #include "control/save_space.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/path_text.h"
@@ -42,8 +43,16 @@ SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes)
   space.needed = EstimateOutputBytes(context, settings, inputs);
 
   const bool exists = LookAt(state.SaveFolder, true).kind != EntryKind::kMissing;
-  space.available = freeBytes(exists ? state.SaveFolder : state.SaveFolder.parent_path());
+  FreeSpace free = freeBytes(exists ? state.SaveFolder : state.SaveFolder.parent_path());
+  space.available = free.bytes;
+  space.unknownWhy = std::move(free.failure);
   return space;
+}
+
+std::string UncheckedSpaceText(const SaveSpace& space) {
+  if (space.available) return {};
+  const std::string why = space.unknownWhy.IsOk() ? "the file system does not tell" : space.unknownWhy.ToString();
+  return "Free space not checked: " + why;
 }
 
 std::string DescribeSpaceShortfall(const SaveSpace& space, const fs::path& folder) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "platform/free_space.h"
 
 struct RunState;
@@ -15,16 +16,22 @@ struct RunState;
 struct SaveSpace {
   std::uint64_t needed = 0;                // the estimate of what the save writes
   std::optional<std::uint64_t> available;  // free bytes; none when the system cannot tell
+  Status unknownWhy = Status::Ok();        // why it cannot, when it said
   // A file system that cannot tell is not held against the save: a write that fails
   // still ends it with "Save error".
   bool Enough() const { return !available || needed <= *available; }
 };
 
+// The log line of a save whose free space was not checked, without its line end: "Free
+// space not checked: " and the system's reason; empty when it was checked.
+std::string UncheckedSpaceText(const SaveSpace& space);
+
 // The save status text of the refusal.
 inline constexpr std::string_view kNotEnoughSpaceText = "Not enough disk space";
 
-// Asks for the free bytes of the file system that holds a folder; none when it cannot.
-using FreeSpaceQuery = std::function<std::optional<std::uint64_t>(const std::filesystem::path& folder)>;
+// Asks for the free bytes of the file system that holds a folder; none (and why) when it
+// cannot.
+using FreeSpaceQuery = std::function<FreeSpace(const std::filesystem::path& folder)>;
 
 // Estimates what a save with the run state's settings writes (the monitors of the range
 // with an input file, the light controller unless tube files are written, each sampled;

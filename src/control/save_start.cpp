@@ -1,6 +1,7 @@
 #include "control/save_start.h"
 
 #include <optional>
+#include <string>
 
 #include "control/output_name_limit.h"
 #include "platform/folder_handle.h"
@@ -18,7 +19,7 @@ SaveStart Refused(SaveStartRefusal refusal) {
 }
 
 // Creates a missing run folder (or takes an existing one) and its lock.
-bool Claim(SaveStart& start, const fs::path& runFolder, const SaveStartRequest& request) {
+bool Claim(SaveStart& start, RunState& state, const fs::path& runFolder, const SaveStartRequest& request) {
   PreparedRunFolder prepared = PrepareRunFolder(runFolder, request.inputFolder, request.useExisting);
   start.folderCheck = prepared.check;
   if (prepared.check != RunFolderCheck::kUsable) {
@@ -28,6 +29,9 @@ bool Claim(SaveStart& start, const fs::path& runFolder, const SaveStartRequest& 
   }
   start.createdFolder = prepared.created;
   start.lock = std::move(prepared.lock);
+  if (!prepared.sweepFailure.IsOk()) {
+    state.WriteLog("Temporaries of a killed save kept: " + prepared.sweepFailure.ToString() + state.CR);
+  }
   return true;
 }
 
@@ -57,14 +61,18 @@ SaveStart StartSave(RunState& state, const SaveStartRequest& request) {
   // A folder that is there already is claimed first, so that another save in it is told
   // apart from a full disk; a missing one is made only once the save is known to fit.
   const bool existing = LookAt(runFolder).kind == EntryKind::kFolder;
-  if (existing && !Claim(start, runFolder, request)) return start;
+  if (existing && !Claim(start, state, runFolder, request)) return start;
   start.space = CheckSaveSpace(state, request.freeBytes);
+  // Not held against the save, but not passed over in silence either.
+  if (const std::string unchecked = UncheckedSpaceText(start.space); !unchecked.empty()) {
+    state.WriteLog(unchecked + state.CR);
+  }
   if (!start.space.Enough()) {
     start.refusal = SaveStartRefusal::kNoSpace;
     start.lock.Release();
     return start;
   }
-  if (!existing && !Claim(start, runFolder, request)) return start;
+  if (!existing && !Claim(start, state, runFolder, request)) return start;
   return start;
 }
 

@@ -48,7 +48,9 @@ struct SaveStart {
 
 // Runs the start over a run state that holds the save's settings (ApplySaveSettings): sets
 // RunName and SaveFolder, then checks and prepares the run folder. Started() means the save
-// pass may write.
+// pass may write. What it met and went on past is logged, each a line of its own: "Free
+// space not checked: ..." when the file system cannot tell its free space, "Temporaries of
+// a killed save kept: ..." when they could not be removed.
 SaveStart StartSave(RunState& state, const SaveStartRequest& request);
 
 // After a save: when it failed or was cancelled before it placed any output file and this

@@ -54,7 +54,9 @@ std::optional<std::int64_t> TimeOfDay(std::string_view text) {
 
 BinTimeParse ParseBinTimeText(std::string_view text) {
   if (text.find_first_not_of("0123456789") == std::string_view::npos) {
-    return {WholeNumber(text, kLatestSeconds), false};
+    const std::optional<std::int64_t> count = WholeNumber(text, kLatestSeconds);
+    // Digits past the latest count, however many, name a time after it.
+    return {count, false, !text.empty() && !count};
   }
   const std::size_t lastBlank = text.rfind(' ');
   if (lastBlank == std::string_view::npos) return {};
@@ -66,12 +68,14 @@ BinTimeParse ParseBinTimeText(std::string_view text) {
   if (parts.size() != 3) return {};
   const auto day = WholeNumber(parts[0], 31);
   const int month = MonthNumber(parts[1]);
-  const auto year = WholeNumber(parts[2], 68);
+  const auto year = WholeNumber(parts[2], 99);
   if (!day || *day < 1 || parts[0].size() > 2 || month == 0 || parts[2].size() != 2 || !year) {
     return {};
   }
   const auto timeOfDay = TimeOfDay(text.substr(lastBlank + 1));
   if (!timeOfDay) return {};
+  // A date text reads a year past 68 as 68: 1 Jan 69 would become 1 Jan 68.
+  if (*year > 68) return {std::nullopt, false, true};
   // The date texts of the files carry a day past the month's end into the next month; a
   // time the user types means the day written, so 31 Feb is refused, not read as 3 Mar.
   if (*day > DaysInMonth(2000 + *year, month)) return {std::nullopt, true};

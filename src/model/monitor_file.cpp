@@ -33,3 +33,19 @@ std::vector<std::string> IgnoredTwinFiles(const std::filesystem::path& folder) {
   }
   return twins;
 }
+
+Status StartingMonitorFiles::Take(const std::filesystem::path& folder, const std::vector<int>& monitors) {
+  folder_ = folder;
+  files_.assign(kLightControllerMonitor + 1, std::nullopt);
+  for (const int monitor : monitors) {
+    if (monitor >= 0 && monitor <= kLightControllerMonitor) files_[monitor] = FindMonitorFile(folder, monitor);
+  }
+  // After the lookups: a folder gone before or while they ran found no file at all.
+  return CheckFolderStands(folder);
+}
+
+std::optional<std::filesystem::path> StartingMonitorFiles::FileOf(int monitor) const {
+  if (std::optional<std::filesystem::path> now = FindMonitorFile(folder_, monitor)) return now;
+  if (monitor < 0 || static_cast<std::size_t>(monitor) >= files_.size()) return std::nullopt;
+  return files_[monitor];
+}

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/status.h"
+
 // What stands under a name, looked at without following a link at the name itself.
 enum class EntryKind {
   kMissing,
@@ -55,3 +57,8 @@ std::string EntryKindText(const Entry& entry);
 // "not a regular file but a FIFO": why a file that a pass reads was refused, naming the kind
 // exactly ("a character device").
 std::string NotRegularReason(const Entry& entry);
+
+// Whether a folder (a link followed) stands at path: fine, or why not ("cannot open F: No
+// such file or directory" for one moved away or removed, "Not a directory"). Only looked
+// at, so a folder whose files may be opened but whose list may not is fine too.
+Status CheckFolderStands(const std::filesystem::path& folder);

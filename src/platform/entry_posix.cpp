@@ -1,5 +1,9 @@
 #include "platform/entry_posix.h"
 
+#include <cerrno>
+
+#include "platform/posix_error.h"
+
 namespace {
 
 EntryKind KindOf(mode_t mode) {
@@ -28,4 +32,11 @@ Entry LookAt(const std::filesystem::path& path, bool followLinks) {
   struct stat info {};
   const int looked = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
   return looked == 0 ? EntryFromStat(info) : Entry{};
+}
+
+Status CheckFolderStands(const std::filesystem::path& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return PosixError("cannot open", folder, errno);
+  if (!S_ISDIR(info.st_mode)) return PosixError("cannot open", folder, ENOTDIR);
+  return Status::Ok();
 }

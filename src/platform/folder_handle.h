@@ -8,13 +8,16 @@
 #include "base/status.h"
 #include "platform/entry.h"
 
+struct TemporarySweep;
+
 // Makes a folder (never through a link of its name): kExists when something already
 // stands under the name.
 enum class MadeFolder { kMade, kExists, kFailed };
 MadeFolder MakeFolder(const std::filesystem::path& folder);
 
-// Forces the entries of the folder at path to the disk (the name of a folder made in it,
-// for one). A folder that cannot be opened is left as it is.
+// Forces the entries of the folder at path (a link followed) to the disk (the name of a
+// folder made in it, for one). Fails when the folder cannot be opened ("cannot sync F: ...")
+// or synced.
 Status SyncFolderAt(const std::filesystem::path& folder);
 
 // Removes a folder when it is empty; anything else stays.
@@ -81,7 +84,7 @@ class FolderHandle {
   // The files made and removed in the folder are named relative to its handle; how that
   // handle looks is the system's business, known only to the platform's own forms.
   friend class TemporaryFile;
-  friend int RemoveStaleTemporaries(const FolderHandle& folder, std::string_view finalName);
+  friend TemporarySweep SweepStaleTemporaries(const FolderHandle& folder, std::string_view finalName);
   int Descriptor() const { return fd_; }
 
   int fd_ = -1;

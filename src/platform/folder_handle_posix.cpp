@@ -15,9 +15,14 @@ MadeFolder MakeFolder(const std::filesystem::path& folder) {
 }
 
 Status SyncFolderAt(const std::filesystem::path& folder) {
-  FolderHandle handle;
-  if (!handle.Open(folder).IsOk()) return Status::Ok();
-  return handle.Sync();
+  // Only synced, never written into: a link on the way, at the name itself too, is fine.
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return PosixError("cannot sync", folder, errno);
+  // Some file systems cannot sync a folder at all (EINVAL): as in FolderHandle::Sync.
+  const int synced = ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+  ::close(fd);
+  if (synced != 0) return PosixError("cannot write", folder, synced);
+  return Status::Ok();
 }
 
 void RemoveEmptyFolder(const std::filesystem::path& folder) {

@@ -63,7 +63,22 @@ std::string TemporaryNameFor(std::string_view finalName, unsigned random, std::s
 // Whether a name has the form of a temporary (of finalName, when that is not empty).
 bool IsTemporaryName(std::string_view name, std::string_view finalName = {});
 
+// What SweepStaleTemporaries did: how many temporaries it removed, and why it could not
+// look at them all or remove one (the first such failure; the rest of the sweep went on).
+struct TemporarySweep {
+  int removed = 0;
+  Status failure = Status::Ok();
+};
+
 // Removes the temporaries that writers killed on the way left in folder: those of
 // finalName, or all when it is empty. Regular files only, and none that a live writer
-// still holds open. Returns how many it removed.
+// still holds open.
+TemporarySweep SweepStaleTemporaries(const FolderHandle& folder, std::string_view finalName = {});
+
+// SweepStaleTemporaries for a caller that goes on whatever the sweep met: how many it
+// removed.
 int RemoveStaleTemporaries(const FolderHandle& folder, std::string_view finalName = {});
+
+// Whether folder holds nothing but temporaries, or nothing at all: what a writer killed
+// before it placed a file leaves. False when the folder cannot be listed, or is a link.
+bool HoldsOnlyTemporaries(const std::filesystem::path& folder);

@@ -9,7 +9,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "platform/posix_error.h"
 
@@ -148,28 +151,76 @@ void TemporaryFile::Discard() {
   name_.clear();
 }
 
-int RemoveStaleTemporaries(const FolderHandle& folder, std::string_view finalName) {
-  const int listed = ::openat(folder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listed < 0) return 0;
-  DIR* entries = ::fdopendir(listed);
+namespace {
+
+// Calls take with the name of every entry of the open folder fd ("." and ".." left out), and
+// closes fd. Fails when the folder cannot be listed to its end.
+Status ListNames(int fd, const std::filesystem::path& folder, const std::function<void(const std::string&)>& take) {
+  DIR* entries = ::fdopendir(fd);
   if (entries == nullptr) {
-    ::close(listed);
-    return 0;
+    const int error = errno;
+    ::close(fd);
+    return PosixError("cannot list", folder, error);
   }
-  int removed = 0;
-  while (const dirent* item = ::readdir(entries)) {
+  while (true) {
+    errno = 0;
+    const dirent* item = ::readdir(entries);
+    if (item == nullptr) break;
     const std::string name = item->d_name;
-    if (!IsTemporaryName(name, finalName)) continue;
+    if (name != "." && name != "..") take(name);
+  }
+  const int error = errno;
+  ::closedir(entries);
+  return error == 0 ? Status::Ok() : PosixError("cannot list", folder, error);
+}
+
+}  // namespace
+
+TemporarySweep SweepStaleTemporaries(const FolderHandle& folder, std::string_view finalName) {
+  TemporarySweep sweep;
+  const auto failed = [&sweep](Status why) {
+    if (sweep.failure.IsOk()) sweep.failure = std::move(why);
+  };
+  const int listed = ::openat(folder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) {
+    failed(PosixError("cannot list", folder.Path(), errno));
+    return sweep;
+  }
+  std::vector<std::string> stale;
+  failed(ListNames(listed, folder.Path(), [&](const std::string& name) {
+    if (IsTemporaryName(name, finalName)) stale.push_back(name);
+  }));
+  for (const std::string& name : stale) {
     const int fd = ::openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
+    if (fd < 0) {
+      // Gone meanwhile (a writer placed it), or no file to open (a link): nothing to remove.
+      if (errno != ENOENT && errno != ELOOP) failed(PosixError("cannot remove", folder.Path() / name, errno));
+      continue;
+    }
     struct stat info {};
     // A live writer holds its temporary locked; a killed one's lock died with it.
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::unlinkat(folder.Descriptor(), name.c_str(), 0) == 0) {
-      ++removed;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      if (::unlinkat(folder.Descriptor(), name.c_str(), 0) == 0) {
+        ++sweep.removed;
+      } else if (errno != ENOENT) {
+        failed(PosixError("cannot remove", folder.Path() / name, errno));
+      }
     }
     ::close(fd);
   }
-  ::closedir(entries);
-  return removed;
+  return sweep;
+}
+
+int RemoveStaleTemporaries(const FolderHandle& folder, std::string_view finalName) {
+  return SweepStaleTemporaries(folder, finalName).removed;
+}
+
+bool HoldsOnlyTemporaries(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool onlyTemporaries = true;
+  const Status listed = ListNames(fd, folder, [&](const std::string& name) {
+    if (!IsTemporaryName(name)) onlyTemporaries = false;
+  });
+  return listed.IsOk() && onlyTemporaries;
 }

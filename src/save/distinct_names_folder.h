@@ -24,6 +24,7 @@ class DistinctNamesFolder final : public OutputFolder {
   SaveStatus Place(const std::string& name) override;
   void Discard(const std::string& name) override { folder_.Discard(name); }
   SaveStatus Remove(const std::string& name) override { return folder_.Remove(name); }
+  bool Holds(const std::string& name) override { return folder_.Holds(name); }
   SaveStatus Sync() override { return folder_.Sync(); }
   void ReleaseReplaced() override { folder_.ReleaseReplaced(); }
   SaveStatus CheckInPlace() override { return folder_.CheckInPlace(); }

@@ -149,6 +149,12 @@ SaveStatus DiskFolder::Remove(const std::string& name) {
   return gone;
 }
 
+bool DiskFolder::Holds(const std::string& name) {
+  // A folder that cannot be opened holds nothing this save could place over.
+  if (!OpenFolder().IsOk()) return false;
+  return handle_.Look(name).kind != EntryKind::kMissing;
+}
+
 void DiskFolder::KeepReplaced(HeldFile file) {
   if (!file.IsHeld()) return;
   std::lock_guard lock(replacedGuard_);

@@ -43,6 +43,8 @@ class OutputFolder {
   virtual void Discard(const std::string& name) = 0;
   // Removes the file that stands under the name (an earlier save's); a missing one is fine.
   virtual SaveStatus Remove(const std::string& name) = 0;
+  // Something stands under the name (an earlier save's file, most likely).
+  virtual bool Holds(const std::string& /*name*/) { return false; }
   // Forces the names placed and removed so far to the disk.
   virtual SaveStatus Sync() { return SaveStatus::Ok(); }
   // Frees the files that placing and removing took the names of. A folder may keep them
@@ -82,6 +84,7 @@ class DiskFolder final : public OutputFolder {
   SaveStatus Place(const std::string& name) override;
   void Discard(const std::string& name) override;
   SaveStatus Remove(const std::string& name) override;
+  bool Holds(const std::string& name) override;
   SaveStatus Sync() override;
   void ReleaseReplaced() override;
   SaveStatus CheckInPlace() override;

@@ -200,16 +200,27 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
   return SaveStatus::Ok();
 }
 
+// The end of a cut monitor's log line where the files of an earlier save stayed in place
+// of its cut ones; nothing where none stood, so that the line ends in the pass's end text.
+std::string KeptFilesText(int kept, const std::string& cr) {
+  if (kept == 0) return {};
+  if (kept == 1) return "earlier file kept, cut text dropped" + cr;
+  return std::to_string(kept) + " earlier files kept, cut texts dropped" + cr;
+}
+
 // On the pass thread, in monitor order: the monitor's files take their names (those of a
 // monitor that failed are dropped), then its log line is shown.
 Status SavePassFrame::CommitMonitor(MonitorResult& result, Status worked, InHandDisplay& display) {
   // A preview empties RunName as it starts each monitor; its names never carried it.
   if (state_.PreviewFlag && result.opened) state_.RunName.clear();
+  // Opened and ended well without a summary: cut short by a cancel.
+  const bool cut = result.opened && result.summary.empty();
+  int kept = 0;
   if (worked.IsOk()) {
-    worked = result.files.PlaceAll();
+    worked = cut ? result.files.PlaceCut(kept) : result.files.PlaceAll();
   }
   if (worked.IsOk()) {
-    result.report.WriteLog(result.summary);
+    result.report.WriteLog(cut ? KeptFilesText(kept, state_.CR) : result.summary);
   } else {
     result.files.DiscardAll();
   }
@@ -218,9 +229,16 @@ Status SavePassFrame::CommitMonitor(MonitorResult& result, Status worked, InHand
 }
 
 PassEnd SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder) {
+  const std::vector<int> monitors = PassMonitors(state_.MonitorMin, state_.MonitorMax,
+                                                 ModeRow(context_.mode).takesLightController);
+  // What the folder holds now is what the pass sets out to read: a file of it gone later
+  // fails its monitor instead of being passed over like one that was never there.
+  StartingMonitorFiles inputs;
+  if (Status found = inputs.Take(inputFolder, monitors); !found.IsOk()) {
+    return PassEnd::Failed(std::move(found));
+  }
   std::vector<std::unique_ptr<MonitorResult>> results;
-  for (const int monitor :
-       PassMonitors(state_.MonitorMin, state_.MonitorMax, ModeRow(context_.mode).takesLightController)) {
+  for (const int monitor : monitors) {
     results.push_back(std::make_unique<MonitorResult>(monitor, folder_, folderGuard_));
   }
   // Every file takes its name only at its monitor's turn, so workers may run ahead of the
@@ -240,7 +258,7 @@ PassEnd SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder) {
   items.work = [&](std::size_t item, std::size_t worker) {
     MonitorResult& result = *results[item];
     const int monitor = result.report.Monitor();
-    if (const std::optional<std::filesystem::path> file = FindMonitorFile(inputFolder, monitor)) {
+    if (const std::optional<std::filesystem::path> file = inputs.FileOf(monitor)) {
       return savers[worker]->SaveMonitor(monitor, *file, result);
     }
     return SaveStatus::Ok();

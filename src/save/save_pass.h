@@ -12,8 +12,10 @@ class OutputFolder;
 // "<label> cancel" or "Save error"; never throws. Saves several monitors at once on
 // WorkerCount workers and reports them in monitor order from the calling thread; the files
 // of monitors past a cancel or a failure are removed, so that the log and the files are
-// what one worker leaves. Returns when every worker has ended; the end tells whether an
-// output file was created.
+// what one worker leaves. The monitor a cancel cuts short places its files as far as they
+// were written only where no file stood; an earlier save's file stays, the cut text is
+// dropped, and its log line says so ("earlier file kept, cut text dropped"). Returns when
+// every worker has ended; the end tells whether an output file was created.
 PassEnd SavePass(RunState& state, const PassHooks& hooks = PassSignals::NoHooks());
 
 // The same pass writing into the given folder instead of SaveFolder on disk (tests give

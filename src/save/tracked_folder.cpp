@@ -31,24 +31,41 @@ SaveStatus TrackedFolder::Remove(const std::string& name) {
 }
 
 SaveStatus TrackedFolder::PlaceAll() {
+  int kept = 0;
+  return PlaceWhole(false, kept);
+}
+
+SaveStatus TrackedFolder::PlaceCut(int& kept) {
+  kept = 0;
+  return PlaceWhole(true, kept);
+}
+
+SaveStatus TrackedFolder::PlaceWhole(bool cut, int& kept) {
   // Every file must be on the disk before the first takes its name: a monitor's files change
   // together or not at all. The wait holds no lock, so the workers go on creating files.
   for (const std::string& name : created_) {
     if (SaveStatus written = folder_.Written(name); !written.IsOk()) return written;
   }
-  SaveStatus changed = PlaceAndRemove();
+  SaveStatus changed = PlaceAndRemove(cut, kept);
   // The files whose names were taken are freed once no worker waits for the guard: freeing
   // their data can take as long as the disk needs to hear of every block.
   folder_.ReleaseReplaced();
   return changed;
 }
 
-SaveStatus TrackedFolder::PlaceAndRemove() {
+SaveStatus TrackedFolder::PlaceAndRemove(bool cut, int& kept) {
   std::lock_guard lock(guard_);
+  // A cut monitor's tubes without lines may yet have had them: their earlier files stay.
+  if (cut) removals_.clear();
   if (created_.empty() && removals_.empty()) return SaveStatus::Ok();  // a monitor without files
   while (!created_.empty()) {
-    SaveStatus placed = folder_.Place(created_.front());
-    if (!placed.IsOk()) return placed;
+    const std::string& name = created_.front();
+    if (cut && folder_.Holds(name)) {
+      folder_.Discard(name);
+      ++kept;
+    } else if (SaveStatus placed = folder_.Place(name); !placed.IsOk()) {
+      return placed;
+    }
     created_.erase(created_.begin());
   }
   for (const std::string& name : removals_) {

@@ -30,12 +30,19 @@ class TrackedFolder final : public OutputFolder {
   // failure (none is placed when one did not reach the disk); what is still held back stays
   // for DiscardAll.
   SaveStatus PlaceAll();
+  // PlaceAll for a monitor cut short by a cancel: its files are closed as far as they were
+  // written, so each takes its name only where nothing stood; where a file stood (an
+  // earlier save's, whole) that file stays and the cut text is dropped, and no name is
+  // removed. kept tells how many files stayed so.
+  SaveStatus PlaceCut(int& kept);
   // Drops every file created and not placed; the names keep what they held.
   void DiscardAll();
 
  private:
-  // PlaceAll's changes to the names, under the guard.
-  SaveStatus PlaceAndRemove();
+  // PlaceAll, or with cut PlaceCut.
+  SaveStatus PlaceWhole(bool cut, int& kept);
+  // PlaceAll's changes to the names, under the guard; with cut, PlaceCut's.
+  SaveStatus PlaceAndRemove(bool cut, int& kept);
 
   OutputFolder& folder_;
   std::mutex& guard_;

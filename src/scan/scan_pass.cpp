@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/monitor_file.h"
@@ -46,17 +49,59 @@ struct CandidateResult {
   std::optional<FileScanTotals> totals;  // when its file was read (to the end or a cancel)
 };
 
+// The files of each folder the pass reads, as it held them when the pass first looked at
+// it: the folder at the start, and any folder chosen while the pass runs. A file gone at
+// its candidate's turn then fails it, and a folder gone fails the pass, instead of being
+// passed over like a monitor that never had a file. Safe to use from several workers.
+class FilesAtFirstLook {
+ public:
+  explicit FilesAtFirstLook(std::vector<int> candidates) : candidates_(std::move(candidates)) {}
+
+  // The file to read for monitor in folder (StartingMonitorFiles::FileOf), or why the folder
+  // cannot be read.
+  Status FileOf(const std::filesystem::path& folder, int monitor, std::optional<std::filesystem::path>& file) {
+    const Looked* looked = nullptr;
+    {
+      std::lock_guard lock(guard_);
+      auto found = byFolder_.find(folder);
+      if (found == byFolder_.end()) {
+        Looked first;
+        first.status = first.files.Take(folder, candidates_);
+        found = byFolder_.emplace(folder, std::move(first)).first;
+      }
+      looked = &found->second;  // never changed once made; the map keeps it in place
+    }
+    if (!looked->status.IsOk()) return looked->status;
+    file = looked->files.FileOf(monitor);
+    return Status::Ok();
+  }
+
+ private:
+  struct Looked {
+    StartingMonitorFiles files;
+    Status status = Status::Ok();
+  };
+
+  const std::vector<int> candidates_;
+  std::mutex guard_;
+  std::map<std::filesystem::path, Looked> byFolder_;
+};
+
 // One candidate: nothing when it has no file; else its status, its log line and its
 // totals. A failure leaves the line head alone in the log, so that "Scan error" completes
 // it.
-Status ScanCandidate(RunState& state, const PassSignals& passSignals, CandidateResult& result) {
+Status ScanCandidate(RunState& state, const PassSignals& passSignals, FilesAtFirstLook& inputs,
+                     CandidateResult& result) {
   const int monitor = result.report.Monitor();
   // Read anew for every candidate: a folder chosen during the pass applies from here on.
   const std::filesystem::path folder = state.InputFolder.Get();
   if (folder.empty()) {
     return Status::Error("no input folder");
   }
-  const std::optional<std::filesystem::path> file = FindMonitorFile(folder, monitor);
+  std::optional<std::filesystem::path> file;
+  if (Status found = inputs.FileOf(folder, monitor, file); !found.IsOk()) {
+    return found;
+  }
   if (!file) {
     return Status::Ok();
   }
@@ -91,9 +136,18 @@ void CommitCandidate(RunState& state, const CandidateResult& result, ScanTypeLis
 
 PassEnd RunCandidates(RunState& state, const PassSignals& passSignals) {
   // The numbered monitors of the range, then the light controller whatever the range.
+  const std::vector<int> candidates = PassMonitors(state.MonitorMin, state.MonitorMax, true);
   std::vector<std::unique_ptr<CandidateResult>> results;
-  for (const int monitor : PassMonitors(state.MonitorMin, state.MonitorMax, true)) {
+  for (const int monitor : candidates) {
     results.push_back(std::make_unique<CandidateResult>(monitor));
+  }
+  FilesAtFirstLook inputs(candidates);
+  // The folder as the pass begins, before any worker reads from it.
+  if (const std::filesystem::path folder = state.InputFolder.Get(); !folder.empty()) {
+    std::optional<std::filesystem::path> first;
+    if (Status found = inputs.FileOf(folder, candidates.front(), first); !found.IsOk()) {
+      return PassEnd::Failed(std::move(found));
+    }
   }
   ScanTypeList types(state.OutputTypes);
   InHandDisplay display(state.Pending, state.Progress, PassSide::kScan);
@@ -101,7 +155,7 @@ PassEnd RunCandidates(RunState& state, const PassSignals& passSignals) {
   items.count = results.size();
   items.workers = PassWorkerCount(state.WorkerCount, results.size());
   items.monitorOf = [&](std::size_t item) { return results[item]->report.Monitor(); };
-  items.work = [&](std::size_t item, std::size_t) { return ScanCandidate(state, passSignals, *results[item]); };
+  items.work = [&](std::size_t item, std::size_t) { return ScanCandidate(state, passSignals, inputs, *results[item]); };
   items.watch = [&](std::size_t item) { display.Watch(results[item]->report); };
   items.commit = [&](std::size_t item, Status worked) {
     CommitCandidate(state, *results[item], types, display);

@@ -164,12 +164,13 @@ TEST(SaveCommand, RefusesBadRunNamesAndExistingFolders) {
   EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{"in"});
 
   fs::create_directory(space.Root() / "RunA");
+  zfstest::WriteFile(space.Root() / "RunA" / "notes.txt", "a file of its own");
   std::vector<std::string> again = {"save", space.Input().string(), "--run", "RunA"};
   again.insert(again.end(), given.begin(), given.end());
   const CliResult refused = RunCli(again);
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.err, "RunName files already exist\n");
-  EXPECT_TRUE(fs::is_empty(space.Root() / "RunA"));
+  EXPECT_EQ(FileNames(space.Root() / "RunA"), std::set<std::string>{"notes.txt"});
 
   again.push_back("--force");
   EXPECT_EQ(RunCli(again).exitCode, 0);
@@ -554,6 +555,49 @@ TEST(SaveCommand, ADayTheMonthDoesNotHaveIsRefusedWithItsText) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_NE(result.out.find("First Bin: 29 Feb 24  09:00:00\nLast Bin: 31 Mar 24  09:00:00\n"), std::string::npos)
       << result.out;
+}
+
+// A time whose bin would end after 31 Dec 68 23:59:59 would be shown as a year the date
+// texts cannot tell apart (1 Jan 69 reads back as 1 Jan 68): refused with the range.
+TEST(SaveCommand, ATimeWhoseBinTheDateTextsCannotShowIsRefusedWithTheRange) {
+  Workspace space(kData / "save-basic", "in");
+  const struct {
+    const char* name;
+    std::vector<std::string> options;
+    std::string errPart;  // empty: accepted
+  } rows[] = {
+      {.name = "the latest second, its minute bin ending past it",
+       .options = {"--first", "2177539199", "--bin", "60"},
+       .errPart = "--first: out of range: the bin of 60 seconds that holds \"2177539199\" ends after"},
+      {.name = "a last time late on the last day, with an hour bin",
+       .options = {"--last", "31 Dec 68 23:00:01", "--bin", "3600"},
+       .errPart = "--last: out of range: the bin of 3600 seconds"},
+      {.name = "a last time past the latest second",
+       .options = {"--last", "2177539200", "--bin", "60"},
+       .errPart = "out of range: \"2177539200\" lies outside the times the date texts can show"},
+      {.name = "a year the date texts read as 68",
+       .options = {"--first", "1 Jan 69 00:00:00", "--bin", "60"},
+       .errPart = "out of range: \"1 Jan 69 00:00:00\""},
+      {.name = "the last minute bin that the date texts can show",
+       .options = {"--first", "31 Dec 68 23:58:30", "--last", "31 Dec 68 23:59:00", "--bin", "60"},
+       .errPart = ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<std::string> args = {"save", space.Input().string(), "--preview", "--types", "Ct"};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    const CliResult result = RunCli(args);
+    if (row.errPart.empty()) {
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+      EXPECT_NE(result.out.find("First Bin: 31 Dec 68  23:59:00\nLast Bin: 31 Dec 68  23:59:00\n"), std::string::npos)
+          << result.out;
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find(row.errPart), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("1 Jan 00 00:00:00 to 31 Dec 68 23:59:59"), std::string::npos) << result.err;
+  }
 }
 
 TEST(SaveCommand, SigtermCancelsThePassWithinAnEndlessLineAndExitsWith143) {

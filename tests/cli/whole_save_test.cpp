@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -79,6 +80,7 @@ struct HostileRow {
   std::string injection;  // strace's inject= expression
   int exitCode;
   std::string errHas = {};            // part of standard error; empty: not checked
+  std::string outHas = {};            // part of standard output (the log); empty: not checked
   std::map<std::string, Was> finals;  // what each output name holds afterwards
   bool temporaries;                   // a killed save leaves temporaries (the next save removes them)
 };
@@ -122,6 +124,20 @@ TEST(WholeSave, HostileEndingsLeaveOnlyWholeFiles) {
        .errHas = "cannot write ",
        .finals = allOld,
        .temporaries = false},
+      {.name = "a forced re-save cancelled by SIGTERM in its first file keeps the earlier one",
+       .earlier = true,
+       .injection = "write:signal=TERM:when=1",
+       .exitCode = 143,
+       .outHas = "\nRunACtM001:  earlier file kept, cut text dropped\nSave cancel\n",
+       .finals = allOld,
+       .temporaries = false},
+      {.name = "a save cancelled by SIGTERM in its first file into a fresh folder leaves it as written",
+       .earlier = false,
+       .injection = "write:signal=TERM:when=1",
+       .exitCode = 143,
+       .outHas = "\nRunACtM001:  Save cancel\n",
+       .finals = {{"RunACtLC.txt", Was::kMissing}, {"RunACtM001.txt", Was::kNew}, {"RunACtM002.txt", Was::kMissing}},
+       .temporaries = false},
       {.name = "a full disk on a fresh folder leaves no folder",
        .earlier = false,
        .injection = "write:error=ENOSPC:when=1",
@@ -144,6 +160,9 @@ TEST(WholeSave, HostileEndingsLeaveOnlyWholeFiles) {
     EXPECT_EQ(hit.out.find("Save complete"), std::string::npos) << hit.out;
     if (!row.errHas.empty()) {
       EXPECT_NE(hit.err.find(row.errHas), std::string::npos) << hit.err;
+    }
+    if (!row.outHas.empty()) {
+      EXPECT_NE(hit.out.find(row.outHas), std::string::npos) << hit.out;
     }
     if (row.finals.empty()) {
       EXPECT_FALSE(fs::exists(run)) << "a folder this save made and left empty is removed";
@@ -174,6 +193,120 @@ TEST(WholeSave, HostileEndingsLeaveOnlyWholeFiles) {
     const Left after = LeftIn(run);
     EXPECT_EQ(after.temporaries, 0);
     EXPECT_EQ(after.finals, FilesOf(kExpected));
+  }
+}
+
+// A run folder in which no file took its name yet (a killed save's temporaries at most)
+// has nothing to lose: a plain save goes ahead into it. One with a file of any kind, or one
+// that cannot be listed, is refused as before.
+TEST(WholeSave, APlainSaveTakesARunFolderThatHoldsNoFile) {
+  if (const std::string why = StraceUnusableReason(); !why.empty()) GTEST_SKIP() << why;
+  const struct {
+    const char* name;
+    std::function<void(const Workspace& space, const fs::path& run)> make;
+    std::string injection = {};  // into the plain save
+    bool refused = false;
+  } rows[] = {
+      {.name = "an empty run folder", .make = [](const Workspace&, const fs::path& run) { fs::create_directory(run); }},
+      {.name = "a killed save's temporaries",
+       .make =
+           [](const Workspace& space, const fs::path& run) {
+             ASSERT_EQ(RunSave(space, false, "renameat:signal=KILL:when=1").exitCode, 137);
+             ASSERT_GT(LeftIn(run).temporaries, 0);
+             ASSERT_TRUE(LeftIn(run).finals.empty());
+           }},
+      {.name = "a file of another kind",
+       .make =
+           [](const Workspace&, const fs::path& run) {
+             fs::create_directory(run);
+             zfstest::WriteFile(run / "notes.txt", kOld);
+           },
+       .refused = true},
+      {.name = "a folder that cannot be listed",
+       .make = [](const Workspace&, const fs::path& run) { fs::create_directory(run); },
+       .injection = "getdents64:error=EIO:when=1",
+       .refused = true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Workspace space(kBasic, "in");
+    DropIgnoredTwin(space);
+    const fs::path run = space.Root() / "RunA";
+    row.make(space, run);
+    const Left before = LeftIn(run);
+    const CliResult plain = RunSave(space, false, row.injection);
+    if (row.refused) {
+      EXPECT_EQ(plain.exitCode, 1);
+      EXPECT_EQ(plain.err, "RunName files already exist\n");
+      EXPECT_EQ(LeftIn(run).finals, before.finals);
+      continue;
+    }
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    const Left after = LeftIn(run);
+    EXPECT_EQ(after.temporaries, 0);
+    EXPECT_EQ(after.finals, FilesOf(kExpected));
+  }
+}
+
+// What a save meets on the way besides its files is never passed over in silence: a
+// failure that makes the save unsafe ends it as an error naming the folder, one it may go
+// on past is logged.
+TEST(WholeSave, FailuresBesideTheFilesAreReported) {
+  if (const std::string why = StraceUnusableReason(); !why.empty()) GTEST_SKIP() << why;
+  const struct {
+    const char* name;
+    std::vector<std::string> strace;  // strace's options besides -f -qq -o; -P limits a fault to one path
+    int exitCode;
+    std::string outHas = {};  // with "ROOT" for the workspace's root
+    std::string errHas = {};
+    bool staleTemporaryStays = false;
+  } rows[] = {
+      {.name = "the free space cannot be asked for: logged, the save goes on",
+       .strace = {"-P", "ROOT/RunA", "-e", "inject=statfs:error=EIO"},
+       .exitCode = 0,
+       .outHas = "Free space not checked: cannot ask for the free space of ROOT/RunA: Input/output error\n"},
+      {.name = "the run folder cannot be listed for a killed save's temporaries: logged, the save goes on",
+       .strace = {"-P", "ROOT/RunA", "-e", "inject=getdents64:error=EIO"},
+       .exitCode = 0,
+       .outHas = "Temporaries of a killed save kept: cannot list ROOT/RunA: Input/output error\n",
+       .staleTemporaryStays = true},
+      {.name = "the folder that holds the run folder cannot be opened for its final sync: an error",
+       .strace = {"-P", "ROOT", "-e", "inject=openat:error=EACCES"},
+       .exitCode = 1,
+       .errHas = "cannot sync ROOT: Permission denied"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Workspace space(kBasic, "in");
+    DropIgnoredTwin(space);
+    const std::string root = space.Root().string();
+    const auto rooted = [&root](std::string text) {
+      for (std::size_t at = text.find("ROOT"); at != std::string::npos; at = text.find("ROOT", at + root.size())) {
+        text.replace(at, 4, root);
+      }
+      return text;
+    };
+    const fs::path run = space.Root() / "RunA";
+    fs::create_directory(run);
+    const std::string stale = TemporaryNameFor("RunACtM001.txt", 0x0badcafe, 255);
+    zfstest::WriteFile(run / stale, "a killed save's cut text");
+    std::vector<std::string> wrapper = {"strace", "-f", "-qq", "-o", "/dev/null"};
+    for (const std::string& option : row.strace) wrapper.push_back(rooted(option));
+    const CliResult result = CliProcess(SaveArgs(space, true), 0, wrapper).WaitAtMost(std::chrono::seconds(120));
+    EXPECT_EQ(result.exitCode, row.exitCode) << result.err;
+    if (!row.outHas.empty()) {
+      EXPECT_NE(result.out.find(rooted(row.outHas)), std::string::npos) << result.out;
+    }
+    if (!row.errHas.empty()) {
+      EXPECT_NE(result.err.find(rooted(row.errHas)), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(fs::exists(run / stale), row.staleTemporaryStays);
+    if (row.exitCode == 0) {
+      EXPECT_TRUE(result.out.ends_with("Save complete\n")) << result.out;
+      EXPECT_EQ(LeftIn(run).finals, FilesOf(kExpected));
+    } else {
+      EXPECT_EQ(result.out.find("Save complete"), std::string::npos) << result.out;
+    }
   }
 }
 

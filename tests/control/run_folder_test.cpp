@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/temporary_file.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
 
@@ -54,7 +55,37 @@ TEST(RunFolder, RefusesFoldersThatAreNotSafeToWrite) {
       {.name = "existing, first press",
        .run = "RunA",
        .input = "in",
+       .setUp =
+           [](const fs::path& t) {
+             fs::create_directory(t / "RunA");
+             WriteFile(t / "RunA" / "notes.txt", "a file of its own");
+           },
+       .useExisting = false,
+       .expected = RunFolderCheck::kExists},
+      {.name = "existing and empty, as a save killed at once leaves it: free",
+       .run = "RunA",
+       .input = "in",
        .setUp = [](const fs::path& t) { fs::create_directory(t / "RunA"); },
+       .useExisting = false,
+       .expected = RunFolderCheck::kUsable},
+      {.name = "holding only a killed save's temporaries: free",
+       .run = "RunA",
+       .input = "in",
+       .setUp =
+           [](const fs::path& t) {
+             fs::create_directory(t / "RunA");
+             WriteFile(t / "RunA" / TemporaryNameFor("RunACtM001.txt", 0x1234abcd, 255), "0\r\n");
+           },
+       .useExisting = false,
+       .expected = RunFolderCheck::kUsable},
+      {.name = "holding a dot-file that only looks like a temporary",
+       .run = "RunA",
+       .input = "in",
+       .setUp =
+           [](const fs::path& t) {
+             fs::create_directory(t / "RunA");
+             WriteFile(t / "RunA" / ".RunACtM001.txt.partial", "0\r\n");
+           },
        .useExisting = false,
        .expected = RunFolderCheck::kExists},
       {.name = "existing, second press",
@@ -122,6 +153,10 @@ TEST(RunFolder, RefusesFoldersThatAreNotSafeToWrite) {
     EXPECT_EQ(prepared.created, !existedBefore && row.expected == RunFolderCheck::kUsable);
     if (row.expected == RunFolderCheck::kUsable) {
       EXPECT_TRUE(fs::is_directory(fs::symlink_status(runFolder)));
+      EXPECT_TRUE(prepared.sweepFailure.IsOk()) << prepared.sweepFailure.ToString();
+      for (const auto& item : fs::directory_iterator(runFolder)) {
+        EXPECT_FALSE(IsTemporaryName(item.path().filename().string())) << "a killed save's temporary is removed";
+      }
     }
     EXPECT_EQ(ReadFile(temp / "in" / "MonitorLC.txt"), "1\t5 Mar 24\t09:00:00\n");
     EXPECT_FALSE(fs::exists(temp / "elsewhere" / "RunA"));

@@ -32,7 +32,10 @@ struct StartRow {
 
 TEST(SaveStart, RefusesWithoutLeavingAnythingBehind) {
   const auto none = [](const fs::path&) {};
-  const auto existing = [](const fs::path& root) { fs::create_directory(root / "RunA"); };
+  const auto existing = [](const fs::path& root) {
+    fs::create_directory(root / "RunA");
+    zfstest::WriteFile(root / "RunA" / "RunACtM001.txt", "0\r\n");
+  };
   const StartRow rows[] = {
       {"a new folder", "RunA", none, "Ct", false, std::nullopt, SaveStartRefusal::kNone, RunFolderCheck::kUsable, true},
       {"a new folder, a full disk", "RunA", none, "Ct", false, 10, SaveStartRefusal::kNoSpace, RunFolderCheck::kUsable,

@@ -17,10 +17,14 @@ TEST(ParseBinTime, ReadsSecondCountsAndDateTimes) {
     const char* text;
     std::optional<std::int64_t> seconds;
     bool noSuchDay;
+    bool outOfRange = false;
   } rows[] = {
       {"second count", "479433600", k12Mar15, false},
       {"latest second count", "2177539199", kLatestSeconds, false},
-      {"count past the latest", "2177539200", std::nullopt, false},
+      {"count past the latest", "2177539200", std::nullopt, false, true},
+      {"sixteen digits", "9999999999999999", std::nullopt, false, true},
+      {"year 69, which a date text reads as 68", "1 Jan 69 00:00:00", std::nullopt, false, true},
+      {"latest date and time", "31 Dec 68 23:59:59", kLatestSeconds, false},
       {"date and time", "12 Mar 15 08:30:00", k12Mar15 + 8 * 3600 + 30 * 60, false},
       {"dashes, lower case, no seconds", "12-mar-15 8:30", k12Mar15 + 8 * 3600 + 30 * 60, false},
       {"leap day", "29 Feb 24 00:00:00", Date2Seconds("29 Feb 24"), false},
@@ -39,6 +43,7 @@ TEST(ParseBinTime, ReadsSecondCountsAndDateTimes) {
     const BinTimeParse parsed = ParseBinTimeText(row.text);
     EXPECT_EQ(parsed.seconds, row.seconds);
     EXPECT_EQ(parsed.noSuchDay, row.noSuchDay);
+    EXPECT_EQ(parsed.outOfRange, row.outOfRange);
     EXPECT_EQ(ParseBinTime(row.text), row.seconds);
   }
 }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 #include "support/temp_folder.h"
@@ -141,6 +142,34 @@ TEST_F(Replacing, StaleTemporariesGoButALiveWritersStays) {
   EXPECT_EQ(RemoveStaleTemporaries(folder_), 1);
   EXPECT_EQ(FileNames(dir_.Path()),
             (std::set<std::string>{".page.html.notours", TemporaryNameFor("page.html", 3, 255), live.Name()}));
+}
+
+// A folder that holds nothing but what killed writers left has no file to lose; one that
+// cannot be listed might, so it does not count as such.
+TEST(TemporaryFile, HoldsOnlyTemporariesOfAFolderOfLeftovers) {
+  const struct {
+    const char* name;
+    std::vector<std::string> files;
+    bool only;
+  } rows[] = {
+      {.name = "empty", .files = {}, .only = true},
+      {.name = "temporaries",
+       .files = {TemporaryNameFor("a.txt", 1, 255), TemporaryNameFor("b.txt", 2, 255)},
+       .only = true},
+      {.name = "a file beside a temporary", .files = {TemporaryNameFor("a.txt", 1, 255), "a.txt"}, .only = false},
+      {.name = "a dot-file of another form", .files = {".a.txt.partial"}, .only = false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const zfstest::TempFolder dir;
+    for (const std::string& name : row.files) WriteFile(dir.Path() / name, "x");
+    EXPECT_EQ(HoldsOnlyTemporaries(dir.Path()), row.only);
+  }
+  const zfstest::TempFolder dir;
+  EXPECT_FALSE(HoldsOnlyTemporaries(dir.Path() / "missing"));
+  fs::create_directory(dir.Path() / "empty");
+  fs::create_directory_symlink(dir.Path() / "empty", dir.Path() / "link");
+  EXPECT_FALSE(HoldsOnlyTemporaries(dir.Path() / "link")) << "a link is never taken for the folder";
 }
 
 }  // namespace

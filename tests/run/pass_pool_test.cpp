@@ -251,10 +251,11 @@ TEST_F(PassPool, SaveCancelAndFailureLeaveWhatOneWorkerLeaves) {
   ExpectSameForAllWorkerCounts(
       {.name = "tube files, cancel at M24 bin 2", .types = {"Ct tube"}, .cancel = Cancel{24, 2}},
       "\rRunACtM024T:  Save cancel\r");
-  // Earlier files of the monitors after the end stay as they were.
+  // Earlier files of the monitors after the end stay as they were, and so does the one of
+  // the monitor cut short.
   ExpectSameForAllWorkerCounts(
       {.name = "cancel at M23 bin 4 over earlier files", .types = {"Ct"}, .cancel = Cancel{23, 4}, .oldFiles = true},
-      "\rRunACtM023:  Save cancel\r");
+      "\rRunACtM023:  earlier file kept, cut text dropped\rSave cancel\r");
   ExpectSameForAllWorkerCounts({.name = "Monitor7 unreadable", .types = {"Ct"}, .failingMonitor = 7},
                                // The folder fails as it is opened, before its line begins.
                                "\rRunACtM006:  R=35    E=3    S=0    X=0    I=0\rSave error\r");

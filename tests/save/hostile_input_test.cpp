@@ -137,4 +137,57 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
   }
 }
 
+// The monitor files the input folder held as the save began are the ones it set out to
+// read: a folder moved away or removed under the save fails the first of them not yet
+// reached, with the reason, instead of passing them over and ending "Save complete". A
+// number whose file was never there is still passed over in silence.
+TEST(SaveHostileInput, AnInputFolderTakenAwayFailsTheFilesItHeld) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path& folder)> takeAway;  // after the first bin of monitor 1
+    bool beforeThePass = false;
+  } rows[] = {
+      {.name = "renamed", .takeAway = [](const fs::path& folder) { fs::rename(folder, folder.string() + "-moved"); }},
+      {.name = "removed", .takeAway = [](const fs::path& folder) { fs::remove_all(folder); }},
+      {.name = "renamed before the pass begins",
+       .takeAway = [](const fs::path& folder) { fs::rename(folder, folder.string() + "-moved"); },
+       .beforeThePass = true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TempFolder root;
+    const fs::path folder = root.Path() / "in";
+    fs::create_directory(folder);
+    // Monitors 1 and 3: 2 is absent from the start.
+    for (const char* name : {"Monitor1.txt", "Monitor3.txt"}) WriteFile(folder / name, ThreeReadings(false));
+    if (row.beforeThePass) row.takeAway(folder);
+    auto state = MakeSaveState(folder, root.Path() / "RunA");
+    state->MonitorMin = 1;
+    state->MonitorMax = 3;
+    state->OutputTypes = {"Ct"};
+    state->StartTime = kNine + 60;
+    state->StopTime = kNine + 180;
+    state->WorkerCount = 1;  // monitor 3 is not begun before monitor 1 is done
+    PassHooks hooks;
+    hooks.afterSaveBin = [&](int monitor, std::int64_t bins) {
+      if (monitor == 1 && bins == 1 && !row.beforeThePass) row.takeAway(folder);
+    };
+    MemoryFolder output;
+    const PassEnd outcome = RunSavePass(*state, output, hooks);
+    const std::string log = state->Pending.Take().WriteLogString;
+    EXPECT_EQ(outcome.result, PassResult::kFailed);
+    EXPECT_EQ(log.find("complete"), std::string::npos) << log;
+    if (row.beforeThePass) {
+      EXPECT_TRUE(log.ends_with("Ignored\nSave error\n")) << log;
+      EXPECT_EQ(outcome.status.ToString(), "cannot open " + folder.string() + ": No such file or directory");
+      EXPECT_TRUE(output.files.empty());
+      continue;
+    }
+    EXPECT_TRUE(log.ends_with("\nRunACtM001:  R=3    E=0    S=0    X=0    I=0\nSave error\n")) << log;
+    EXPECT_EQ(outcome.status.ToString(),
+              "cannot open " + (folder / "Monitor3.txt").string() + ": No such file or directory");
+    EXPECT_EQ(output.files.count("RunACtM003.txt"), 0u);
+  }
+}
+
 }  // namespace

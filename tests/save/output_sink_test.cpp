@@ -265,6 +265,30 @@ TEST(TrackedFolder, ReleasesTheReplacedFilesOutsideTheGuard) {
   EXPECT_EQ(zfstest::FilesOf(place.Run()), (std::map<std::string, std::string>{{"RunAM001.txt", "new"}}));
 }
 
+// A monitor cut short by a cancel: its cut text takes a name only where nothing stood; an
+// earlier save's files stay, also those its tubes without lines would have removed.
+TEST(TrackedFolder, ACutMonitorPlacesOnlyWhereNoFileStood) {
+  Place place;
+  WriteFile(place.Run() / "RunAM001T01.txt", "earlier");
+  WriteFile(place.Run() / "RunAM001T03.txt", "earlier");
+  DiskFolder disk(place.Run(), place.In());
+  std::mutex guard;
+  TrackedFolder files(disk, guard);
+  for (const char* name : {"RunAM001T01.txt", "RunAM001T02.txt"}) {
+    std::unique_ptr<OutputSink> sink;
+    ASSERT_TRUE(files.Create(name, sink).IsOk());
+    ASSERT_TRUE(sink->Write("cut").IsOk());
+    ASSERT_TRUE(sink->Close().IsOk());
+  }
+  ASSERT_TRUE(files.Remove("RunAM001T03.txt").IsOk());  // a tube without lines so far
+  int kept = -1;
+  ASSERT_TRUE(files.PlaceCut(kept).IsOk());
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(zfstest::FilesOf(place.Run()),
+            (std::map<std::string, std::string>{
+                {"RunAM001T01.txt", "earlier"}, {"RunAM001T02.txt", "cut"}, {"RunAM001T03.txt", "earlier"}}));
+}
+
 // Lets a file grow to at most the given size in this process, as a full disk would, with
 // writes beyond it failing instead of ending the process.
 class FileSizeLimit {

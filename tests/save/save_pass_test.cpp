@@ -123,25 +123,48 @@ TEST(SavePass, OneBinWhenStartEqualsStop) {
   EXPECT_NE(log.find("CtM001:  R=2    E=1    S=0    X=1    I=1\n"), std::string::npos);
 }
 
+// A cancelled monitor's file is closed as far as it was written where no file stood; where
+// an earlier save's file stood, that whole file stays, and the log line says the cut text
+// was dropped.
 TEST(SavePass, CancelAtAChosenBinLeavesTheBegunLine) {
-  SaveRun run(kBasic);
-  RunState& state = *run.state;
-  // Monitor 1 comes first, so the cancel lands there with any number of workers.
-  run.hooks.afterSaveBin = [&state](int monitor, std::int64_t bins) {
-    if (monitor == 1 && bins == 3) state.ThreadKill = true;
-  };
-  run.Run();
-  EXPECT_EQ(run.outcome.result, PassResult::kCancelled);
-  EXPECT_EQ(run.pending.WriteLogString,
-            zfstest::SaveLogHeader("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, true, run.folder.string()) +
-                "RunACtM001:  Save cancel\n");
-  EXPECT_EQ(run.pending.SaveStatusString, "Save cancel");
-  EXPECT_EQ(run.pending.SaveStatusColor, kRed);
   const std::string full = zfstest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt");
   std::size_t third = 0;
   for (int i = 0; i < 3; ++i) third = full.find('\n', third) + 1;
-  EXPECT_EQ(zfstest::FileNames(run.folder), std::set<std::string>{"RunACtM001.txt"});
-  EXPECT_EQ(zfstest::ReadFile(run.folder / "RunACtM001.txt"), full.substr(0, third));
+  const std::string earlier = "an earlier save's whole file\r\n";
+  const struct {
+    const char* name;
+    bool earlierFile;
+    std::string lineEnd;  // of monitor 1's log line, before "Save cancel"
+    std::string fileAfter;
+  } rows[] = {
+      {.name = "no file stood: the cut file takes the name",
+       .earlierFile = false,
+       .lineEnd = "",
+       .fileAfter = full.substr(0, third)},
+      {.name = "an earlier file stood: it stays",
+       .earlierFile = true,
+       .lineEnd = "earlier file kept, cut text dropped\n",
+       .fileAfter = earlier},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SaveRun run(kBasic);
+    if (row.earlierFile) zfstest::WriteFile(run.folder / "RunACtM001.txt", earlier);
+    RunState& state = *run.state;
+    // Monitor 1 comes first, so the cancel lands there with any number of workers.
+    run.hooks.afterSaveBin = [&state](int monitor, std::int64_t bins) {
+      if (monitor == 1 && bins == 3) state.ThreadKill = true;
+    };
+    run.Run();
+    EXPECT_EQ(run.outcome.result, PassResult::kCancelled);
+    EXPECT_EQ(run.pending.WriteLogString,
+              zfstest::SaveLogHeader("Save", "Monitor", "09:01:00", "09:05:00", 60, 5, true, run.folder.string()) +
+                  "RunACtM001:  " + row.lineEnd + "Save cancel\n");
+    EXPECT_EQ(run.pending.SaveStatusString, "Save cancel");
+    EXPECT_EQ(run.pending.SaveStatusColor, kRed);
+    EXPECT_EQ(zfstest::FileNames(run.folder), std::set<std::string>{"RunACtM001.txt"});
+    EXPECT_EQ(zfstest::ReadFile(run.folder / "RunACtM001.txt"), row.fileAfter);
+  }
 }
 
 TEST(SavePass, FailureAtALaterMonitorEndsWithSaveErrorAndKeepsEarlierFiles) {

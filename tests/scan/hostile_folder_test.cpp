@@ -117,4 +117,46 @@ TEST(ScanHostileFolder, EndsWithAReasonOrLeavesUnfinishedLinesOut) {
   }
 }
 
+// A file the folder held as the pass began is one the pass set out to read: when the folder
+// is moved away or removed under the pass, the candidates not yet reached fail with the
+// reason instead of being passed over, and the pass is no "Scan complete". A number whose
+// file was never there is still passed over in silence.
+TEST(ScanHostileFolder, AFolderTakenAwayFailsTheFilesItHeld) {
+  const std::string line = GoodLine(1) + "\r\n";
+  const std::string m1 = "M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:01:00   0 / 1 / 0";
+  const struct {
+    const char* name;
+    std::function<void(const fs::path& folder)> takeAway;  // after the first line of monitor 1
+    bool beforeThePass = false;
+  } rows[] = {
+      {.name = "renamed", .takeAway = [](const fs::path& folder) { fs::rename(folder, folder.string() + "-moved"); }},
+      {.name = "removed", .takeAway = [](const fs::path& folder) { fs::remove_all(folder); }},
+      {.name = "renamed before the pass begins",
+       .takeAway = [](const fs::path& folder) { fs::rename(folder, folder.string() + "-moved"); },
+       .beforeThePass = true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const zfstest::TempFolder root("taken-away");
+    const fs::path folder = root.Path() / "in";
+    fs::create_directory(folder);
+    // Monitors 1, 2 and 4: 3 is absent from the start.
+    for (const char* name : {"Monitor1.txt", "Monitor2.txt", "Monitor4.txt"}) WriteFile(folder / name, line);
+    if (row.beforeThePass) row.takeAway(folder);
+    AfterLine afterLine = [&](RunState&, int monitor, std::int64_t) {
+      if (monitor == 1 && !row.beforeThePass) row.takeAway(folder);
+    };
+    const ScanRun run = RunScan({.folder = folder, .monitorMin = 1, .monitorMax = 4, .workers = 1}, afterLine);
+    EXPECT_EQ(run.end, PassResult::kFailed);
+    EXPECT_EQ(run.pending.ScanStatusString, "Scan error");
+    if (row.beforeThePass) {
+      EXPECT_EQ(run.pending.WriteLogString, ScanLog({"Scan error"}));
+      EXPECT_EQ(run.failure, "cannot open " + folder.string() + ": No such file or directory");
+      continue;
+    }
+    EXPECT_EQ(run.pending.WriteLogString, ScanLog({m1, "M2:  Scan error"}));
+    EXPECT_EQ(run.failure, "cannot open " + (folder / "Monitor2.txt").string() + ": No such file or directory");
+  }
+}
+
 }  // namespace

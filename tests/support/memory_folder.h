@@ -28,6 +28,7 @@ class MemoryFolder final : public OutputFolder {
   SaveStatus Place(const std::string& name) override;
   void Discard(const std::string& name) override;
   SaveStatus Remove(const std::string& name) override;
+  bool Holds(const std::string& name) override { return files.contains(name); }
 };
 
 }  // namespace zfstest

@@ -344,6 +344,7 @@ void ControllerTest::RunNameChecks() {
 void ControllerTest::ExistingRunFolderWarnsOnce() {
   FixtureCopy fixture("ui-small");
   QVERIFY(QDir().mkpath(fixture.Root() + "/MyRun"));
+  zfstest::WriteFile((fixture.Root() + "/MyRun/notes.txt").toStdString(), "a file of its own");
   auto window = MakeWindow();
   window->State().InputFolder.Set(fixture.InputFolder().toStdString());
   window->SaveButton_Action();
@@ -414,6 +415,7 @@ void ControllerTest::UnsafeRunFoldersAndAFullDiskAreRefusedInRed() {
   // Another save holds the folder: past the warning about an existing folder, refused at
   // every press until it lets go; from the accepted press on, this save holds it.
   QVERIFY(QDir().mkpath(fixture.Root() + "/BusyRun"));
+  zfstest::WriteFile((fixture.Root() + "/BusyRun/notes.txt").toStdString(), "a file of its own");
   Status failure = Status::Ok();
   FolderLock otherSave;
   QVERIFY(otherSave.Take((fixture.Root() + "/BusyRun").toStdString(), failure) == FolderLock::Outcome::kTaken);

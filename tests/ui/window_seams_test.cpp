@@ -38,7 +38,7 @@ void WindowSeamsTest::AnswersGoWhenAStepFails() {
   QVERIFY(MainWindow::QuitApplication.target_type() == quit);
   QVERIFY(MainWindow::FreeSpace.target_type() == freeSpace);
   // The real query answers again: the temporary folder has room, the full disk is gone.
-  const std::optional<std::uint64_t> free = MainWindow::FreeSpace(QDir::tempPath().toStdString());
+  const std::optional<std::uint64_t> free = MainWindow::FreeSpace(QDir::tempPath().toStdString()).bytes;
   QVERIFY(free.has_value());
   QVERIFY(*free > 0);
 }
