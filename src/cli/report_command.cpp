@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/bin_time_validator.h"
@@ -23,8 +24,6 @@
 #include "control/report_run.h"
 #include "model/bin_time.h"
 #include "report/activity_report.h"
-#include "report/page_file.h"
-#include "report/rhythm_summary.h"
 #include "run/bin_lengths.h"
 #include "run/run_state.h"
 
@@ -102,12 +101,15 @@ int RunReportCommand(const ReportOptions& options) {
   state.InputFolder.Set(input);
   state.WorkerCount = options.jobs;
 
-  // Ctrl-C or SIGTERM cancels the passes as the window's Cancel button does, and the page's
-  // write until it takes its name; then nothing is written and no temporary stays.
-  const InterruptToFlag interrupt(state.ThreadKill);
+  // Ctrl-C or SIGTERM cancels the passes as the window's Cancel button does, and the
+  // writing of the files until the first takes its name; then no name is touched and no
+  // temporary stays. Later, the files are placed all the same and the cancel is said to
+  // have come too late.
+  std::optional<InterruptToFlag> interrupt(std::in_place, state.ThreadKill);
   std::optional<ProgressLine> progress;
   ReportRunRequest request;
   request.page = out;
+  if (summary) request.summary = summary->page;
   request.report = MakeRequest(options);
   if (!options.monitors.empty()) request.range = ParseMonitorRange(options.monitors);
   request.entering = [&](ReportRunStep step, MonitorRange range) {
@@ -126,33 +128,31 @@ int RunReportCommand(const ReportOptions& options) {
       break;
     case PassResult::kCancelled:
       std::cerr << "Report cancel\n";
-      return ExitStatusOf(PassEnd::Cancelled(), interrupt.CancelledExitStatus());
+      return ExitStatusOf(PassEnd::Cancelled(), interrupt->CancelledExitStatus());
     case PassResult::kFailed:
       if (run.endedIn == ReportRunStep::kRange) {
         std::cerr << "No monitor files\n";
-      } else if (run.endedIn == ReportRunStep::kWrite) {
-        std::cerr << "zupfilescan-cli: " << run.end.status.ToString() << "\n";
-      } else {
+      } else if (run.endedIn == ReportRunStep::kBuild) {
         std::cerr << "Report error\n";
+      } else {
+        std::cerr << "zupfilescan-cli: " << run.end.status.ToString() << "\n";
       }
       return kExitFailed;
   }
   const ActivityReport& report = run.report;
   std::cout << "Report: " << out.string() << "\n";
-  if (summary) {
-    const SaveStatus table = WriteFileWhole(summary->page, RhythmSummaryCsv(report));
-    if (!table.IsOk()) {
-      std::cerr << "zupfilescan-cli: " << table.What() << "\n";
-      return kExitFailed;
-    }
-    std::cout << "Summary: " << summary->page.string() << "\n";
-  }
+  if (summary) std::cout << "Summary: " << summary->page.string() << "\n";
   int status = kExitComplete;
   for (const MonitorActivity& file : report.files) {
     if (file.failure.empty()) continue;
     std::cerr << "zupfilescan-cli: " << file.failure << "\n";
     status = kExitFailed;
   }
+  std::cout.flush();
+  // A stop request from here on ends the program as usual; one that came before, too late
+  // to stop the report, is said, never swallowed. The report's own status stands.
+  interrupt.reset();
+  if (state.ThreadKill) std::cerr << kReportCancelTooLate << "\n";
   return status;
 }
 

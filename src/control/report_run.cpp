@@ -6,7 +6,9 @@
 #include "model/monitor_format.h"
 #include "report/file_binning.h"
 #include "report/page_file.h"
+#include "report/report_files.h"
 #include "report/report_page.h"
+#include "report/rhythm_summary.h"
 #include "run/monitor_pool.h"
 #include "run/run_state.h"
 #include "scan/input_folder.h"
@@ -53,6 +55,15 @@ void Enter(const ReportRunRequest& request, ReportRun& run, ReportRunStep step) 
 
 ReportRun RunReport(RunState& state, const ReportRunRequest& request, const PassHooks& hooks) {
   ReportRun run;
+  ReportFiles files;
+  std::vector<std::filesystem::path> targets{request.page};
+  if (!request.summary.empty()) targets.push_back(request.summary);
+  if (Status opened = files.Open(targets); !opened.IsOk()) {
+    run.end = PassEnd::Failed(std::move(opened));
+    return run;
+  }
+
+  run.endedIn = ReportRunStep::kRange;
   const std::optional<MonitorRange> range = RangeOf(state, request.range);
   if (!range) {
     run.end = PassEnd::Failed(Status::Error("No monitor files"));
@@ -68,11 +79,25 @@ ReportRun RunReport(RunState& state, const ReportRunRequest& request, const Pass
   AddFilesGone(request, run);
 
   Enter(request, run, ReportRunStep::kWrite);
-  const std::string page = ActivityReportPage(run.report, PassWorkerCount(state.WorkerCount, run.report.files.size()));
-  // The cancel reaches the write until the page takes its name; a write that failed after
-  // a cancel was asked for is taken as cancelled, as nothing was written.
-  if (Status written = WriteFileWhole(request.page, page, &state.ThreadKill); !written.IsOk()) {
-    run.end = state.ThreadKill ? PassEnd::Cancelled() : PassEnd::Failed(std::move(written));
+  Status written = files.Write(
+      0, ActivityReportPage(run.report, PassWorkerCount(state.WorkerCount, run.report.files.size())));
+  if (written.IsOk() && !request.summary.empty()) written = files.Write(1, RhythmSummaryCsv(run.report));
+  // The last look at the cancel: up to here it stops the run and no name is touched. A
+  // write that failed after a cancel was asked for is taken as cancelled, as nothing was
+  // placed.
+  if (state.ThreadKill) {
+    run.end = PassEnd::Cancelled();
+    return run;
+  }
+  if (!written.IsOk()) {
+    run.end = PassEnd::Failed(std::move(written));
+    return run;
+  }
+
+  Enter(request, run, ReportRunStep::kPlace);
+  if (hooks.beforeReportPlaced) hooks.beforeReportPlaced();
+  if (Status placed = files.Place(); !placed.IsOk()) {
+    run.end = PassEnd::Failed(std::move(placed));
     return run;
   }
   run.endedIn = ReportRunStep::kDone;

@@ -17,8 +17,8 @@
 struct RunState;
 
 // One report, in one order for the window's Report button and the batch program's report:
-// the page's place (checked before any work), the monitor range, the build, the page
-// written whole. The front ends only word the outcome.
+// the places of its files (checked before any work), the monitor range, the build, the
+// files written whole and placed together. The front ends only word the outcome.
 
 // Where the page goes and whether a page may be written there: the place, and for a usable
 // place the page target's check (a folder, a link or a name too long stands there). Cheap.
@@ -31,11 +31,18 @@ struct ReportPagePlace {
 
 ReportPagePlace PlaceReportPage(const std::string& inputGiven, const std::string& pageGiven);
 
-// The steps of a run, in their order.
-enum class ReportRunStep { kRange, kBuild, kWrite, kDone };
+// The steps of a run, in their order. kTargets makes the temporaries of the files, so that
+// a target that cannot take its file fails before the work; kWrite writes and syncs them;
+// kPlace renames them over their names.
+enum class ReportRunStep { kTargets, kRange, kBuild, kWrite, kPlace, kDone };
+
+// The text both front ends give a cancel that came after the report's last point of return:
+// the files are in place all the same.
+inline constexpr const char* kReportCancelTooLate = "Report cancel came too late: the report is written";
 
 struct ReportRunRequest {
-  std::filesystem::path page;  // the page of a usable place
+  std::filesystem::path page;     // the page of a usable place
+  std::filesystem::path summary;  // the summary table (CSV) of a usable place; empty: none
   // None: the monitors the input folder holds.
   std::optional<MonitorRange> range;
   ReportRequest report;
@@ -43,23 +50,31 @@ struct ReportRunRequest {
   // (121: the light controller). One of them that the report no longer finds in its range
   // is not left out: it fails with why, on the page and in report.files. May be empty.
   std::vector<std::pair<int, std::filesystem::path>> scannedFiles;
-  // Called on the run's thread as the build and as the write begin, with the range of the
-  // run (the batch program draws its progress line over the build). May be empty.
+  // Called on the run's thread as the build, the write and the placing begin, with the
+  // range of the run (the batch program draws its progress line over the build). May be
+  // empty.
   std::function<void(ReportRunStep step, MonitorRange range)> entering;
 };
 
 struct ReportRun {
-  ReportRunStep endedIn = ReportRunStep::kRange;  // kDone once the page took its name
-  // Complete; cancelled (ThreadKill seen while building, or before the page took its
-  // name: no page is written); failed with why (kRange: "No monitor files"; kBuild: as
-  // BuildActivityReport fails; kWrite: the page could not be written).
+  ReportRunStep endedIn = ReportRunStep::kTargets;  // kDone once every file took its name
+  // Complete; cancelled (ThreadKill seen up to the last look before the first file takes its
+  // name: no name is touched); failed with why (kTargets: a file that cannot be made beside
+  // its name; kRange: "No monitor files"; kBuild: as BuildActivityReport fails; kWrite: a
+  // file could not be written, and no name is touched; kPlace: a target refused on a second
+  // look, and no name is touched, or a rename failed: the page, renamed first, may be in
+  // place while the table keeps what it held).
   PassEnd end;
   ActivityReport report;
   MonitorRange range;
 };
 
-// Runs the report of the run state's InputFolder: sets MonitorMin and MonitorMax to the
-// range, builds the report (its cancel is ThreadKill), writes the page. A file that could
-// not be read does not fail the run: it keeps its failure in report.files, and the page
-// names it.
+// Runs the report of the run state's InputFolder: makes the temporaries of the page and the
+// table, sets MonitorMin and MonitorMax to the range, builds the report (its cancel is
+// ThreadKill), writes both files and places them together. A file that could not be read
+// does not fail the run: it keeps its failure in report.files, and the page names it.
+//
+// ThreadKill is looked at for the last time once both files are on the disk; from there on
+// the run does not stop. A run that completes with ThreadKill set met a cancel that came too
+// late: its files are written, and the front ends say so (kReportCancelTooLate).
 ReportRun RunReport(RunState& state, const ReportRunRequest& request, const PassHooks& hooks = PassSignals::NoHooks());

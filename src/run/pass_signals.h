@@ -14,6 +14,9 @@ struct PassHooks {
   std::function<void(int monitor, std::int64_t bins)> afterSaveBin;
   // After a monitor's work has ended, cancel check included; before its results are shown.
   std::function<void(int monitor)> afterMonitor;
+  // Once a report's files are written and its cancel was looked at for the last time, just
+  // before the first of them takes its name. On the report's thread.
+  std::function<void()> beforeReportPlaced;
 };
 
 // What the loops of a pass take from the run besides their settings: the cancel flag they

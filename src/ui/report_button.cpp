@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QPushButton>
 #include <QUrl>
+#include <string>
 #include <utility>
 
 #include "base/path_text.h"
@@ -76,7 +77,12 @@ void MainWindow::WatchReport() {
   VerifyCheck->setEnabled(true);
   ReportButton->setText("Report");
   state_.ThreadState.clear();
-  if (reportWritten_ && !OpenInBrowser(QString::fromStdString(PathText(reportPage_)))) {
+  if (reportWritten_ && state_.ThreadKill) {
+    // Cancel was pressed once the page was already taking its name: the page stays, and the
+    // cancel stops what is left, the browser.
+    state_.WriteScanStatus(kReportCancelTooLate, false);
+    state_.WriteLog(std::string(kReportCancelTooLate) + state_.CR);
+  } else if (reportWritten_ && !OpenInBrowser(QString::fromStdString(PathText(reportPage_)))) {
     // The page is there all the same: the status line says where to find it.
     const std::string text = "No browser could be opened for " + PathText(reportPage_);
     state_.WriteScanStatus(text, true);

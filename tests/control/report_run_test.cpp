@@ -11,7 +11,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/temporary_file.h"
 #include "run/run_state.h"
+#include "support/files.h"
 #include "support/temp_folder.h"
 #include "support/test_folders.h"
 
@@ -53,6 +55,12 @@ TEST(ReportRun, EndsInOneStepWithOneOutcome) {
       if (step == ReportRunStep::kWrite) fs::create_directory(page);
     };
   };
+  const auto cancelTooLate = [](RunState& state, PassHooks& hooks, ReportRunRequest&) {
+    hooks.beforeReportPlaced = [&state] { state.ThreadKill = true; };
+  };
+  const auto pageFolderGone = [](RunState&, PassHooks&, ReportRunRequest& request) {
+    request.page = request.page.parent_path() / "gone" / "input-report.html";
+  };
   const RunRow rows[] = {
       {"complete", "report-known-cells", nullptr, ReportRunStep::kDone, PassResult::kComplete, ""},
       {"no monitor files", "ui-no-monitors", nullptr, ReportRunStep::kRange, PassResult::kFailed, "No monitor files"},
@@ -61,8 +69,13 @@ TEST(ReportRun, EndsInOneStepWithOneOutcome) {
       {"cancelled while writing", "report-known-cells", cancelAtTheWrite, ReportRunStep::kWrite, PassResult::kCancelled,
        ""},
       {"build failed", "report-known-cells", buildThrows, ReportRunStep::kBuild, PassResult::kFailed, "out of memory"},
-      {"write failed", "report-known-cells", folderAtThePage, ReportRunStep::kWrite, PassResult::kFailed,
+      {"placing refused", "report-known-cells", folderAtThePage, ReportRunStep::kPlace, PassResult::kFailed,
        "it is a folder"},
+      // Past the last look at the cancel the run completes; the front ends say the cancel
+      // came too late.
+      {"cancelled too late", "report-known-cells", cancelTooLate, ReportRunStep::kDone, PassResult::kComplete, ""},
+      {"no temporary can be made", "report-known-cells", pageFolderGone, ReportRunStep::kTargets, PassResult::kFailed,
+       "No such file or directory"},
   };
   for (const RunRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -86,6 +99,119 @@ TEST(ReportRun, EndsInOneStepWithOneOutcome) {
     } else if (row.failure != "it is a folder") {
       EXPECT_EQ(EntriesBeside(workspace.Root()), 0);
     }
+  }
+}
+
+// What a name holds after a run: "earlier" (the text it held), "new" (a page or a table of
+// this run), "link" or "missing".
+std::string HeldBy(const fs::path& path) {
+  if (fs::is_symlink(path)) return "link";
+  if (!fs::exists(path)) return "missing";
+  const std::string text = zfstest::ReadFile(path);
+  if (text.starts_with("earlier")) return "earlier";
+  if (text.starts_with("<!DOCTYPE html>") || text.starts_with("monitor,channel,")) return "new";
+  return "other: " + text.substr(0, 40);
+}
+
+struct TogetherRow {
+  const char* name;
+  std::function<void(RunState& state, PassHooks& hooks, ReportRunRequest& request)> setUp;
+  ReportRunStep endedIn;
+  PassResult result;
+  std::string failure;  // a part of the failure's text
+  std::string page;     // what the page's name holds afterwards (HeldBy)
+  std::string table;
+};
+
+// The page and the table replace the earlier ones together or not at all; only a rename
+// that fails between them (the page is renamed first) leaves a new page beside an earlier
+// table. No temporary stays.
+TEST(ReportRun, ThePageAndTheTableArePlacedTogether) {
+  const auto atTheWrite = [](std::function<void(RunState&, const ReportRunRequest&)> step) {
+    return [step](RunState& state, PassHooks&, ReportRunRequest& request) {
+      request.entering = [step, &state, &request](ReportRunStep at, MonitorRange) {
+        if (at == ReportRunStep::kWrite) step(state, request);
+      };
+    };
+  };
+  const TogetherRow rows[] = {
+      {.name = "both written",
+       .setUp = nullptr,
+       .endedIn = ReportRunStep::kDone,
+       .result = PassResult::kComplete,
+       .failure = "",
+       .page = "new",
+       .table = "new"},
+      {.name = "cancelled while they are written",
+       .setUp = atTheWrite([](RunState& state, const ReportRunRequest&) { state.ThreadKill = true; }),
+       .endedIn = ReportRunStep::kWrite,
+       .result = PassResult::kCancelled,
+       .failure = "",
+       .page = "earlier",
+       .table = "earlier"},
+      {.name = "cancelled as the page takes its name: too late",
+       .setUp = [](RunState& state, PassHooks& hooks,
+                   ReportRunRequest&) { hooks.beforeReportPlaced = [&state] { state.ThreadKill = true; }; },
+       .endedIn = ReportRunStep::kDone,
+       .result = PassResult::kComplete,
+       .failure = "",
+       .page = "new",
+       .table = "new"},
+      {.name = "the table's name became a link while they were written",
+       .setUp = atTheWrite([](RunState&, const ReportRunRequest& request) {
+         fs::remove(request.summary);
+         fs::create_symlink("elsewhere.csv", request.summary);
+       }),
+       .endedIn = ReportRunStep::kPlace,
+       .result = PassResult::kFailed,
+       .failure = "table.csv: it is a link",
+       .page = "earlier",
+       .table = "link"},
+      {.name = "the table's rename fails after the page's",
+       .setUp =
+           [](RunState&, PassHooks& hooks, ReportRunRequest& request) {
+             hooks.beforeReportPlaced = [folder = request.summary.parent_path()] {
+               for (const std::string& name : zfstest::FileNames(folder)) {
+                 if (IsTemporaryName(name, "table.csv")) fs::remove(folder / name);
+               }
+             };
+           },
+       .endedIn = ReportRunStep::kPlace,
+       .result = PassResult::kFailed,
+       .failure = "table.csv: No such file or directory",
+       .page = "new",
+       .table = "earlier"},
+      {.name = "the table's folder is gone before the work",
+       .setUp = [](RunState&, PassHooks&,
+                   ReportRunRequest& request) { request.summary = request.summary.parent_path() / "gone" / "t.csv"; },
+       .endedIn = ReportRunStep::kTargets,
+       .result = PassResult::kFailed,
+       .failure = "gone: No such file or directory",
+       .page = "earlier",
+       .table = "earlier"},
+  };
+  for (const TogetherRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const zfstest::Workspace workspace(zfstest::DataFolder("report-known-cells"));
+    const fs::path page = workspace.Root() / "page.html";
+    const fs::path table = workspace.Root() / "table.csv";
+    zfstest::WriteFile(page, "earlier page");
+    zfstest::WriteFile(table, "earlier table");
+    RunState state;
+    OpenRunState(state, "\n");
+    state.InputFolder.Set(workspace.Input());
+    PassHooks hooks;
+    ReportRunRequest request;
+    request.page = page;
+    request.summary = table;
+    if (row.setUp) row.setUp(state, hooks, request);
+    const ReportRun run = RunReport(state, request, hooks);
+    EXPECT_EQ(run.endedIn, row.endedIn);
+    EXPECT_EQ(run.end.result, row.result);
+    EXPECT_NE(run.end.status.ToString().find(row.failure), std::string::npos) << run.end.status.ToString();
+    EXPECT_EQ(HeldBy(page), row.page);
+    EXPECT_EQ(HeldBy(table), row.table);
+    for (const std::string& name : zfstest::FileNames(workspace.Root())) EXPECT_FALSE(IsTemporaryName(name)) << name;
   }
 }
 

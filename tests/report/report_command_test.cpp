@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <set>
 
 #include "page_markup.h"
@@ -289,25 +290,164 @@ TEST(ReportCommand, TheDefaultPageOfALongFolderNameIsRefusedBeforeTheWork) {
   EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{std::string(250, 'f')});
 }
 
-// SIGTERM while the page goes to the disk: no page and no temporary stay. A temporary that
-// a killed report left beside the page is removed by the next one.
-TEST(ReportCommand, ASignalDuringThePagesWriteLeavesNothing) {
-  if (const std::string why = StraceUnusableReason(); !why.empty()) GTEST_SKIP() << why;
-  const Workspace space(kKnownCells, "in");
-  const fs::path page = space.Root() / "r.html";
-  const std::vector<std::string> args{"report", space.Input().string(), "--out", page.string()};
-  const CliResult result = CliProcess(
-                               args, 0,
-                               {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=fsync:signal=TERM:when=1"})
-                               .WaitAtMost(std::chrono::seconds(120));
-  EXPECT_EQ(result.exitCode, 143);
-  EXPECT_EQ(result.err, "Report cancel\n");
-  EXPECT_EQ(FileNames(space.Root()), std::set<std::string>{"in"});
+// What a name holds after a run: "earlier" (the text it held), "new" (a page or a table of
+// this run) or something else, named.
+std::string HeldBy(const fs::path& path) {
+  if (!fs::is_regular_file(fs::symlink_status(path))) return "no regular file";
+  const std::string text = ReadFile(path);
+  if (text.starts_with("earlier")) return "earlier";
+  if (text.starts_with("<!DOCTYPE html>") || text.starts_with("monitor,channel,")) return "new";
+  return "other: " + text.substr(0, 40);
+}
 
+// The summary table's target is checked before the work as the page's is, and a refusal
+// names the file and why; the page already there stays as it was.
+struct SummaryTargetRow {
+  const char* name;
+  std::function<fs::path(const fs::path& root)> target;  // sets up and names --summary; empty path: skip
+  std::string err;                                       // standard error, "@" standing for the table's path
+};
+
+TEST(ReportCommand, SummaryTargetsAreCheckedBeforeTheWork) {
+  const SummaryTargetRow rows[] = {
+      {.name = "a folder no one can write",
+       .target =
+           [](const fs::path&) {
+             const fs::path folder = zfstest::UnwritableFolder();
+             return folder.empty() ? folder : folder / "zfs-summary.csv";
+           },
+       .err = "zupfilescan-cli: cannot create @: Permission denied\n"},
+      {.name = "a FIFO",
+       .target =
+           [](const fs::path& root) {
+             EXPECT_EQ(mkfifo((root / "s.csv").c_str(), 0600), 0);
+             return root / "s.csv";
+           },
+       .err = "zupfilescan-cli: cannot replace @: it is a FIFO\n"},
+      {.name = "a link",
+       .target =
+           [](const fs::path& root) {
+             fs::create_symlink(root / "r.html", root / "s.csv");
+             return root / "s.csv";
+           },
+       .err = "zupfilescan-cli: cannot replace @: it is a link\n"},
+      {.name = "a folder",
+       .target =
+           [](const fs::path& root) {
+             fs::create_directory(root / "s.csv");
+             return root / "s.csv";
+           },
+       .err = "zupfilescan-cli: cannot replace @: it is a folder\n"},
+      {.name = "a name the file system cannot hold",
+       .target = [](const fs::path& root) { return root / (std::string(252, 's') + ".csv"); },
+       .err = "zupfilescan-cli: cannot create @: the name is longer than the 255 bytes the file system holds\n"},
+  };
+  for (const SummaryTargetRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Workspace space(kKnownCells, "in");
+    const fs::path page = space.Root() / "r.html";
+    zfstest::WriteFile(page, "earlier page");
+    const fs::path table = row.target(space.Root());
+    if (table.empty()) {
+      std::cout << "[ SKIPPED  ] " << row.name << ": no such folder on this machine\n";
+      continue;
+    }
+    const std::set<std::string> before = FileNames(space.Root());
+    const CliResult result = RunCli(
+        {"report", space.Input().string(), "--out", page.string(), "--summary", table.string()});
+    EXPECT_EQ(result.exitCode, 1);
+    std::string err = row.err;
+    err.replace(err.find('@'), 1, table.string());
+    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(HeldBy(page), "earlier");
+    EXPECT_EQ(FileNames(space.Root()), before) << "no temporaries, nothing else";
+  }
+}
+
+// A stop request or a failure while the page and the table go to their names. Up to the
+// last look at the cancel, once both are on the disk, a cancel leaves both earlier files as
+// they were; later it is too late, and the program says so. strace raises the signal or
+// the failure at a chosen system call.
+struct PlacingRow {
+  const char* name;
+  std::string injection;  // strace's inject= expression
+  int exitCode;
+  std::string err;   // standard error, "@" standing for the table's path
+  std::string page;  // what each name holds afterwards (HeldBy)
+  std::string table;
+};
+
+TEST(ReportCommand, SignalsAndFailuresAsTheFilesArePlaced) {
+  if (const std::string why = StraceUnusableReason(); !why.empty()) GTEST_SKIP() << why;
+  const std::string tooLate = "Report cancel came too late: the report is written\n";
+  const PlacingRow rows[] = {
+      {.name = "SIGTERM once the page is on the disk",
+       .injection = "fsync:signal=TERM:when=1",
+       .exitCode = 143,
+       .err = "Report cancel\n",
+       .page = "earlier",
+       .table = "earlier"},
+      {.name = "Ctrl-C once the table is on the disk too",
+       .injection = "fsync:signal=INT:when=2",
+       .exitCode = 130,
+       .err = "Report cancel\n",
+       .page = "earlier",
+       .table = "earlier"},
+      {.name = "SIGTERM as the page takes its name",
+       .injection = "renameat:signal=TERM:when=1",
+       .exitCode = 0,
+       .err = tooLate,
+       .page = "new",
+       .table = "new"},
+      {.name = "SIGTERM as the folder goes to the disk",
+       .injection = "fsync:signal=TERM:when=3",
+       .exitCode = 0,
+       .err = tooLate,
+       .page = "new",
+       .table = "new"},
+      {.name = "the table's rename fails after the page's",
+       .injection = "renameat:error=EIO:when=2",
+       .exitCode = 1,
+       .err = "zupfilescan-cli: cannot replace @: Input/output error\n",
+       .page = "new",
+       .table = "earlier"},
+  };
+  for (const PlacingRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Workspace space(kKnownCells, "in");
+    const fs::path page = space.Root() / "r.html";
+    const fs::path table = space.Root() / "s.csv";
+    zfstest::WriteFile(page, "earlier page");
+    zfstest::WriteFile(table, "earlier table");
+    const CliResult result = CliProcess({"report", space.Input().string(), "--out", page.string(), "--summary",
+                                         table.string()},
+                                        0, {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=" + row.injection})
+                                 .WaitAtMost(std::chrono::seconds(120));
+    EXPECT_EQ(result.exitCode, row.exitCode);
+    std::string err = row.err;
+    if (const std::size_t at = err.find('@'); at != std::string::npos) err.replace(at, 1, table.string());
+    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(result.out, row.exitCode == 0 ? "Report: " + page.string() + "\nSummary: " + table.string() + "\n" : "");
+    EXPECT_EQ(HeldBy(page), row.page);
+    EXPECT_EQ(HeldBy(table), row.table);
+    EXPECT_EQ(FileNames(space.Root()), (std::set<std::string>{"in", "r.html", "s.csv"})) << "no temporaries";
+  }
+}
+
+// A temporary that a killed report left beside the page is removed by the next one; another
+// page's is not.
+TEST(ReportCommand, TheNextReportRemovesTheTemporariesOfAKilledOne) {
+  const Workspace space(kKnownCells, "in");
+  const std::vector<std::string> args{"report",    space.Input().string(),
+                                      "--out",     (space.Root() / "r.html").string(),
+                                      "--summary", (space.Root() / "s.csv").string()};
   zfstest::WriteFile(space.Root() / TemporaryNameFor("r.html", 7, 255), "left by a killed report");
+  zfstest::WriteFile(space.Root() / TemporaryNameFor("s.csv", 7, 255), "left by a killed report");
   zfstest::WriteFile(space.Root() / TemporaryNameFor("other.html", 7, 255), "another page's");
   EXPECT_EQ(RunCli(args).exitCode, 0);
-  EXPECT_EQ(FileNames(space.Root()), (std::set<std::string>{"in", "r.html", TemporaryNameFor("other.html", 7, 255)}));
+  EXPECT_EQ(FileNames(space.Root()),
+            (std::set<std::string>{"in", "r.html", "s.csv", TemporaryNameFor("other.html", 7, 255)}));
 }
 
 // The summary table goes beside the page, whole, one row per channel of every monitor.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 namespace zfstest {
 
@@ -52,6 +53,18 @@ void CopyFiles(const fs::path& from, const fs::path& to) {
   for (const auto& entry : fs::directory_iterator(from)) {
     if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename());
   }
+}
+
+fs::path UnwritableFolder() {
+  const fs::path folder = "/sys";
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return {};
+  const fs::path probe = folder / ".zfs-write-probe";
+  if (std::ofstream(probe).is_open()) {
+    fs::remove(probe, error);
+    return {};
+  }
+  return folder;
 }
 
 }  // namespace zfstest

@@ -30,4 +30,8 @@ std::map<std::string, std::string> FilesOf(const std::filesystem::path& folder);
 // Copies the regular files of a folder (not its subfolders) into another, existing one.
 void CopyFiles(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// A folder in which no file can be made, by root neither (a folder of the kernel's own, such
+// as /sys), or an empty path when this machine has none.
+std::filesystem::path UnwritableFolder();
+
 }  // namespace zfstest

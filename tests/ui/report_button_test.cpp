@@ -51,6 +51,7 @@ class ReportButtonTest : public QObject {
   void EnabledOnlyAfterAScanOfTheFolderInHand();
   void WritesThePageBesideTheFolderAndOpensIt();
   void SecondPressCancelsAndWritesNothing();
+  void ACancelTooLateToStopIsSaid();
   void AFailedPageNamesItsFileAndWhy();
   void AFolderChosenDuringTheReportWaitsForItsScan();
   void WithoutABrowserTheStatusSaysWhereThePageIs();
@@ -125,6 +126,39 @@ void ReportButtonTest::SecondPressCancelsAndWritesNothing() {
   QCOMPARE(browser.opened, 0);
   QVERIFY(!std::filesystem::exists((fixture.Root() + "/input-report.html").toStdString()));
   QCOMPARE(button->text(), QString("Report"));
+}
+
+// A press of Cancel once the page is on the disk and taking its name does not stop the
+// report: the page stays, the status line and the log say the cancel came too late, and no
+// browser opens.
+void ReportButtonTest::ACancelTooLateToStopIsSaid() {
+  auto window = MakeWindow();
+  const BrowserCatcher browser;
+  const FixtureCopy fixture("report-known-cells");
+  QVERIFY(ScanFolder(*window, fixture.InputFolder()));
+  RunState& state = window->State();
+  // The report waits just before its page takes its name until Cancel has been pressed.
+  std::atomic<bool> reached{false};
+  window->PassTestHooks().beforeReportPlaced = [&] {
+    reached = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!state.ThreadKill.load() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  Click(*window, "ReportButton");
+  window->ThreadTimer_Action();  // starts the report
+  QTRY_VERIFY_WITH_TIMEOUT(reached.load(), 20000);
+  Click(*window, "ReportButton");
+  QVERIFY(TickUntilIdle(*window));
+  window->PassTestHooks().beforeReportPlaced = nullptr;
+  const QString page = fixture.Root() + "/input-report.html";
+  const QString tooLate = "Report cancel came too late: the report is written";
+  QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), tooLate);
+  QVERIFY2(window->LogText().contains("Report: " + page + "\r" + tooLate + "\r"), qPrintable(window->LogText()));
+  QVERIFY(std::filesystem::is_regular_file(page.toStdString()));
+  QCOMPARE(browser.opened, 0);
+  QCOMPARE(Find<QPushButton>(*window, "ReportButton")->text(), QString("Report"));
 }
 
 void ReportButtonTest::AFailedPageNamesItsFileAndWhy() {
