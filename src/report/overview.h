@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "report/activity_report.h"
@@ -26,11 +27,28 @@ inline constexpr int kSleepSteps = 8;
 inline constexpr int kSleepStepHours = 3;
 int SleepStep(double minutesPerDay);
 
-// Appends the overview of a report to its page: a <div class="overview"> with a legend and
-// one strip per numbered monitor (its label, a link to its section "#M<n>", and one cell
-// <i class="..."> per channel, 1 to 32 from left to right) coloured by the channel's state or
-// else by its step of sleep a day; a monitor with error readings in its span has its strip
-// marked ("oerr"). Only texts of its own and numbers; nothing of a file's text.
+// The colour (0xRRGGBB) of a channel in the overview: its state's, or its sleep step's.
+std::uint32_t GlanceRgb(const ChannelGlance& glance);
+
+// Where the overview puts the strip of the index-th numbered monitor: strips run down a
+// column of kOverviewColumnStrips, then on in the next column. In each column's picture a
+// strip is kStripPixelRows pixel rows, the first kStripCellRows of them its cells (a pixel
+// column per channel, channel 1 at the left), the rest white between strips.
+inline constexpr int kOverviewColumnStrips = 24;
+inline constexpr int kStripPixelRows = 5;
+inline constexpr int kStripCellRows = 4;
+struct StripPlace {
+  int column = 0;
+  int row = 0;
+};
+StripPlace PlaceOfStrip(int index);
+
+// Appends the overview of a report to its page: a <div class="overview"> with a title, a
+// legend and an SVG figure of one strip per numbered monitor: its label and its channels'
+// colours (GlanceRgb) in a PNG picture per column of strips (<image class="ostrips">),
+// under a link to the monitor's section ("#M<n>") whose title counts its channels by state.
+// A monitor with error readings in its span has a red label. Only texts of its own and
+// numbers, nothing of a file's text. Throws std::bad_alloc when memory runs out.
 void AppendOverview(std::string& page, const ActivityReport& report);
 
 // The CSS rules of the overview's classes.

@@ -24,6 +24,7 @@
 #include "page_picture.h"
 #include "report/activity_report.h"
 #include "report/colour_scale.h"
+#include "report/overview.h"
 #include "report/report_page.h"
 #include "run/run_state.h"
 #include "support/files.h"
@@ -248,8 +249,8 @@ TEST(ReportPage, WorkersMakeThePageOfOne) {
   }
 }
 
-// The overview comes first: a strip per numbered monitor with a cell per channel, each
-// leading to the monitor's section; the page stays inert.
+// The overview comes first: a strip per numbered monitor with a pixel per channel in the
+// picture of its column, each strip a link to the monitor's section; the page stays inert.
 TEST(ReportPage, OverviewLeadsToEverySectionWithACellPerChannel) {
   const Built built = BuildPage(fs::path(ZFS_EXAMPLES_DIR));
   const std::string& page = built.page;
@@ -257,26 +258,35 @@ TEST(ReportPage, OverviewLeadsToEverySectionWithACellPerChannel) {
   const std::size_t overview = page.find("<div class=\"overview\">");
   ASSERT_NE(overview, std::string::npos);
   EXPECT_LT(overview, page.find("<table>"));
-  const std::string strips = Between(page, "<div class=\"ogrid\">", "</div>");
-  int monitors = 0;
+  const std::string figure = Between(page, "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"ostrips\"", "</svg>");
+  const reporttest::RgbPicture picture = reporttest::ReadPng(reporttest::PngAfter(figure, "<image class=\"ostrips\""));
+  std::vector<const MonitorActivity*> monitors;
   for (const MonitorActivity& file : built.report.files) {
-    if (file.monitor == kLightControllerMonitor) continue;
-    ++monitors;
+    if (file.monitor != kLightControllerMonitor) monitors.push_back(&file);
+  }
+  ASSERT_EQ(monitors.size(), 4u);  // one column of strips
+  ASSERT_EQ(picture.width, 32);
+  ASSERT_EQ(picture.height, 4 * kStripPixelRows - (kStripPixelRows - kStripCellRows));
+  for (std::size_t index = 0; index < monitors.size(); ++index) {
+    const MonitorActivity& file = *monitors[index];
     const std::string label = "M" + std::to_string(file.monitor);
     SCOPED_TRACE(label);
-    const std::string strip = Between(strips, "href=\"#" + label + "\">", "</a>");
-    ASSERT_FALSE(strip.empty());
-    EXPECT_EQ(std::regex_search(strip, std::regex("<i class=\"o[a-z0-9]+\" title=\"ch 32: ")), true);
-    const std::regex cell("<i ");
-    const auto cells = std::distance(std::sregex_iterator(strip.begin(), strip.end(), cell), std::sregex_iterator());
-    EXPECT_EQ(cells, 32);
+    EXPECT_NE(figure.find("<a href=\"#" + label + "\"><title>" + label + ": "), std::string::npos);
     EXPECT_NE(page.find("<section id=\"" + label + "\">"), std::string::npos);
+    const int top = PlaceOfStrip(static_cast<int>(index)).row * kStripPixelRows;
+    for (int channel = 0; channel < 32; ++channel) {
+      // Five-minute readings: every live channel's sleep cannot be computed.
+      EXPECT_EQ(picture.At(channel, top), GlanceRgb({.state = ChannelState::kSleepNotShown})) << channel;
+      EXPECT_EQ(picture.At(channel, top + kStripCellRows - 1), picture.At(channel, top));
+    }
+    if (index + 1 < monitors.size()) {
+      EXPECT_EQ(picture.At(0, top + kStripCellRows), 0xffffffu);  // between strips
+    }
   }
-  EXPECT_GE(monitors, 3);
   const std::regex link("<a ");
-  const auto links = std::distance(std::sregex_iterator(strips.begin(), strips.end(), link), std::sregex_iterator());
-  EXPECT_EQ(links, monitors);
-  EXPECT_EQ(strips.find("href=\"#LC\""), std::string::npos);
+  const auto links = std::distance(std::sregex_iterator(figure.begin(), figure.end(), link), std::sregex_iterator());
+  EXPECT_EQ(links, static_cast<long>(monitors.size()));
+  EXPECT_EQ(figure.find("href=\"#LC\""), std::string::npos);
 
   std::string lower = page;
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -285,12 +295,22 @@ TEST(ReportPage, OverviewLeadsToEverySectionWithACellPerChannel) {
   EXPECT_FALSE(std::regex_search(lower, std::regex("\\son[a-z]+=")));  // no event handlers
 }
 
-// A monitor with error readings in its span is marked in the overview.
+// Strips run down columns of 24: 120 monitors take five.
+TEST(ReportPage, OverviewStripsFillColumnsOfTwentyFour) {
+  EXPECT_EQ(PlaceOfStrip(0).column, 0);
+  EXPECT_EQ(PlaceOfStrip(23).row, 23);
+  EXPECT_EQ(PlaceOfStrip(24).column, 1);
+  EXPECT_EQ(PlaceOfStrip(24).row, 0);
+  EXPECT_EQ(PlaceOfStrip(119).column, 4);
+  EXPECT_EQ(PlaceOfStrip(119).row, 23);
+}
+
+// A monitor with error readings in its span has a red label in the overview.
 TEST(ReportPage, OverviewMarksAMonitorWithErrorReadings) {
   const Built built = BuildPage(kKnownCells);
-  EXPECT_NE(built.page.find("<a class=\"om oerr\" href=\"#M1\"><span class=\"ol\" title=\"2 error readings in "
-                            "its span\">M1</span>"),
-            std::string::npos);
+  const std::string strip = Between(built.page, "<a href=\"#M1\"><title>", "</a>");
+  EXPECT_NE(strip.find("; 2 error readings in its span</title><rect class=\"oerr\""), std::string::npos) << strip;
+  EXPECT_NE(strip.find("<text class=\"oerrlabel\""), std::string::npos) << strip;
 }
 
 TEST(ReportPage, FolderWithoutReadingsHasATableAndNoPanels) {

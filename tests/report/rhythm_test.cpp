@@ -192,12 +192,17 @@ TEST_F(KnownRhythm, OverviewAndActogramFollowEachMonitorsOwnRecording) {
   EXPECT_DOUBLE_EQ(channel1.sleepMinutesPerDay, 15.0);
   EXPECT_EQ(GlanceAtChannel(built.report.files[1], 0).state, ChannelState::kSleepNotShown);
 
-  const std::string strips = reporttest::Between(built.page, "<div class=\"ogrid\">", "</div>");
-  const std::string strip1 = reporttest::Between(strips, "href=\"#M1\">", "</a>");
-  EXPECT_NE(strip1.find("<i class=\"o0\" title=\"ch 1: 0.2 h asleep a day\"></i>"), std::string::npos);
-  EXPECT_NE(strip1.find("<i class=\"odead\" title=\"ch 2: dead, no count in the last 24 h\"></i>"), std::string::npos);
-  const std::string strip2 = reporttest::Between(strips, "href=\"#M2\">", "</a>");
-  EXPECT_NE(strip2.find("<i class=\"onosleep\" title=\"ch 32: sleep not computable\"></i>"), std::string::npos);
+  const reporttest::RgbPicture strips = reporttest::ReadPng(
+      reporttest::PngAfter(built.page, "<image class=\"ostrips\""));
+  ASSERT_EQ(strips.width, 32);
+  EXPECT_EQ(strips.At(0, 0), GlanceRgb({.state = ChannelState::kSleep, .sleepMinutesPerDay = 0}));
+  EXPECT_EQ(strips.At(1, 0), GlanceRgb({.state = ChannelState::kDead}));
+  EXPECT_NE(strips.At(1, 0), strips.At(0, 0));
+  EXPECT_EQ(strips.At(31, kStripPixelRows), GlanceRgb({.state = ChannelState::kSleepNotShown}));
+  EXPECT_NE(built.page.find("<title>M1: 30 asleep 0\xe2\x80\x93"
+                            "3 h a day, 2 dead</title>"),
+            std::string::npos);
+  EXPECT_NE(built.page.find("<title>M2: 32 sleep not computable</title>"), std::string::npos);
 
   const std::string section = reporttest::PanelOf(built.page, "M2");
   const std::string actogram = section.substr(section.find("class=\"actogram\""));
