@@ -51,6 +51,7 @@ svg text{font-family:"DejaVu Sans",Helvetica,Arial,sans-serif}
 .dark{fill:#1d2540}
 .dusk{fill:#9c8c5a}
 section{break-inside:avoid;page-break-inside:avoid}
+section{content-visibility:auto;contain-intrinsic-size:auto 1900px}
 @media print{body{max-width:none;margin:0}@page{size:A4 landscape;margin:10mm}}
 )";
 
