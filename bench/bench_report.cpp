@@ -99,12 +99,17 @@ std::optional<fs::path> FindProgram(const std::string& name) {
   return std::nullopt;
 }
 
-// Seconds headless Chromium takes to open a page and print it to PDF, with a profile of its
-// own in work; none when it could not be run or made no PDF. Its output goes to /dev/null.
-std::optional<double> ChromiumSeconds(const fs::path& chromium, const fs::path& page, const fs::path& work) {
+// What Chromium makes of a page: the whole page printed to PDF (laid out and painted), or a
+// picture of its first screen.
+enum class Drawing { kWholePage, kFirstScreen };
+
+// Seconds headless Chromium takes to open a page and draw it, with a profile of its own in
+// work; none when it could not be run or made no file. Its output goes to /dev/null.
+std::optional<double> ChromiumSeconds(const fs::path& chromium, const fs::path& page, const fs::path& work,
+                                      Drawing drawing) {
   static int run = 0;
   const fs::path profile = work / ("profile" + std::to_string(++run));
-  const fs::path pdf = work / ("page" + std::to_string(run) + ".pdf");
+  const fs::path drawn = work / ("page" + std::to_string(run) + (drawing == Drawing::kWholePage ? ".pdf" : ".png"));
   std::vector<std::string> args = {chromium.string(),
                                    "--headless",
                                    "--no-sandbox",
@@ -115,8 +120,12 @@ std::optional<double> ChromiumSeconds(const fs::path& chromium, const fs::path& 
                                    "--disable-component-update",
                                    "--disable-sync",
                                    "--user-data-dir=" + profile.string(),
-                                   "--print-to-pdf=" + pdf.string(),
                                    "file://" + fs::absolute(page).string()};
+  if (drawing == Drawing::kWholePage) {
+    args.insert(args.end() - 1, "--print-to-pdf=" + drawn.string());
+  } else {
+    args.insert(args.end() - 1, {"--window-size=1280,1000", "--screenshot=" + drawn.string()});
+  }
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -133,15 +142,15 @@ std::optional<double> ChromiumSeconds(const fs::path& chromium, const fs::path& 
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   std::error_code ignored;
-  const bool printed = fs::file_size(pdf, ignored) > 0;
+  const bool made = fs::file_size(drawn, ignored) > 0;
   fs::remove_all(profile, ignored);
-  fs::remove(pdf, ignored);
-  if (!printed) return std::nullopt;
+  fs::remove(drawn, ignored);
+  if (!made) return std::nullopt;
   return seconds;
 }
 
 // The page's bytes per monitor, and Chromium's time on it over its time on an empty page,
-// the best of each of runs by turns.
+// whole and its first screen, the best of each of runs by turns.
 void MeasureDrawing(const std::string& page, int monitors, int runs) {
   std::printf("page %zu bytes for %d monitors, %.0f bytes per monitor\n", page.size(), monitors,
               monitors > 0 ? static_cast<double>(page.size()) / monitors : 0.0);
@@ -160,22 +169,25 @@ void MeasureDrawing(const std::string& page, int monitors, int runs) {
   std::ofstream(work / "empty.html", std::ios::binary)
       << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"/><title>empty</title></head>"
          "<body></body></html>\n";
-  double full = 1e300;
-  double empty = 1e300;
-  for (int run = 0; run < runs; ++run) {
-    const std::optional<double> emptyTime = ChromiumSeconds(*chromium, work / "empty.html", work);
-    const std::optional<double> fullTime = ChromiumSeconds(*chromium, work / "page.html", work);
-    if (!emptyTime || !fullTime) {
-      std::printf("chromium did not print the pages: the draw time is not measured\n");
-      fs::remove_all(work);
-      return;
+  for (const Drawing drawing : {Drawing::kWholePage, Drawing::kFirstScreen}) {
+    double full = 1e300;
+    double empty = 1e300;
+    for (int run = 0; run < runs; ++run) {
+      const std::optional<double> emptyTime = ChromiumSeconds(*chromium, work / "empty.html", work, drawing);
+      const std::optional<double> fullTime = ChromiumSeconds(*chromium, work / "page.html", work, drawing);
+      if (!emptyTime || !fullTime) {
+        std::printf("chromium did not draw the pages: the draw time is not measured\n");
+        fs::remove_all(work);
+        return;
+      }
+      empty = std::min(empty, *emptyTime);
+      full = std::min(full, *fullTime);
     }
-    empty = std::min(empty, *emptyTime);
-    full = std::min(full, *fullTime);
+    std::printf("chromium, %s: page %.2f s, empty page %.2f s, page / empty %.2f%s\n",
+                drawing == Drawing::kWholePage ? "whole page printed to PDF" : "first screen (1280 x 1000)", full,
+                empty, full / empty, drawing == Drawing::kWholePage ? " (aim at most 3)" : "");
   }
   fs::remove_all(work);
-  std::printf("chromium: page %.2f s, empty page %.2f s, page / empty %.2f (aim at most 3)\n", full, empty,
-              full / empty);
 }
 
 // The page of a report with one worker per hardware thread, and its numbered monitors.
