@@ -9,6 +9,7 @@
 #include "report/colour_scale.h"
 #include "report/minute_reader.h"
 #include "report/number_text.h"
+#include "report/png_image.h"
 #include "report/run_paths.h"
 #include "report/svg_text.h"
 #include "report/time_ticks.h"
@@ -54,11 +55,43 @@ int DeclaredLightClass(const LightPhases& phases, const ReportLayout& layout, in
   return share <= 0 ? kDark : kDusk;
 }
 
-// The classes of the cells: a level's class at the level's index, then the gap.
-static_assert(kActivityLevels == 16);
-constexpr int kGapClass = kActivityLevels;
-constexpr std::array<std::string_view, kActivityLevels + 1> kCellClasses = {
-    "a0", "a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "a10", "a11", "a12", "a13", "a14", "a15", "gap"};
+// The cells as one picture, a pixel to a cell, that the figure stretches over the grid's
+// area: a palette image of every level's colour and then the grey of no readings, which
+// stays a few kilobytes where the same cells drawn as paths took hundreds.
+constexpr std::uint8_t kGapIndex = kActivityLevels;
+
+PaletteImage CellImage(const ActivityGrid& grid, const ReportLayout& layout, std::int64_t maxCount) {
+  PaletteImage image;
+  image.width = layout.columns;
+  image.height = kChannelCount;
+  for (int level = 0; level < kActivityLevels; ++level) image.palette.push_back(ActivityLevelRgb(level));
+  image.palette.push_back(kNoReadingsRgb);
+  image.pixels.resize(static_cast<std::size_t>(image.width) * kChannelCount);
+  // A column's gap holds for every channel; a cell's level is worked out once.
+  const ActivityScale scale(maxCount);
+  for (int column = 0; column < layout.columns; ++column) {
+    const bool gap = column >= grid.Columns() || grid.Readings(column) == 0;
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+      image.pixels[static_cast<std::size_t>(channel) * image.width + column] =
+          gap ? kGapIndex : static_cast<std::uint8_t>(scale.Level(grid.Count(channel, column)));
+    }
+  }
+  return image;
+}
+
+void AppendCellImage(std::string& page, const ActivityGrid& grid, const ReportLayout& layout, std::int64_t maxCount) {
+  page += "<image class=\"cells\" x=\"";
+  AppendDecimal(page, kLeft);
+  page += "\" y=\"";
+  AppendDecimal(page, kGridTop);
+  page += "\" width=\"";
+  AppendDecimal(page, kGridWidth);
+  page += "\" height=\"";
+  AppendDecimal(page, kChannelCount * kRowHeight);
+  page += "\" preserveAspectRatio=\"none\" href=\"";
+  AppendPngDataUri(page, EncodePng(CellImage(grid, layout, maxCount)));
+  page += "\"/>\n";
+}
 
 void AppendText(std::string& page, std::string_view cls, double x, double y, std::string_view text) {
   AppendSvgText(page, cls, x, y, text);
@@ -120,17 +153,7 @@ void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const Quie
   errors.AppendGroup(page, "errors", kLeft, kErrorTop, columnWidth, kErrorHeight);
   AppendText(page, "side", kLeft - 4, kErrorTop + 8, "errors");
 
-  // A column's gap holds for every channel; a cell's level is worked out once.
-  const ActivityScale scale(maxCount);
-  std::vector<char> gaps(static_cast<std::size_t>(columns));
-  for (int column = 0; column < columns; ++column)
-    gaps[column] = column >= grid.Columns() || grid.Readings(column) == 0;
-  RunPaths cells(kCellClasses);
-  for (int channel = 0; channel < kChannelCount; ++channel) {
-    cells.AddRow(channel, columns,
-                 [&](int column) { return gaps[column] ? kGapClass : scale.Level(grid.Count(channel, column)); });
-  }
-  cells.AppendGroup(page, "cells", kLeft, kGridTop, columnWidth, kRowHeight);
+  AppendCellImage(page, grid, layout, maxCount);
 
   for (int channel = 0; channel < kChannelCount; ++channel) {
     AppendText(page, "ch", kLeft - 4, kGridTop + channel * kRowHeight + kTextDrop, std::to_string(channel + 1));
@@ -145,11 +168,14 @@ void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const Quie
 }
 
 std::size_t ActivityPanelRoom(const ReportLayout& layout) {
-  // A run "M999 31h1000v1h-1000z" takes at most 21 bytes; light and error strips add a
-  // row each. The texts and the axis take a few kilobytes.
+  // The picture of the cells takes at most a byte a cell and a byte a row before it is
+  // compressed, a third more in base64; a run "M999 0h1000v1h-1000z" of the light and
+  // error strips at most 21 bytes. The texts and the axis take a few kilobytes.
   constexpr std::size_t kRunBytes = 24;
   constexpr std::size_t kTextBytes = 16 * 1024;
-  return (kChannelCount + 2) * static_cast<std::size_t>(std::max(layout.columns, 0)) * kRunBytes + kTextBytes;
+  const std::size_t columns = static_cast<std::size_t>(std::max(layout.columns, 0));
+  const std::size_t picture = (columns + 1) * kChannelCount + 1024;
+  return picture * 4 / 3 + 2 * columns * kRunBytes + kTextBytes;
 }
 
 void AppendLegend(std::string& page, std::int64_t maxCount, bool withLight) {

@@ -17,16 +17,15 @@ struct LightBand {
 };
 
 // Appends one monitor's panel to a page: an inline SVG with time across (the columns of the
-// layout) and the 32 channels down (channel 1 on top). Every cell is filled by its class:
-// "a0".."a15" for the activity level of its count (see colour_scale.h), "gap" for a column
-// without readings. Cells are drawn as runs of one class per row, each a path subpath
-// "M<column> <row>h<width>v1h-<width>z" in cell units inside the group of class "cells".
-// Above the cells: the light band (group "light": "lit", "dark", "dusk" for lit and dark
-// bins or phases in one column, "nolight" without readings; left out when light is not
-// drawn) and the
-// error strip (group "errors": "err" for columns holding an error reading). Quiet
-// channels get a "no counts" flag beside their row; the time axis is labelled in the log's
-// date and time texts.
+// layout) and the 32 channels down (channel 1 on top). The cells are one embedded PNG
+// picture (<image class="cells">, a data: URI), a pixel to a cell stretched over the grid:
+// the colour of the activity level of its count (ActivityLevelRgb, see colour_scale.h), or
+// kNoReadingsRgb for a column without readings. Above the cells: the light band (group
+// "light": runs "M<column> 0h<width>v1h-<width>z" of class "lit", "dark", "dusk" for lit
+// and dark bins or phases in one column, "nolight" without readings; left out when light is
+// not drawn) and the error strip (group "errors": "err" for columns holding an error
+// reading). Quiet channels get a "no counts" flag beside their row; the time axis is
+// labelled in the log's date and time texts. Throws std::bad_alloc when memory runs out.
 void AppendActivityPanel(std::string& page, const ActivityGrid& grid, const QuietChannels& quiet,
                          const ReportLayout& layout, const LightBand& light, std::int64_t maxCount);
 

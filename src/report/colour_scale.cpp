@@ -49,15 +49,20 @@ int ActivityScale::Level(std::int64_t count) const {
   return static_cast<int>(above - floors_.begin()) - 1;
 }
 
-std::string ActivityLevelColour(int level) {
+std::uint32_t ActivityLevelRgb(int level) {
   const double at = std::clamp(level, 0, kActivityLevels - 1) * 10.0 / (kActivityLevels - 1);
   const int below = std::min(static_cast<int>(at), 9);
   const double part = at - below;
-  char text[8];
   const auto mix = [&](int shift) {
     const double value = Channel(kViridis[below], shift) * (1 - part) + Channel(kViridis[below + 1], shift) * part;
-    return static_cast<int>(std::lround(value));
+    return static_cast<std::uint32_t>(std::lround(value));
   };
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", mix(16), mix(8), mix(0));
+  return mix(16) << 16 | mix(8) << 8 | mix(0);
+}
+
+std::string ActivityLevelColour(int level) {
+  const std::uint32_t rgb = ActivityLevelRgb(level);
+  char text[8];
+  std::snprintf(text, sizeof text, "#%06x", static_cast<unsigned>(rgb));
   return text;
 }

@@ -30,3 +30,9 @@ class ActivityScale {
 
 // "#rrggbb" of a level.
 std::string ActivityLevelColour(int level);
+
+// The same colour as 0xRRGGBB.
+std::uint32_t ActivityLevelRgb(int level);
+
+// The grey of cells and columns without readings (the page's "gap" class).
+inline constexpr std::uint32_t kNoReadingsRgb = 0xd4d4d4;

@@ -10,6 +10,7 @@
 #include "report/activity_panel.h"
 #include "report/colour_scale.h"
 #include "report/markup_text.h"
+#include "report/overview.h"
 #include "report/rhythm_panel.h"
 #include "report/svg_text.h"
 #include "run/monitor_pool.h"
@@ -42,6 +43,7 @@ svg text{font-family:"DejaVu Sans",Helvetica,Arial,sans-serif}
 .sleeplight{fill:#f0b400}
 .sleepdark{fill:#1d2540}
 .tick{stroke:#666;stroke-width:1;fill:none}
+.cells,.actogram-cells{image-rendering:pixelated}
 .strip{fill:#f2f2f2}
 .gap,.nolight{fill:#d4d4d4}
 .err{fill:#e0191f}
@@ -49,6 +51,7 @@ svg text{font-family:"DejaVu Sans",Helvetica,Arial,sans-serif}
 .dark{fill:#1d2540}
 .dusk{fill:#9c8c5a}
 section{break-inside:avoid;page-break-inside:avoid}
+section{content-visibility:auto;contain-intrinsic-size:auto 1900px}
 @media print{body{max-width:none;margin:0}@page{size:A4 landscape;margin:10mm}}
 )";
 
@@ -288,11 +291,14 @@ std::string ActivityReportPage(const ActivityReport& report, std::size_t workers
   page += "</title>\n<style>";
   page += kStyle;
   page += LevelStyle();
+  page += OverviewStyle();
   page += "</style>\n</head>\n<body>\n<h1>Activity: ";
   AppendMarkupText(page, folderName);
   page += "</h1>\n<p>Folder: ";
   AppendMarkupText(page, PathText(report.folder));
   page += "</p>\n<p>Made: " + DateAndTime(report.madeAt) + "</p>\n";
+  // The state of every animal first; the sections it leads to follow the summary.
+  if (report.anyReading) AppendOverview(page, report);
   if (report.files.empty()) {
     page += "<p>No monitor files in the range.</p>\n";
   } else if (report.anyReading) {

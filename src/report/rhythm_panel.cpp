@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "model/time_texts.h"
+#include "report/actogram_figure.h"
+#include "report/axis_scale.h"
 #include "report/number_text.h"
 #include "report/run_paths.h"
 #include "report/sleep_support.h"
@@ -17,8 +19,6 @@ namespace {
 constexpr std::int64_t kDay = 86400;
 constexpr int kPlotLeft = 110;
 constexpr int kPlotWidth = 1000;
-constexpr int kActogramRow = 18;
-constexpr int kAxisHeight = 24;
 constexpr int kChartHeight = 150;
 
 std::string DateAndTime(std::int64_t seconds) {
@@ -32,16 +32,10 @@ std::string ClockText(std::int64_t secondOfDay) {
   return time.substr(0, 5);
 }
 
-// The classes of the shading behind the figures, by index.
+// The classes of the shading behind the charts of the day, by index.
 constexpr int kPhaseLit = 0;
 constexpr int kPhaseDark = 1;
-constexpr int kNoReadings = 2;
 constexpr std::array<std::string_view, 3> kShadeClasses = {"plit", "pdark", "gap"};
-
-int PhaseClass(const LightPhases& phases, std::int64_t from, std::int64_t to) {
-  if (!phases.Known()) return RunPaths::kNone;
-  return phases.LightShare(from, to) >= 0.5 ? kPhaseLit : kPhaseDark;
-}
 
 void OpenFigure(std::string& page, std::string_view cls, int height) {
   page += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"";
@@ -77,60 +71,6 @@ void AppendDeadChannels(std::string& page, const MonitorRhythm& rhythm) {
             (figures.lastCount ? "last count " + DateAndTime(*figures.lastCount) : std::string("no count")) + ")";
   }
   if (!list.empty()) page += "<p class=\"dead\">Dead, no count in the last 24 h: " + list + "</p>\n";
-}
-
-void AppendActogram(std::string& page, const MonitorRhythm& rhythm, const LightPhases& phases) {
-  const int perDay = rhythm.cellsPerDay;
-  const int days = rhythm.Days();
-  const double cellWidth = static_cast<double>(kPlotWidth) / (2.0 * perDay);
-  OpenFigure(page, "actogram", kAxisHeight + days * kActogramRow + 6);
-  RunPaths shades(kShadeClasses);
-  for (int row = 0; row < days; ++row) {
-    shades.AddRow(row, 2 * perDay, [&](int column) {
-      const int cell = row * perDay + column;
-      if (cell >= static_cast<int>(rhythm.cells.size())) return RunPaths::kNone;
-      if (rhythm.cells[cell] < 0) return kNoReadings;
-      const std::int64_t start = rhythm.gridStart + cell * rhythm.cellSeconds;
-      return PhaseClass(phases, start, start + rhythm.cellSeconds);
-    });
-  }
-  shades.AppendGroup(page, "phases", kPlotLeft, kAxisHeight, cellWidth, kActogramRow);
-  double largest = 0;
-  for (const double value : rhythm.cells) largest = std::max(largest, value);
-  // Bars in cell units across and tenths of a unit up, so that a long recording's many
-  // bars stay short in the page.
-  page += "<g transform=\"translate(";
-  AppendDecimal(page, kPlotLeft);
-  page += ' ';
-  AppendDecimal(page, kAxisHeight);
-  page += ") scale(";
-  AppendSixDigits(page, cellWidth);
-  page += " 1)\"><path class=\"bar\" d=\"";
-  for (int row = 0; row < days && largest > 0; ++row) {
-    for (int column = 0; column < 2 * perDay; ++column) {
-      const int cell = row * perDay + column;
-      if (cell >= static_cast<int>(rhythm.cells.size()) || rhythm.cells[cell] <= 0) continue;
-      const double height = rhythm.cells[cell] / largest * (kActogramRow - 3);
-      const double bottom = (row + 1) * kActogramRow;
-      page += 'M';
-      AppendDecimal(page, column);
-      page += ' ';
-      AppendFixed(page, bottom - height, 1);
-      page += "h1v";
-      AppendFixed(page, height, 1);
-      page += "h-1z";
-    }
-  }
-  page += "\"/></g>\n";
-  for (int row = 0; row < days; ++row) {
-    AppendSvgText(page, "rowdate", kPlotLeft - 6, kAxisHeight + (row + 1) * kActogramRow - 4,
-                  SplitSeconds2String(rhythm.gridStart + row * kDay).date);
-  }
-  for (int hour = 0; hour <= 48; hour += 6) {
-    const double x = kPlotLeft + hour * kPlotWidth / 48.0;
-    AppendSvgText(page, "axis", x, kAxisHeight - 8, ClockText(rhythm.gridStart + hour * 3600));
-  }
-  page += "\n</svg>\n";
 }
 
 // The x of the start of a bin of the day, and the title of the day's axis.
@@ -170,6 +110,7 @@ void AppendAverageDay(std::string& page, const MonitorRhythm& rhythm, const Ligh
   AppendDayPhases(page, rhythm, phases, top);
   double largest = 0;
   for (int bin = 0; bin < perDay; ++bin) largest = std::max(largest, rhythm.dayMean[bin] + rhythm.daySpread[bin]);
+  largest = RoundAxisMaximum(largest);
   const auto y = [&](double value) { return bottom - (largest > 0 ? value / largest * kChartHeight : 0.0); };
   std::string band;
   std::string lines;  // the means, broken where a bin has none
@@ -224,6 +165,7 @@ void AppendChannelSleep(std::string& page, const MonitorRhythm& rhythm, const Li
   const double days = static_cast<double>(rhythm.minutesWithReadings) / kMinutesPerDay;
   double largest = 0;
   for (const ChannelRhythm& channel : rhythm.channels) largest = std::max(largest, channel.asleep / days);
+  largest = RoundAxisMaximum(largest);
   const double slot = static_cast<double>(kPlotWidth) / kChannelCount;
   std::string light;
   std::string dark;
@@ -269,14 +211,10 @@ void AppendChannelSleep(std::string& page, const MonitorRhythm& rhythm, const Li
 }  // namespace
 
 std::size_t RhythmFiguresRoom(const MonitorRhythm& rhythm) {
-  // The actogram draws every cell twice, as a run of its shade (at most 24 bytes) and a bar
-  // (at most 28); a row adds its date, a bin of the day its band, mean and sleep bars.
-  constexpr std::size_t kCellBytes = 2 * (24 + 28);
-  constexpr std::size_t kRowBytes = 96;
+  // A bin of the day adds its band, mean and sleep bars.
   constexpr std::size_t kDayBinBytes = 256;
   constexpr std::size_t kTextBytes = 16 * 1024;
-  return rhythm.cells.size() * kCellBytes + static_cast<std::size_t>(std::max(rhythm.Days(), 0)) * kRowBytes +
-         static_cast<std::size_t>(std::max(rhythm.cellsPerDay, 0)) * kDayBinBytes + kTextBytes;
+  return ActogramRoom(rhythm) + static_cast<std::size_t>(std::max(rhythm.cellsPerDay, 0)) * kDayBinBytes + kTextBytes;
 }
 
 void AppendRhythmFigures(std::string& page, const MonitorRhythm& rhythm, const LightPhases& phases) {

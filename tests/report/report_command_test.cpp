@@ -114,7 +114,7 @@ TEST(ReportCommand, AFileThatCannotBeReadGetsItsReasonInsteadOfAPanel) {
   EXPECT_NE(panel.find("<p class=\"failure\">cannot open Monitor2.txt: not a regular file but a folder</p>"),
             std::string::npos)
       << panel;
-  EXPECT_NE(PanelOf(page, "M1").find("<g class=\"cells\""), std::string::npos);
+  EXPECT_NE(PanelOf(page, "M1").find("<image class=\"cells\""), std::string::npos);
 }
 
 TEST(ReportCommand, RefusesAPageReachedThroughALinkIntoTheInputFolder) {
@@ -496,7 +496,8 @@ void ExpectReportOf(const fs::path& folder) {
     std::snprintf(csv, sizeof csv, "Monitor%d.csv", monitor);
     if (!fs::exists(folder / name) && !fs::exists(folder / csv)) continue;
     ++panels;
-    EXPECT_NE(PanelOf(page, "M" + std::to_string(monitor)).find("<g class=\"cells\""), std::string::npos) << monitor;
+    EXPECT_NE(PanelOf(page, "M" + std::to_string(monitor)).find("<image class=\"cells\""), std::string::npos)
+        << monitor;
   }
   EXPECT_GE(panels, 1);
 }

@@ -3,10 +3,14 @@
 // channel 1 holds 5, 3, no readings, 7 (status 2), 3 (two readings), 4; the last reading
 // gives channels 2 to 31 a count of 1, and channel 32 counts only in a Pn line, which is
 // not drawn. A status 0 line is an error for the scan only; line 3 is cut short. The light
-// controller is on, on, off, off, without a reading, on.
+// controller is on, on, off, off, without a reading, on. The cells are read back from their
+// picture, the light band and the error strip from their SVG paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <set>
@@ -15,9 +19,12 @@
 #include <unistd.h>
 
 #include "built_page.h"
+#include "model/monitor_file.h"
 #include "page_markup.h"
+#include "page_picture.h"
 #include "report/activity_report.h"
 #include "report/colour_scale.h"
+#include "report/overview.h"
 #include "report/report_page.h"
 #include "run/run_state.h"
 #include "support/files.h"
@@ -29,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using reporttest::Between;
 using reporttest::CellClasses;
+using reporttest::DecodeCellPicture;
 using reporttest::DecodeRuns;
 using reporttest::PanelOf;
 using reporttest::XmlProblem;
@@ -55,7 +63,7 @@ TEST(ReportPage, KnownCellsAreDrawnAsCountedByHand) {
 
   const std::string panel = PanelOf(built.page, "M1");
   ASSERT_FALSE(panel.empty());
-  const CellClasses cells = DecodeRuns(Between(panel, "<g class=\"cells\"", "</g>"));
+  const CellClasses cells = DecodeCellPicture(panel);
   const std::int64_t maxCount = 7;
   const auto level = [&](std::int64_t count) { return "a" + std::to_string(ActivityLevel(count, maxCount)); };
   const std::string gap = "gap";
@@ -118,7 +126,7 @@ TEST(ReportPage, ARangeGivenRedrawsTheSameBinsAndGapsAround) {
   request.binLength = 60;
   const Built built = BuildPage(kKnownCells, request);
   ASSERT_EQ(built.report.layout.columns, 8);
-  const CellClasses cells = DecodeRuns(Between(PanelOf(built.page, "M1"), "<g class=\"cells\"", "</g>"));
+  const CellClasses cells = DecodeCellPicture(PanelOf(built.page, "M1"));
   EXPECT_EQ(cells.at({0, 0}), "gap");
   EXPECT_EQ(cells.at({0, 1}), "gap");
   EXPECT_EQ(cells.at({0, 2}), "a" + std::to_string(ActivityLevel(5, 7)));
@@ -159,7 +167,7 @@ TEST(ReportPage, DefaultBinLeavesRegularReadingsWithoutGaps) {
   zfstest::WriteFile(folder / "Monitor4.txt", text);
   const Built built = BuildPage(folder);
   EXPECT_EQ(built.report.layout.binLength, 180);
-  const CellClasses cells = DecodeRuns(Between(PanelOf(built.page, "M4"), "<g class=\"cells\"", "</g>"));
+  const CellClasses cells = DecodeCellPicture(PanelOf(built.page, "M4"));
   ASSERT_EQ(cells.size(), 32u * built.report.layout.columns);
   for (const auto& [cell, cls] : cells) EXPECT_NE(cls, "gap") << cell.second;
 }
@@ -189,10 +197,10 @@ TEST(ReportPage, SparseMonitorIsDrawnInBinsOfItsOwn) {
   EXPECT_EQ(sparse.layout.binLength, 1800);
   const std::string panel = PanelOf(built.page, "M3");
   EXPECT_NE(panel.find("Drawn in bins of 1800 s"), std::string::npos);
-  const CellClasses cells = DecodeRuns(Between(panel, "<g class=\"cells\"", "</g>"));
+  const CellClasses cells = DecodeCellPicture(panel);
   ASSERT_EQ(cells.size(), 32u * sparse.layout.columns);
   for (const auto& [cell, cls] : cells) EXPECT_NE(cls, "gap") << cell.second;
-  const CellClasses dense = DecodeRuns(Between(PanelOf(built.page, "M1"), "<g class=\"cells\"", "</g>"));
+  const CellClasses dense = DecodeCellPicture(PanelOf(built.page, "M1"));
   EXPECT_EQ(dense.size(), 32u * built.report.layout.columns);
 }
 
@@ -241,6 +249,70 @@ TEST(ReportPage, WorkersMakeThePageOfOne) {
   }
 }
 
+// The overview comes first: a strip per numbered monitor with a pixel per channel in the
+// picture of its column, each strip a link to the monitor's section; the page stays inert.
+TEST(ReportPage, OverviewLeadsToEverySectionWithACellPerChannel) {
+  const Built built = BuildPage(fs::path(ZFS_EXAMPLES_DIR));
+  const std::string& page = built.page;
+  ASSERT_EQ(XmlProblem(page), "");
+  const std::size_t overview = page.find("<div class=\"overview\">");
+  ASSERT_NE(overview, std::string::npos);
+  EXPECT_LT(overview, page.find("<table>"));
+  const std::string figure = Between(page, "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"ostrips\"", "</svg>");
+  const reporttest::RgbPicture picture = reporttest::ReadPng(reporttest::PngAfter(figure, "<image class=\"ostrips\""));
+  std::vector<const MonitorActivity*> monitors;
+  for (const MonitorActivity& file : built.report.files) {
+    if (file.monitor != kLightControllerMonitor) monitors.push_back(&file);
+  }
+  ASSERT_EQ(monitors.size(), 4u);  // one column of strips
+  ASSERT_EQ(picture.width, 32);
+  ASSERT_EQ(picture.height, 4 * kStripPixelRows - (kStripPixelRows - kStripCellRows));
+  for (std::size_t index = 0; index < monitors.size(); ++index) {
+    const MonitorActivity& file = *monitors[index];
+    const std::string label = "M" + std::to_string(file.monitor);
+    SCOPED_TRACE(label);
+    EXPECT_NE(figure.find("<a href=\"#" + label + "\"><title>" + label + ": "), std::string::npos);
+    EXPECT_NE(page.find("<section id=\"" + label + "\">"), std::string::npos);
+    const int top = PlaceOfStrip(static_cast<int>(index)).row * kStripPixelRows;
+    for (int channel = 0; channel < 32; ++channel) {
+      // Five-minute readings: every live channel's sleep cannot be computed.
+      EXPECT_EQ(picture.At(channel, top), GlanceRgb({.state = ChannelState::kSleepNotShown})) << channel;
+      EXPECT_EQ(picture.At(channel, top + kStripCellRows - 1), picture.At(channel, top));
+    }
+    if (index + 1 < monitors.size()) {
+      EXPECT_EQ(picture.At(0, top + kStripCellRows), 0xffffffu);  // between strips
+    }
+  }
+  const std::regex link("<a ");
+  const auto links = std::distance(std::sregex_iterator(figure.begin(), figure.end(), link), std::sregex_iterator());
+  EXPECT_EQ(links, static_cast<long>(monitors.size()));
+  EXPECT_EQ(figure.find("href=\"#LC\""), std::string::npos);
+
+  std::string lower = page;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  EXPECT_EQ(lower.find("<script"), std::string::npos);
+  EXPECT_EQ(lower.find("javascript:"), std::string::npos);
+  EXPECT_FALSE(std::regex_search(lower, std::regex("\\son[a-z]+=")));  // no event handlers
+}
+
+// Strips run down columns of 24: 120 monitors take five.
+TEST(ReportPage, OverviewStripsFillColumnsOfTwentyFour) {
+  EXPECT_EQ(PlaceOfStrip(0).column, 0);
+  EXPECT_EQ(PlaceOfStrip(23).row, 23);
+  EXPECT_EQ(PlaceOfStrip(24).column, 1);
+  EXPECT_EQ(PlaceOfStrip(24).row, 0);
+  EXPECT_EQ(PlaceOfStrip(119).column, 4);
+  EXPECT_EQ(PlaceOfStrip(119).row, 23);
+}
+
+// A monitor with error readings in its span has a red label in the overview.
+TEST(ReportPage, OverviewMarksAMonitorWithErrorReadings) {
+  const Built built = BuildPage(kKnownCells);
+  const std::string strip = Between(built.page, "<a href=\"#M1\"><title>", "</a>");
+  EXPECT_NE(strip.find("; 2 error readings in its span</title><rect class=\"oerr\""), std::string::npos) << strip;
+  EXPECT_NE(strip.find("<text class=\"oerrlabel\""), std::string::npos) << strip;
+}
+
 TEST(ReportPage, FolderWithoutReadingsHasATableAndNoPanels) {
   const Built built = BuildPage(fs::path(ZFS_TEST_DATA_DIR) / "scan-all-malformed");
   EXPECT_EQ(XmlProblem(built.page), "");
@@ -248,6 +320,7 @@ TEST(ReportPage, FolderWithoutReadingsHasATableAndNoPanels) {
   EXPECT_NE(built.page.find("No readings to draw."), std::string::npos);
   EXPECT_NE(built.page.find("<td colspan=\"2\">No date/time</td>"), std::string::npos);
   EXPECT_EQ(built.page.find("<svg"), std::string::npos);
+  EXPECT_EQ(built.page.find("class=\"overview\""), std::string::npos);
 }
 
 TEST(ReportPage, CancelInTheScanLeavesTheReportUnfinished) {

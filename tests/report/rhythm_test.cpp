@@ -18,11 +18,14 @@
 #include <vector>
 
 #include "built_page.h"
+#include "page_picture.h"
 #include "report/activity_report.h"
+#include "report/actogram_figure.h"
 #include "report/file_binning.h"
 #include "report/light_phases.h"
 #include "report/minute_reader.h"
 #include "report/monitor_rhythm.h"
+#include "report/overview.h"
 #include "report/report_page.h"
 #include "report/rhythm_summary.h"
 #include "run/monitor_report.h"
@@ -138,9 +141,19 @@ TEST_F(KnownRhythm, PageDrawsTheActogramAndNamesTheDeadChannels) {
   const std::size_t actogram = page.find("class=\"actogram\"");
   ASSERT_NE(actogram, std::string::npos);
   const std::string figure = page.substr(actogram, page.find("</svg>", actogram) - actogram);
-  // Two rows of two days, the second without a third day: 96 + 48 bars.
-  const std::string bars = figure.substr(figure.find("<path class=\"bar\" d=\""));
-  EXPECT_EQ(std::count(bars.begin(), bars.begin() + static_cast<long>(bars.find("\"/>")), 'M'), 144);
+  // Two rows of two days, the second without a third day: 96 + 48 bars, each reaching the
+  // bottom pixel of its row; the largest cell (31 counts) against an axis of 50.
+  const reporttest::RgbPicture picture = reporttest::ReadPng(
+      reporttest::PngAfter(figure, "<image class=\"actogram-cells\""));
+  ASSERT_EQ(picture.width, 96);
+  ASSERT_EQ(picture.height, 2 * kActogramRow);
+  int bars = 0;
+  for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 96; ++column) bars += picture.At(column, (row + 1) * kActogramRow - 1) == kBarRgb;
+  }
+  EXPECT_EQ(bars, 144);
+  EXPECT_EQ(picture.At(48, 2 * kActogramRow - 1), 0xffffffu);  // no third day
+  EXPECT_NE(figure.find(">50</text>"), std::string::npos);
   EXPECT_NE(figure.find(">1 Jan 24</text>"), std::string::npos);
   EXPECT_NE(figure.find(">2 Jan 24</text>"), std::string::npos);
   EXPECT_NE(page.find("Dead, no count in the last 24 h: ch 2 (no count), ch 4 (last count 1 Jan 24  12:00:00)"),
@@ -156,6 +169,12 @@ TEST_F(KnownRhythm, WithoutARegimeNoPhaseIsShadedAndNoBandDrawn) {
   EXPECT_EQ(built.page.find("light controller's averaged"), std::string::npos);
   EXPECT_EQ(built.page.find("<g class=\"light\""), std::string::npos);
   EXPECT_EQ(built.page.find("class=\"plit\""), std::string::npos);
+  const reporttest::RgbPicture actogram = reporttest::ReadPng(
+      reporttest::PngAfter(built.page, "<image class=\"actogram-cells\""));
+  ASSERT_GT(actogram.width, 0);
+  for (const std::uint32_t rgb : actogram.pixels) {
+    EXPECT_TRUE(rgb != kPhaseLitRgb && rgb != kPhaseDarkRgb);
+  }
   const std::vector<std::string> lines = Lines(RhythmSummaryCsv(built.report));
   EXPECT_EQ(lines[1], "1,1,2.0000,1423.00,15.00,,,3 Jan 24  00:00:00,no,2,");
   // Each channel's sleep a day drawn whole: channels 1, 2, 4 and 5 sleep.
@@ -198,6 +217,46 @@ TEST_F(KnownRhythm, ALightThatNeverWentOnIsNamed) {
                             "midnight"),
             std::string::npos);
   EXPECT_EQ(built.page.find("when its light went on most often"), std::string::npos);
+}
+
+// Monitor 2 records the second day only, two minutes apart: its actogram has that one row
+// and its channels' sleep cannot be computed; the overview shows that beside monitor 1's
+// dead channels and sleep a day.
+TEST_F(KnownRhythm, OverviewAndActogramFollowEachMonitorsOwnRecording) {
+  std::string text;
+  for (int m = 1442; m <= 2 * 1440; m += 2) text += LineAt(m, zfstest::EveryChannel(1));
+  zfstest::WriteFile(folder_.Path() / "Monitor2.txt", text);
+  const Built built = BuildPage(folder_.Path(), LightsOnAtSix());
+  ASSERT_EQ(built.report.files.size(), 2u);
+  const MonitorActivity& first = built.report.files[0];
+  EXPECT_EQ(GlanceAtChannel(first, 1).state, ChannelState::kDead);
+  EXPECT_EQ(GlanceAtChannel(first, 3).state, ChannelState::kDead);
+  const ChannelGlance channel1 = GlanceAtChannel(first, 0);
+  EXPECT_EQ(channel1.state, ChannelState::kSleep);
+  EXPECT_DOUBLE_EQ(channel1.sleepMinutesPerDay, 15.0);
+  EXPECT_EQ(GlanceAtChannel(built.report.files[1], 0).state, ChannelState::kSleepNotShown);
+
+  const reporttest::RgbPicture strips = reporttest::ReadPng(
+      reporttest::PngAfter(built.page, "<image class=\"ostrips\""));
+  ASSERT_EQ(strips.width, 32);
+  EXPECT_EQ(strips.At(0, 0), GlanceRgb({.state = ChannelState::kSleep, .sleepMinutesPerDay = 0}));
+  EXPECT_EQ(strips.At(1, 0), GlanceRgb({.state = ChannelState::kDead}));
+  EXPECT_NE(strips.At(1, 0), strips.At(0, 0));
+  EXPECT_EQ(strips.At(31, kStripPixelRows), GlanceRgb({.state = ChannelState::kSleepNotShown}));
+  EXPECT_NE(built.page.find("<title>M1: 30 asleep 0\xe2\x80\x93"
+                            "3 h a day, 2 dead</title>"),
+            std::string::npos);
+  EXPECT_NE(built.page.find("<title>M2: 32 sleep not computable</title>"), std::string::npos);
+
+  const std::string section = reporttest::PanelOf(built.page, "M2");
+  const std::string actogram = section.substr(section.find("class=\"actogram\""));
+  EXPECT_NE(actogram.find(">2 Jan 24</text>"), std::string::npos);
+  EXPECT_EQ(actogram.find(">1 Jan 24</text>"), std::string::npos);
+  const reporttest::RgbPicture picture = reporttest::ReadPng(
+      reporttest::PngAfter(actogram, "<image class=\"actogram-cells\""));
+  EXPECT_EQ(picture.height, kActogramRow);
+  EXPECT_EQ(picture.At(0, kActogramRow - 1), kBarRgb);     // 2 Jan 00:00, two counts of 1 a channel
+  EXPECT_EQ(picture.At(48, kActogramRow - 1), 0xffffffu);  // no 3 Jan
 }
 
 // Readings two minutes apart cannot show five quiet minutes in a row; nor can readings 60,
