@@ -19,12 +19,14 @@ int main(int argc, char** argv) {
   // After the commands are added, so that their own help does not repeat it.
   app.footer(
       "Exit status: 0 complete, 1 pass error (or no monitor files, a run folder that exists without "
-      "--force, a run folder that is the input folder or a link, or a save larger than the free space of "
-      "the disk), 2 bad usage (also a run name whose file names the file system cannot hold, a data type "
+      "--force, a run folder that is the input folder or a link, a save larger than the free space of "
+      "the disk, or a report's --out or --summary naming a link, a FIFO, a device, a folder or a place that "
+      "cannot be written), 2 bad usage (also a run name whose file names the file system cannot hold, a data type "
       "for the file names that cannot stand in a file name, a --first or --last day that its month "
       "does not have, or a --first or --last time whose bin ends outside the range 1 Jan 00 00:00:00 - "
       "31 Dec 68 23:59:59), 130 cancelled by Ctrl-C, 143 cancelled by SIGTERM. A failed pass says on standard "
-      "error which file failed and why.");
+      "error which file failed and why. A cancel that comes once a report's files are on the disk is too "
+      "late: they are placed, standard error says so, and the status is the report's own.");
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
