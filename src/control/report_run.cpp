@@ -33,7 +33,9 @@ std::optional<MonitorRange> RangeOf(const RunState& state, const std::optional<M
 // open, in its place among the files.
 void AddFilesGone(const ReportRunRequest& request, ReportRun& run) {
   std::vector<MonitorActivity>& files = run.report.files;
-  for (const auto& [monitor, path] : request.scannedFiles) {
+  for (const auto& scanned : request.scannedFiles) {
+    const int monitor = scanned.first;
+    const std::filesystem::path& path = scanned.second;
     const bool inRange = monitor == kLightControllerMonitor || (monitor >= run.range.min && monitor <= run.range.max);
     const auto at = std::find_if(files.begin(), files.end(),
                                  [monitor](const MonitorActivity& file) { return file.monitor >= monitor; });
