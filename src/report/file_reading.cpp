@@ -56,8 +56,8 @@ std::string BinFileLines(const PassSignals& passSignals, const SaveContext& cont
                                           &minutes);
   if (!failure.empty() || passSignals.Cancelled()) return failure;
   bins.repeatedLines = findings.repeatedLines;
-  bins.tubeLinesOnly = findings.readings == 0 && findings.tubeLines > 0;
-  bins.rhythm = collector.Finish(StepsOf(findings));
+  bins.tubeLinesOnly = findings.steps.readings == 0 && findings.tubeLines > 0;
+  bins.rhythm = collector.Finish(findings.steps);
   bins.done = true;
   return "";
 }

@@ -28,7 +28,7 @@ class alignas(128) MinuteBinner {
     findings_.repeatedLines += reading.repeatedLines;
     findings_.tubeLines += reading.tubeLines;
     if (reading.values == nullptr) return;  // tube lines alone
-    ++findings_.readings;
+    ++findings_.steps.readings;
     const std::int64_t seconds = reading.seconds;
     if (anyReading_ && seconds > previous_) {
       ++steps_[static_cast<std::size_t>(std::min(seconds - previous_, kLongStep))];
@@ -55,15 +55,16 @@ class alignas(128) MinuteBinner {
   // The minutes after the last reading are handed over, and the steps counted.
   void Finish() {
     EmitBefore(range_.lastEnd + kMinute);
-    std::int64_t steps = 0;
-    for (std::size_t step = 0; step <= static_cast<std::size_t>(kMinute); ++step) findings_.nearGaps += steps_[step];
-    for (const std::int64_t count : steps_) steps += count;
-    findings_.farGaps = steps - findings_.nearGaps;
+    ReadingSteps& counted = findings_.steps;
+    std::int64_t near = 0;
+    for (std::size_t step = 0; step <= static_cast<std::size_t>(kMinute); ++step) near += steps_[step];
+    for (const std::int64_t count : steps_) counted.steps += count;
+    counted.longSteps = counted.steps - near;
     std::int64_t below = 0;
-    for (std::size_t step = 0; step < steps_.size() && steps > 0; ++step) {
+    for (std::size_t step = 0; step < steps_.size() && counted.steps > 0; ++step) {
       below += steps_[step];
-      if (2 * below >= steps) {
-        findings_.medianStep = static_cast<std::int64_t>(step);
+      if (2 * below >= counted.steps) {
+        counted.medianStep = static_cast<std::int64_t>(step);
         break;
       }
     }
@@ -101,15 +102,6 @@ MinuteLines::~MinuteLines() = default;
 void MinuteLines::ReadingTaken(const TappedReading& reading) { binner_->Take(reading); }
 
 void MinuteLines::Finish() { binner_->Finish(); }
-
-ReadingSteps StepsOf(const MinuteFindings& findings) {
-  ReadingSteps steps;
-  steps.readings = findings.readings;
-  steps.steps = findings.nearGaps + findings.farGaps;
-  steps.longSteps = findings.farGaps;
-  steps.medianStep = findings.medianStep;
-  return steps;
-}
 
 std::int64_t MinuteEndOf(std::int64_t seconds) {
   std::int64_t minutes = seconds / kMinute;

@@ -38,15 +38,11 @@ class MinuteSink {
 struct MinuteFindings {
   // Lines of the type that repeat the date and time texts of the one before, whatever their tube.
   std::int64_t repeatedLines = 0;
-  std::int64_t tubeLines = 0;   // lines of the type left unread as tube lines (column 7 above 0)
-  std::int64_t readings = 0;    // readings of the type
-  std::int64_t nearGaps = 0;    // steps from one reading to the next of at most 60 s
-  std::int64_t farGaps = 0;     // longer steps
-  std::int64_t medianStep = 0;  // seconds, kLongStep for a median over an hour; 0 without steps
+  std::int64_t tubeLines = 0;  // lines of the type left unread as tube lines (column 7 above 0)
+  // The readings of the type and their spacing, as the sleep rule reads them (the longest
+  // stretch of minutes with readings is the rhythm collector's to count, left 0 here).
+  ReadingSteps steps;
 };
-
-// The spacing of the readings as the sleep rule reads it (longestStretch left 0).
-ReadingSteps StepsOf(const MinuteFindings& findings);
 
 class MinuteBinner;
 

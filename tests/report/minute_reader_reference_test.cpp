@@ -89,19 +89,20 @@ Outcome PlainMinutes(const std::vector<TestLine>& lines, const MinuteRange& rang
   for (const Stamp& stamp : stamps) {
     if (stamp.counts) readings.push_back({stamp.seconds, *stamp.counts});
   }
-  outcome.findings.readings = static_cast<std::int64_t>(readings.size());
+  outcome.findings.steps.readings = static_cast<std::int64_t>(readings.size());
 
   std::optional<std::int64_t> latest;
   std::vector<std::int64_t> steps;
   for (const Reading& reading : readings) {
     if (latest && reading.seconds > *latest) {
-      ++(reading.seconds - *latest <= kMinute ? outcome.findings.nearGaps : outcome.findings.farGaps);
+      ++outcome.findings.steps.steps;
+      if (reading.seconds - *latest > kMinute) ++outcome.findings.steps.longSteps;
       steps.push_back(std::min(reading.seconds - *latest, kLongStep));
     }
     if (!latest || reading.seconds > *latest) latest = reading.seconds;
   }
   std::sort(steps.begin(), steps.end());
-  if (!steps.empty()) outcome.findings.medianStep = steps[(steps.size() - 1) / 2];
+  if (!steps.empty()) outcome.findings.steps.medianStep = steps[(steps.size() - 1) / 2];
 
   std::map<std::int64_t, ChannelCounts> sums;
   std::int64_t inHand = range.firstEnd;
@@ -250,11 +251,11 @@ TEST(MinuteReaderReference, RandomLinesGiveThePlainMinutes) {
     const Outcome want = PlainMinutes(lines, range);
     const Outcome got = ReaderMinutes(lines, range);
     EXPECT_EQ(got.findings.repeatedLines, want.findings.repeatedLines);
-    EXPECT_EQ(got.findings.nearGaps, want.findings.nearGaps);
-    EXPECT_EQ(got.findings.farGaps, want.findings.farGaps);
+    EXPECT_EQ(got.findings.steps.steps, want.findings.steps.steps);
+    EXPECT_EQ(got.findings.steps.longSteps, want.findings.steps.longSteps);
     EXPECT_EQ(got.findings.tubeLines, want.findings.tubeLines);
-    EXPECT_EQ(got.findings.readings, want.findings.readings);
-    EXPECT_EQ(got.findings.medianStep, want.findings.medianStep);
+    EXPECT_EQ(got.findings.steps.readings, want.findings.steps.readings);
+    EXPECT_EQ(got.findings.steps.medianStep, want.findings.steps.medianStep);
     ASSERT_EQ(got.minutes.size(), want.minutes.size());
     for (std::size_t at = 0; at < got.minutes.size(); ++at) {
       ASSERT_EQ(got.minutes[at], want.minutes[at]) << "minute " << at;

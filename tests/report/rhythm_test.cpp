@@ -399,10 +399,10 @@ TEST(Rhythm, MinuteReaderFollowsTheSavesReadings) {
   EXPECT_EQ(recorder.seen, (std::vector<std::int64_t>{5, -1, 3, 7, -1}));
   EXPECT_EQ(findings.repeatedLines, 3);
   EXPECT_EQ(findings.tubeLines, 3);
-  EXPECT_EQ(findings.readings, 4);
-  EXPECT_EQ(findings.farGaps, 2);
-  EXPECT_EQ(findings.nearGaps, 0);
-  EXPECT_EQ(findings.medianStep, 90);
+  EXPECT_EQ(findings.steps.readings, 4);
+  EXPECT_EQ(findings.steps.longSteps, 2);
+  EXPECT_EQ(findings.steps.steps, 2);  // none of a minute or less
+  EXPECT_EQ(findings.steps.medianStep, 90);
 }
 
 // A report reads each file once: the minutes ride on the bin loop's reading of the cells
@@ -454,9 +454,9 @@ TEST(Rhythm, MinutesReadWithTheCellsEqualTheMinutesReadAlone) {
   EXPECT_EQ(together.seen[19], 1);
   EXPECT_EQ(findings.repeatedLines, 2);
   EXPECT_EQ(findings.repeatedLines, aloneFindings.repeatedLines);
-  EXPECT_EQ(findings.nearGaps, aloneFindings.nearGaps);
-  EXPECT_EQ(findings.farGaps, aloneFindings.farGaps);
-  EXPECT_EQ(findings.farGaps, 3);  // the 00:02:30 tube line is no reading
+  EXPECT_EQ(findings.steps.steps, aloneFindings.steps.steps);
+  EXPECT_EQ(findings.steps.longSteps, aloneFindings.steps.longSteps);
+  EXPECT_EQ(findings.steps.longSteps, 3);  // the 00:02:30 tube line is no reading
   EXPECT_EQ(findings.tubeLines, 1);
 }
 
