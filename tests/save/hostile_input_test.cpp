@@ -12,6 +12,7 @@
 #include "run/run_state.h"
 #include "save/save_pass.h"
 #include "save_test_support.h"
+#include "support/folder_take_aways.h"
 
 namespace {
 
@@ -142,18 +143,8 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
 // reached, with the reason, instead of passing them over and ending "Save complete". A
 // number whose file was never there is still passed over in silence.
 TEST(SaveHostileInput, AnInputFolderTakenAwayFailsTheFilesItHeld) {
-  const struct {
-    const char* name;
-    std::function<void(const fs::path& folder)> takeAway;  // after the first bin of monitor 1
-    bool beforeThePass = false;
-  } rows[] = {
-      {.name = "renamed", .takeAway = [](const fs::path& folder) { fs::rename(folder, folder.string() + "-moved"); }},
-      {.name = "removed", .takeAway = [](const fs::path& folder) { fs::remove_all(folder); }},
-      {.name = "renamed before the pass begins",
-       .takeAway = [](const fs::path& folder) { fs::rename(folder, folder.string() + "-moved"); },
-       .beforeThePass = true},
-  };
-  for (const auto& row : rows) {
+  // Each way is taken after the first bin of monitor 1, or before the pass.
+  for (const zfstest::FolderTakeAway& row : zfstest::FolderTakeAways()) {
     SCOPED_TRACE(row.name);
     const TempFolder root;
     const fs::path folder = root.Path() / "in";

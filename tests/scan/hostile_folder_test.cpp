@@ -16,6 +16,7 @@
 
 #include "scan_test_support.h"
 #include "support/files.h"
+#include "support/folder_take_aways.h"
 #include "support/monitor_lines.h"
 #include "support/temp_folder.h"
 
@@ -124,18 +125,8 @@ TEST(ScanHostileFolder, EndsWithAReasonOrLeavesUnfinishedLinesOut) {
 TEST(ScanHostileFolder, AFolderTakenAwayFailsTheFilesItHeld) {
   const std::string line = GoodLine(1) + "\r\n";
   const std::string m1 = "M1:  12 Mar 15  00:01:00 ... 12 Mar 15  00:01:00   0 / 1 / 0";
-  const struct {
-    const char* name;
-    std::function<void(const fs::path& folder)> takeAway;  // after the first line of monitor 1
-    bool beforeThePass = false;
-  } rows[] = {
-      {.name = "renamed", .takeAway = [](const fs::path& folder) { fs::rename(folder, folder.string() + "-moved"); }},
-      {.name = "removed", .takeAway = [](const fs::path& folder) { fs::remove_all(folder); }},
-      {.name = "renamed before the pass begins",
-       .takeAway = [](const fs::path& folder) { fs::rename(folder, folder.string() + "-moved"); },
-       .beforeThePass = true},
-  };
-  for (const auto& row : rows) {
+  // Each way is taken after the first line of monitor 1, or before the pass.
+  for (const zfstest::FolderTakeAway& row : zfstest::FolderTakeAways()) {
     SCOPED_TRACE(row.name);
     const zfstest::TempFolder root("taken-away");
     const fs::path folder = root.Path() / "in";
