@@ -125,35 +125,46 @@ void RhythmCollector::EndRun(int channel, std::int64_t length, std::int64_t last
       [&](std::int64_t intoDay, std::int64_t minutes) { bins[intoDay / cellSeconds] += minutes; });
 }
 
-MonitorRhythm RhythmCollector::Finish(ReadingSteps steps) {
-  EndAllRuns(previousEnd_);
+void RhythmCollector::SetLastCounts() {
   for (int channel = 0; channel < kChannelCount; ++channel) {
     const std::int32_t last = steps_.lastCount[channel];
     if (last != ChannelSteps::kNoMinute) rhythm_.channels[channel].lastCount = range_.firstEnd + last * kMinute;
   }
+}
+
+void RhythmCollector::SumChannelCounts() {
   for (std::size_t cell = 0; cell < cellMinutes_.size(); ++cell) {
     for (int channel = 0; channel < kChannelCount; ++channel) {
       std::int64_t& counts = rhythm_.channels[channel].counts;
       counts = WrappingAdd(counts, cellCounts_[cell * kChannelCount + static_cast<std::size_t>(channel)]);
     }
   }
+}
+
+void RhythmCollector::JudgeSleep(ReadingSteps steps) {
   steps.longestStretch = longestStretch_;
   rhythm_.steps = steps;
-  const bool sleepShown = JudgeSleepSupport(steps) == SleepSupport::kSupported;
-  rhythm_.sleepShown = sleepShown;
+  rhythm_.sleepShown = JudgeSleepSupport(steps) == SleepSupport::kSupported;
+  if (rhythm_.sleepShown) return;
+  for (ChannelRhythm& rhythm : rhythm_.channels) rhythm.asleep = rhythm.asleepLight = rhythm.asleepDark = 0;
+}
+
+std::vector<int> RhythmCollector::MarkDeadChannels() {
   std::vector<int> live;
   for (int channel = 0; channel < kChannelCount; ++channel) {
     ChannelRhythm& rhythm = rhythm_.channels[channel];
     rhythm.dead = !rhythm.lastCount || !rhythm_.lastReading || *rhythm.lastCount <= *rhythm_.lastReading - kDay;
-    if (!sleepShown) rhythm.asleep = rhythm.asleepLight = rhythm.asleepDark = 0;
     if (!rhythm.dead) live.push_back(channel);
   }
-  const std::size_t cells = cellMinutes_.size();
+  return live;
+}
+
+void RhythmCollector::FillCellsAndAverageDay(const std::vector<int>& live) {
   const auto perDay = static_cast<std::size_t>(rhythm_.cellsPerDay);
   // Weights in whole cells: a cell with readings in every minute weighs 1 and counts as it is.
   const std::int64_t cellMinutes = rhythm_.cellSeconds / kMinute;
   std::vector<double> sum(perDay, 0), squares(perDay, 0), days(perDay, 0);
-  for (std::size_t cell = 0; cell < cells; ++cell) {
+  for (std::size_t cell = 0; cell < cellMinutes_.size(); ++cell) {
     if (cellMinutes_[cell] == 0 || live.empty()) continue;
     double total = 0;
     for (const int channel : live) total += static_cast<double>(cellCounts_[cell * kChannelCount + channel]);
@@ -170,18 +181,34 @@ MonitorRhythm RhythmCollector::Finish(ReadingSteps steps) {
   }
   rhythm_.dayMean.assign(perDay, -1);
   rhythm_.daySpread.assign(perDay, -1);
-  rhythm_.sleepShare.assign(perDay, -1);
   for (std::size_t bin = 0; bin < perDay; ++bin) {
-    if (days[bin] > 0) {
-      const double mean = sum[bin] / days[bin];
-      rhythm_.dayMean[bin] = mean;
-      rhythm_.daySpread[bin] = std::sqrt(std::max(0.0, squares[bin] / days[bin] - mean * mean));
-    }
-    if (!sleepShown || live.empty() || dayBinMinutes_[bin] == 0) continue;
+    if (days[bin] <= 0) continue;
+    const double mean = sum[bin] / days[bin];
+    rhythm_.dayMean[bin] = mean;
+    rhythm_.daySpread[bin] = std::sqrt(std::max(0.0, squares[bin] / days[bin] - mean * mean));
+  }
+}
+
+void RhythmCollector::FillSleepShare(const std::vector<int>& live) {
+  const auto perDay = static_cast<std::size_t>(rhythm_.cellsPerDay);
+  rhythm_.sleepShare.assign(perDay, -1);
+  if (!rhythm_.sleepShown || live.empty()) return;
+  for (std::size_t bin = 0; bin < perDay; ++bin) {
+    if (dayBinMinutes_[bin] == 0) continue;
     std::int64_t asleep = 0;
     for (const int channel : live) asleep += dayBinAsleep_[channel * perDay + bin];
     rhythm_.sleepShare[bin] = static_cast<double>(asleep) /
                               static_cast<double>(dayBinMinutes_[bin] * static_cast<std::int64_t>(live.size()));
   }
+}
+
+MonitorRhythm RhythmCollector::Finish(ReadingSteps steps) {
+  EndAllRuns(previousEnd_);
+  SetLastCounts();
+  SumChannelCounts();
+  JudgeSleep(steps);
+  const std::vector<int> live = MarkDeadChannels();
+  FillCellsAndAverageDay(live);
+  FillSleepShare(live);
   return std::move(rhythm_);
 }

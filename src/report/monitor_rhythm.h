@@ -5,8 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/channel_step.h"
+#include "analysis/sleep_rule.h"
 #include "model/monitor_format.h"
-#include "report/channel_step.h"
 #include "report/light_phases.h"
 #include "report/minute_reader.h"
 #include "report/sleep_support.h"
@@ -47,8 +48,6 @@ struct MonitorRhythm {
   int Days() const { return cellsPerDay > 0 ? static_cast<int>(cells.size()) / cellsPerDay : 0; }
 };
 
-inline constexpr std::int64_t kSleepRunMinutes = 5;
-
 // Collects the minutes of one monitor into its rhythm figures. Memory is per cell and per
 // channel, never per minute or per reading.
 class RhythmCollector final : public MinuteSink {
@@ -70,6 +69,20 @@ class RhythmCollector final : public MinuteSink {
   // Ends every channel's run after the minute ending at lastEnd: at a minute without
   // readings, and at the end.
   void EndAllRuns(std::int64_t lastEnd);
+  // The steps of Finish, in its order.
+  // Sets each channel's last minute with a count.
+  void SetLastCounts();
+  // Sums each channel's counts over the cells.
+  void SumChannelCounts();
+  // Records the readings' spacing with the longest stretch, whether it supports sleep, and
+  // clears the sleep figures where it does not.
+  void JudgeSleep(ReadingSteps steps);
+  // Marks the channels dead without a count in the last 24 hours with readings; returns the others.
+  std::vector<int> MarkDeadChannels();
+  // The cells' means over the live channels, and the average day's mean and spread.
+  void FillCellsAndAverageDay(const std::vector<int>& live);
+  // The share of the live channels' minutes asleep per bin of the day, where sleep is shown.
+  void FillSleepShare(const std::vector<int>& live);
   // Points cell_ and dayBin_ at the minute ending at minuteEnd.
   void FindBins(std::int64_t minuteEnd);
   // The minute ending at minuteEnd counted from the range's first.

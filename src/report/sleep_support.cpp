@@ -1,16 +1,6 @@
 #include "report/sleep_support.h"
 
-#include "report/monitor_rhythm.h"
 #include "report/number_text.h"
-
-SleepSupport JudgeSleepSupport(const ReadingSteps& steps) {
-  if (steps.readings == 0) return SleepSupport::kNoReadings;
-  if (steps.steps == 0) return SleepSupport::kOneReading;
-  // At most 10% of the steps longer than a minute.
-  if (steps.longSteps * 10 > steps.steps) return SleepSupport::kStepsTooLong;
-  if (steps.longestStretch < kSleepRunMinutes) return SleepSupport::kNoStretch;
-  return SleepSupport::kSupported;
-}
 
 std::string SleepUnsupportedText(const ReadingSteps& steps) {
   const std::string rule =

@@ -1,4 +1,4 @@
-#include "report/channel_step.h"
+#include "analysis/channel_step.h"
 
 namespace channel_step {
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "report/channel_step.h"
+#include "analysis/channel_step.h"
 
 namespace {
 
