@@ -59,10 +59,12 @@ ChiSquarePoint FoldPeriod(const StepBins& bins, std::size_t period) {
   std::vector<std::int64_t> columnBins(period, 0);
   double total = 0;
   std::int64_t present = 0;
-  for (std::size_t bin = 0; bin < folded; ++bin) {
+  // The column is counted along rather than taken as bin % period: a division per bin was
+  // most of the fold's time.
+  for (std::size_t bin = 0, column = 0; bin < folded; ++bin, column = column + 1 == period ? 0 : column + 1) {
     if (bins.complete[bin] == 0) continue;
-    columnSum[bin % period] += bins.sums[bin];
-    ++columnBins[bin % period];
+    columnSum[column] += bins.sums[bin];
+    ++columnBins[column];
     total += bins.sums[bin];
     ++present;
   }
@@ -78,9 +80,9 @@ ChiSquarePoint FoldPeriod(const StepBins& bins, std::size_t period) {
     between += static_cast<double>(columnBins[column]) * deviation * deviation;
   }
   double within = 0;
-  for (std::size_t bin = 0; bin < folded; ++bin) {
+  for (std::size_t bin = 0, column = 0; bin < folded; ++bin, column = column + 1 == period ? 0 : column + 1) {
     if (bins.complete[bin] == 0) continue;
-    const double deviation = bins.sums[bin] - columnMean[bin % period];
+    const double deviation = bins.sums[bin] - columnMean[column];
     within += deviation * deviation;
   }
   if (between + within > 0) point.power = static_cast<double>(present) * between / (between + within);

@@ -1,6 +1,7 @@
 #include "analysis/lomb_scargle.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -62,46 +63,68 @@ NoPeriod JudgeSeries(const MinuteSeries& series, std::int64_t longest) {
   return varies ? NoPeriod::kNone : NoPeriod::kConstant;
 }
 
-// The fraction of variance a constant plus a sinusoid of the period explains.
-double PowerAt(const Samples& samples, double periodMinutes) {
-  const double omega = 2 * std::numbers::pi / periodMinutes;
-  const double turnCos = std::cos(omega);
-  const double turnSin = std::sin(omega);
-  double sumC = 0, sumS = 0, sumCC = 0, sumCS = 0, sumYC = 0, sumYS = 0;
-  const std::size_t minutes = samples.values.size();
-  for (std::size_t from = 0; from < minutes; from += kRestartMinutes) {
-    double c = std::cos(omega * static_cast<double>(from));
-    double s = std::sin(omega * static_cast<double>(from));
-    const std::size_t to = std::min(minutes, from + kRestartMinutes);
-    for (std::size_t minute = from; minute < to; ++minute) {
-      const double w = samples.weights[minute];
-      const double y = samples.values[minute];
-      const double wc = w * c;
-      sumC += wc;
-      sumS += w * s;
-      sumCC += wc * c;
-      sumCS += wc * s;
-      sumYC += y * c;
-      sumYS += y * s;
-      const double next = c * turnCos - s * turnSin;
-      s = s * turnCos + c * turnSin;
-      c = next;
-    }
-  }
+// The sums over the samples that the power at one frequency needs.
+struct PowerSums {
+  double c = 0, s = 0, cc = 0, cs = 0, yc = 0, ys = 0;
+};
+
+// The fraction of variance a constant plus a sinusoid explains, from its sums.
+double PowerOf(const Samples& samples, const PowerSums& sums) {
   const double n = samples.count;
-  const double meanC = sumC / n;
-  const double meanS = sumS / n;
+  const double meanC = sums.c / n;
+  const double meanS = sums.s / n;
   // Σ w(c² + s²) = N.
-  const double cc = sumCC / n - meanC * meanC;
-  const double ss = (n - sumCC) / n - meanS * meanS;
-  const double cs = sumCS / n - meanC * meanS;
-  const double yc = sumYC / n;
-  const double ys = sumYS / n;
+  const double cc = sums.cc / n - meanC * meanC;
+  const double ss = (n - sums.cc) / n - meanS * meanS;
+  const double cs = sums.cs / n - meanC * meanS;
+  const double yc = sums.yc / n;
+  const double ys = sums.ys / n;
   const double yy = samples.squares / n;
   const double determinant = cc * ss - cs * cs;
   if (!(determinant > 0) || !(yy > 0)) return 0;
   const double power = (ss * yc * yc + cc * ys * ys - 2 * cs * yc * ys) / (yy * determinant);
   return std::clamp(power, 0.0, 1.0);
+}
+
+// The sums at kLanes frequencies at once (omegas in radians per minute): each frequency's
+// cosine and sine turn from minute to minute, and the lanes' rotations, which do not wait on
+// each other, keep the processor busy where one alone would wait on its last step.
+constexpr std::size_t kLanes = 4;
+
+std::array<PowerSums, kLanes> SumsAt(const Samples& samples, const std::array<double, kLanes>& omegas) {
+  std::array<double, kLanes> turnCos{}, turnSin{};
+  for (std::size_t lane = 0; lane < kLanes; ++lane) {
+    turnCos[lane] = std::cos(omegas[lane]);
+    turnSin[lane] = std::sin(omegas[lane]);
+  }
+  std::array<PowerSums, kLanes> sums{};
+  const std::size_t minutes = samples.values.size();
+  for (std::size_t from = 0; from < minutes; from += kRestartMinutes) {
+    std::array<double, kLanes> c{}, s{};
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      c[lane] = std::cos(omegas[lane] * static_cast<double>(from));
+      s[lane] = std::sin(omegas[lane] * static_cast<double>(from));
+    }
+    const std::size_t to = std::min(minutes, from + kRestartMinutes);
+    for (std::size_t minute = from; minute < to; ++minute) {
+      const double w = samples.weights[minute];
+      const double y = samples.values[minute];
+      for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        PowerSums& sum = sums[lane];
+        const double wc = w * c[lane];
+        sum.c += wc;
+        sum.s += w * s[lane];
+        sum.cc += wc * c[lane];
+        sum.cs += wc * s[lane];
+        sum.yc += y * c[lane];
+        sum.ys += y * s[lane];
+        const double next = c[lane] * turnCos[lane] - s[lane] * turnSin[lane];
+        s[lane] = s[lane] * turnCos[lane] + c[lane] * turnSin[lane];
+        c[lane] = next;
+      }
+    }
+  }
+  return sums;
 }
 
 }  // namespace
@@ -128,10 +151,18 @@ LombScarglePeriodogram LombScarglePeriodogramOf(const MinuteSeries& series, cons
   result.reason = JudgeSeries(series, range.longestMinutes);
   if (result.reason != NoPeriod::kNone) return result;
   const Samples samples = CentreSamples(series);
-  for (const std::int64_t period : periods) {
-    const double power = PowerAt(samples, static_cast<double>(period));
-    if (result.points.empty() || power > result.points[result.peak].power) result.peak = result.points.size();
-    result.points.push_back({.periodMinutes = period, .power = power});
+  for (std::size_t first = 0; first < periods.size(); first += kLanes) {
+    // A last group short of kLanes repeats its last period in the lanes left over.
+    std::array<double, kLanes> omegas{};
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      omegas[lane] = 2 * std::numbers::pi / static_cast<double>(periods[std::min(first + lane, periods.size() - 1)]);
+    }
+    const std::array<PowerSums, kLanes> sums = SumsAt(samples, omegas);
+    for (std::size_t lane = 0; lane < kLanes && first + lane < periods.size(); ++lane) {
+      const double power = PowerOf(samples, sums[lane]);
+      if (result.points.empty() || power > result.points[result.peak].power) result.peak = result.points.size();
+      result.points.push_back({.periodMinutes = periods[first + lane], .power = power});
+    }
   }
   result.falseAlarm = BaluevFalseAlarm(result.points[result.peak].power, static_cast<std::size_t>(samples.count),
                                        samples.timeVariance, 1 / static_cast<double>(range.longestMinutes),

@@ -36,7 +36,7 @@ struct LombScarglePeriodogram {
 // The periodogram of series over range. Not computed, with its reason, for a range that is
 // not valid, a channel without readings, without counts or with the same count in every
 // minute with readings, or a span shorter than two cycles of the longest period. Evaluated
-// a frequency at a time by a rotation from minute to minute (re-started from the exact
+// four frequencies at a time by a rotation from minute to minute (re-started from the exact
 // cosine every 1024 minutes), which gives the direct sums to about 1e-12.
 LombScarglePeriodogram LombScarglePeriodogramOf(const MinuteSeries& series, const PeriodRange& range = {});
 
