@@ -7,6 +7,12 @@
 
 #include "base/status.h"
 
+// What stands under a name, and which file it is. On Windows a look that does not follow
+// a link opens the name with FILE_FLAG_OPEN_REPARSE_POINT (a junction counts as a link);
+// the identity is the volume serial number and file index of GetFileInformationByHandle,
+// the links its nNumberOfLinks; the permission bits only tell the read-only attribute;
+// FolderEntryNames is FindFirstFileW and FindNextFileW.
+
 // What stands under a name, looked at without following a link at the name itself.
 enum class EntryKind {
   kMissing,
