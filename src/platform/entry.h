@@ -3,8 +3,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/status.h"
+
+// What stands under a name, and which file it is. On Windows a look that does not follow
+// a link opens the name with FILE_FLAG_OPEN_REPARSE_POINT (a junction counts as a link);
+// the identity is the volume serial number and file index of GetFileInformationByHandle,
+// the links its nNumberOfLinks; the permission bits only tell the read-only attribute;
+// FolderEntryNames is FindFirstFileW and FindNextFileW.
 
 // What stands under a name, looked at without following a link at the name itself.
 enum class EntryKind {
@@ -62,3 +69,8 @@ std::string NotRegularReason(const Entry& entry);
 // such file or directory" for one moved away or removed, "Not a directory"). Only looked
 // at, so a folder whose files may be opened but whose list may not is fine too.
 Status CheckFolderStands(const std::filesystem::path& folder);
+
+// The names of the entries of the folder at path (a link at its name followed), "." and
+// ".." left out, in the order the system lists them; empty when the folder cannot be
+// listed to its end.
+std::vector<std::string> FolderEntryNames(const std::filesystem::path& folder);

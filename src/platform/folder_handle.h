@@ -3,12 +3,18 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "base/status.h"
 #include "platform/entry.h"
+#include "platform/native_handle.h"
 
-struct TemporarySweep;
+// On Windows, where the concepts differ: a folder is a CreateFileW handle opened with
+// FILE_FLAG_OPEN_REPARSE_POINT (a link at its name seen, not followed), and names go
+// through NtCreateFile with it as the root. A folder cannot be flushed there: Sync and
+// SyncFolderAt do nothing and Rename writes through (MOVEFILE_WRITE_THROUGH). Hold opens
+// with FILE_SHARE_DELETE and Rename and Remove use POSIX semantics, so a held file's name
+// still goes at once. Lock takes LockFileEx on a lock file in the folder, a name that the
+// checks for an empty folder pass over.
 
 // Makes a folder (never through a link of its name): kExists when something already
 // stands under the name.
@@ -31,18 +37,22 @@ class HeldFile {
  public:
   HeldFile() = default;
   ~HeldFile() { Release(); }
-  HeldFile(HeldFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  HeldFile(HeldFile&& other) noexcept : handle_(other.handle_.Take()) {}
   HeldFile& operator=(HeldFile&&) = delete;
   HeldFile(const HeldFile&) = delete;
   HeldFile& operator=(const HeldFile&) = delete;
 
-  bool IsHeld() const { return fd_ >= 0; }
+  bool IsHeld() const { return handle_.IsOpen(); }
   void Release();
 
  private:
   friend class FolderHandle;
-  int fd_ = -1;
+  NativeHandle handle_;
 };
+
+// What FolderHandle::Lock came to: the lock taken, another holder has it, or it could not
+// be asked for.
+enum class LockOutcome { kTaken, kBusy, kFailed };
 
 // A folder opened once, so that every name used through it lands in that very folder even
 // if its path is meanwhile replaced, and so that what was placed in it can be forced to
@@ -58,7 +68,7 @@ class FolderHandle {
   // link"), as is anything that is no folder.
   Status Open(const std::filesystem::path& folder);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return handle_.IsOpen(); }
   const std::filesystem::path& Path() const { return path_; }
   FileIdentity Id() const { return id_; }
   // The longest entry name the folder's file system keeps.
@@ -80,14 +90,20 @@ class FolderHandle {
   // replaced.
   bool StillAt() const;
 
- private:
-  // The files made and removed in the folder are named relative to its handle; how that
-  // handle looks is the system's business, known only to the platform's own forms.
-  friend class TemporaryFile;
-  friend TemporarySweep SweepStaleTemporaries(const FolderHandle& folder, std::string_view finalName);
-  int Descriptor() const { return fd_; }
+  // Takes an exclusive lock on the open folder itself, without waiting, held until Close:
+  // kBusy while another holder has it (another process, or another handle on the folder
+  // in this process; every Open asks for the lock anew), kFailed with failure saying why
+  // (a handle not open, too). Nothing is added to the folder. Taking it again is kTaken.
+  LockOutcome Lock(Status& failure);
+  bool Locked() const { return locked_; }
 
-  int fd_ = -1;
+ private:
+  // The files made and removed in the folder are named relative to its handle, which only
+  // the platform's own forms read.
+  friend struct NativeAccess;
+
+  NativeHandle handle_;
+  bool locked_ = false;
   std::filesystem::path path_;
   FileIdentity id_;
   std::size_t nameMax_ = 255;

@@ -1,6 +1,7 @@
 #include "platform/folder_handle.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 
 #include "platform/entry_posix.h"
 #include "platform/posix_error.h"
+#include "platform/posix_handles.h"
 
 MadeFolder MakeFolder(const std::filesystem::path& folder) {
   if (::mkdir(folder.c_str(), 0777) == 0) return MadeFolder::kMade;
@@ -45,7 +47,7 @@ Status FolderHandle::Open(const std::filesystem::path& folder) {
     ::close(fd);
     return PosixError("cannot open", folder, error);
   }
-  fd_ = fd;
+  handle_ = HandleOf(fd);
   path_ = folder;
   id_ = EntryFromStat(info).id;
   const long limit = ::fpathconf(fd, _PC_NAME_MAX);
@@ -54,20 +56,17 @@ Status FolderHandle::Open(const std::filesystem::path& folder) {
 }
 
 void FolderHandle::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  CloseNative(handle_);  // closing the only descriptor ends the lock
+  locked_ = false;
 }
 
 Entry FolderHandle::Look(const std::string& name) const {
   struct stat info {};
-  if (::fstatat(fd_, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
+  if (::fstatat(Fd(handle_), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return {};
   return EntryFromStat(info);
 }
 
-void HeldFile::Release() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
+void HeldFile::Release() { CloseNative(handle_); }
 
 HeldFile FolderHandle::Hold(const std::string& name) const {
   HeldFile held;
@@ -75,26 +74,26 @@ HeldFile FolderHandle::Hold(const std::string& name) const {
   // opened must be the file looked at, not something put under the name meanwhile.
   const Entry looked = Look(name);
   if (looked.kind != EntryKind::kRegular) return held;
-  const int fd = ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  const int fd = ::openat(Fd(handle_), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return held;
   struct stat opened {};
   if (::fstat(fd, &opened) != 0 || !(EntryFromStat(opened).id == looked.id)) {
     ::close(fd);
     return held;
   }
-  held.fd_ = fd;
+  held.handle_ = HandleOf(fd);
   return held;
 }
 
 Status FolderHandle::Rename(const std::string& from, const std::string& to) const {
-  if (::renameat(fd_, from.c_str(), fd_, to.c_str()) != 0) {
+  if (::renameat(Fd(handle_), from.c_str(), Fd(handle_), to.c_str()) != 0) {
     return PosixError("cannot replace", path_ / to, errno);
   }
   return Status::Ok();
 }
 
 Status FolderHandle::Remove(const std::string& name) const {
-  if (::unlinkat(fd_, name.c_str(), 0) != 0 && errno != ENOENT) {
+  if (::unlinkat(Fd(handle_), name.c_str(), 0) != 0 && errno != ENOENT) {
     return PosixError("cannot remove", path_ / name, errno);
   }
   return Status::Ok();
@@ -103,11 +102,29 @@ Status FolderHandle::Remove(const std::string& name) const {
 Status FolderHandle::Sync() const {
   // Some file systems cannot sync a folder at all (EINVAL): their entries are as safe as
   // they can be made.
-  if (::fsync(fd_) != 0 && errno != EINVAL) return PosixError("cannot write", path_, errno);
+  if (::fsync(Fd(handle_)) != 0 && errno != EINVAL) return PosixError("cannot write", path_, errno);
   return Status::Ok();
 }
 
 bool FolderHandle::StillAt() const {
   const Entry now = LookAt(path_);
   return now.kind == EntryKind::kFolder && now.id == id_;
+}
+
+LockOutcome FolderHandle::Lock(Status& failure) {
+  if (!handle_.IsOpen()) {
+    failure = Status::Error("cannot lock", path_, "the folder is not open");
+    return LockOutcome::kFailed;
+  }
+  // A lock of its own descriptor: every Open makes a new one, so two handles exclude each
+  // other even within one process.
+  while (::flock(Fd(handle_), LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error == EWOULDBLOCK) return LockOutcome::kBusy;
+    failure = PosixError("cannot lock", path_, error);
+    return LockOutcome::kFailed;
+  }
+  locked_ = true;
+  return LockOutcome::kTaken;
 }

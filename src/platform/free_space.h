@@ -18,5 +18,6 @@ struct FreeSpace {
 };
 
 // The bytes an unprivileged user may still write on the file system that holds folder;
-// none, with the system's reason, when it cannot tell.
+// none, with the system's reason, when it cannot tell. On Windows: the bytes
+// GetDiskFreeSpaceExW gives the caller, quotas counted.
 FreeSpace FreeBytesOnDisk(const std::filesystem::path& folder);

@@ -6,9 +6,15 @@
 #include <optional>
 
 #include "base/status.h"
+#include "platform/native_handle.h"
 
 // A regular file opened for reading only. Its bytes come as they stand in the file: no
 // line end and no end-of-file byte is translated, and sizes and offsets are 64-bit.
+//
+// On Windows: CreateFileW sharing read, write and delete, so a recorder may go on
+// appending while the file is read; anything GetFileType does not call a disk file is
+// refused; ReadAt passes its offset in an OVERLAPPED; times come from the FILETIME
+// (100 ns since 1601) moved to the epoch below; kInterrupted does not occur there.
 class InputFile {
  public:
   // What the file is: its size and the time it was last written (nanoseconds since the
@@ -35,7 +41,7 @@ class InputFile {
   // link) is refused without waiting on it: "cannot open F: not a regular file but a FIFO".
   Status Open(const std::filesystem::path& path);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return handle_.IsOpen(); }
 
   // Reads up to count bytes from where the last read ended.
   ReadEnd Read(char* into, std::size_t count, std::size_t& got, Status& failure);
@@ -48,7 +54,7 @@ class InputFile {
   std::optional<Look> LookNow() const;
 
  private:
-  int fd_ = -1;
+  NativeHandle handle_;
   std::filesystem::path path_;
   Look atOpen_;
 };

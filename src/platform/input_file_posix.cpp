@@ -8,6 +8,7 @@
 
 #include "platform/entry_posix.h"
 #include "platform/posix_error.h"
+#include "platform/posix_handles.h"
 
 namespace {
 
@@ -43,20 +44,17 @@ Status InputFile::Open(const std::filesystem::path& path) {
   // A regular file's reads never wait on a writer; plain blocking reads keep them simple.
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  fd_ = fd;
+  handle_ = HandleOf(fd);
   path_ = path;
   atOpen_ = LookOf(info);
   return Status::Ok();
 }
 
-void InputFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
+void InputFile::Close() { CloseNative(handle_); }
 
 InputFile::ReadEnd InputFile::Read(char* into, std::size_t count, std::size_t& got, Status& failure) {
   got = 0;
-  const ssize_t read = ::read(fd_, into, count);
+  const ssize_t read = ::read(Fd(handle_), into, count);
   if (read > 0) {
     got = static_cast<std::size_t>(read);
     return ReadEnd::kData;
@@ -70,7 +68,7 @@ InputFile::ReadEnd InputFile::Read(char* into, std::size_t count, std::size_t& g
 std::size_t InputFile::ReadAt(std::uint64_t offset, char* into, std::size_t count) const {
   std::size_t got = 0;
   while (got < count) {
-    const ssize_t read = ::pread(fd_, into + got, count - got, static_cast<off_t>(offset + got));
+    const ssize_t read = ::pread(Fd(handle_), into + got, count - got, static_cast<off_t>(offset + got));
     if (read < 0 && errno == EINTR) continue;
     if (read <= 0) break;
     got += static_cast<std::size_t>(read);
@@ -80,6 +78,6 @@ std::size_t InputFile::ReadAt(std::uint64_t offset, char* into, std::size_t coun
 
 std::optional<InputFile::Look> InputFile::LookNow() const {
   struct stat info {};
-  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return std::nullopt;
+  if (!handle_.IsOpen() || ::fstat(Fd(handle_), &info) != 0) return std::nullopt;
   return LookOf(info);
 }

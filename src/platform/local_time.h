@@ -1,7 +1,7 @@
 #pragma once
 
 // The wall clock of this machine as its user reads it: local time, with the time zone and
-// any daylight-saving shift applied.
+// any daylight-saving shift applied (localtime_r here, localtime_s on Windows).
 struct LocalClock {
   int year = 0;   // e.g. 2026
   int month = 0;  // 1..12

@@ -11,6 +11,9 @@ enum class StopRequest { kNone, kInterrupt, kTerminate };
 // asked the program to end learns so). Calls that wait are not restarted after a request,
 // so a read that waits returns and its caller sees the flag. One guard at a time; flag
 // must outlive it. On its end the program's earlier handling comes back.
+// On Windows: SetConsoleCtrlHandler, Ctrl-C and Ctrl-Break being an interrupt and a closed
+// console or a shutdown a request to end; no waiting read is broken there, so a pass sees
+// the flag at its next step.
 class StopRequestsToFlag {
  public:
   explicit StopRequestsToFlag(std::atomic<bool>& flag);

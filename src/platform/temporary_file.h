@@ -7,6 +7,7 @@
 
 #include "base/status.h"
 #include "platform/folder_handle.h"
+#include "platform/native_handle.h"
 
 // The new text of one file, written under a temporary name beside the file and put in its
 // place whole: Create, Write, Sync, then Place (or Discard). Until Place the final name
@@ -17,6 +18,10 @@
 // with the permission bits of a regular file it replaces. While it is open it is locked,
 // so that RemoveStaleTemporaries never takes it from a live writer. Failures name the
 // final file. The folder must outlive the object.
+//
+// On Windows the writer opens the temporary without FILE_SHARE_DELETE instead of locking
+// it, so a sweep cannot remove it while it is open; the write-back hint has no counterpart
+// there and does nothing; Sync is FlushFileBuffers.
 class TemporaryFile {
  public:
   TemporaryFile() = default;
@@ -49,7 +54,7 @@ class TemporaryFile {
   std::filesystem::path FinalPath() const { return folder_->Path() / finalName_; }
 
   const FolderHandle* folder_ = nullptr;
-  int fd_ = -1;
+  NativeHandle handle_;
   std::uint64_t written_ = 0;     // bytes written so far
   std::uint64_t handedOver_ = 0;  // of those, the bytes whose writing to the disk was started
   std::string name_;

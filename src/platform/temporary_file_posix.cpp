@@ -1,6 +1,5 @@
 #include "platform/temporary_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,12 +8,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "platform/entry_posix.h"
 #include "platform/posix_error.h"
+#include "platform/posix_handles.h"
 
 namespace {
 
@@ -78,16 +78,17 @@ Status TemporaryFile::Create(const FolderHandle& folder, const std::string& fina
   int fd = -1;
   for (int attempt = 0; attempt < kAttempts && fd < 0; ++attempt) {
     name_ = TemporaryNameFor(finalName, NextRandom(), folder.NameMax());
-    fd = ::openat(folder.Descriptor(), name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    fd = ::openat(NativeAccess::Descriptor(folder), name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0666);
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return PosixError("cannot create", finalPath, errno);
-  fd_ = fd;
+  handle_ = HandleOf(fd);
   written_ = 0;
   handedOver_ = 0;
   // Nobody else can hold the lock of a file just made; it only keeps cleaners away.
-  ::flock(fd_, LOCK_EX | LOCK_NB);
-  if (replaced.kind == EntryKind::kRegular && ::fchmod(fd_, replaced.permissions & 07777) != 0) {
+  ::flock(Fd(handle_), LOCK_EX | LOCK_NB);
+  if (replaced.kind == EntryKind::kRegular && ::fchmod(Fd(handle_), replaced.permissions & 07777) != 0) {
     const int error = errno;
     Discard();
     return PosixError("cannot create", finalPath, error);
@@ -96,9 +97,9 @@ Status TemporaryFile::Create(const FolderHandle& folder, const std::string& fina
 }
 
 Status TemporaryFile::Write(std::string_view bytes) {
-  if (fd_ < 0) return Status::Error("write after close:", FinalPath());
+  if (!handle_.IsOpen()) return Status::Error("write after close:", FinalPath());
   while (!bytes.empty()) {
-    const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t written = ::write(Fd(handle_), bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       const int error = written < 0 ? errno : EIO;
@@ -117,13 +118,13 @@ void TemporaryFile::StartWriteBack() {
   constexpr std::uint64_t kWriteBackBytes = 4 << 20;
   if (written_ - handedOver_ < kWriteBackBytes) return;
   [[maybe_unused]] const int started = ::sync_file_range(
-      fd_, static_cast<off_t>(handedOver_), static_cast<off_t>(written_ - handedOver_), SYNC_FILE_RANGE_WRITE);
+      Fd(handle_), static_cast<off_t>(handedOver_), static_cast<off_t>(written_ - handedOver_), SYNC_FILE_RANGE_WRITE);
   handedOver_ = written_;
 #endif
 }
 
 Status TemporaryFile::Sync() {
-  if (fd_ >= 0 && ::fsync(fd_) != 0) {
+  if (handle_.IsOpen() && ::fsync(Fd(handle_)) != 0) {
     const int error = errno;
     return PosixError("cannot write", FinalPath(), error);
   }
@@ -131,9 +132,8 @@ Status TemporaryFile::Sync() {
 }
 
 Status TemporaryFile::Close() {
-  if (fd_ < 0) return Status::Ok();
-  const int fd = fd_;
-  fd_ = -1;
+  if (!handle_.IsOpen()) return Status::Ok();
+  const int fd = Fd(handle_.Take());
   if (::close(fd) != 0 && errno != EINTR) {
     const int error = errno;
     return PosixError("cannot close", FinalPath(), error);
@@ -151,37 +151,12 @@ void TemporaryFile::Discard() {
   name_.clear();
 }
 
-namespace {
-
-// Calls take with the name of every entry of the open folder fd ("." and ".." left out), and
-// closes fd. Fails when the folder cannot be listed to its end.
-Status ListNames(int fd, const std::filesystem::path& folder, const std::function<void(const std::string&)>& take) {
-  DIR* entries = ::fdopendir(fd);
-  if (entries == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    return PosixError("cannot list", folder, error);
-  }
-  while (true) {
-    errno = 0;
-    const dirent* item = ::readdir(entries);
-    if (item == nullptr) break;
-    const std::string name = item->d_name;
-    if (name != "." && name != "..") take(name);
-  }
-  const int error = errno;
-  ::closedir(entries);
-  return error == 0 ? Status::Ok() : PosixError("cannot list", folder, error);
-}
-
-}  // namespace
-
 TemporarySweep SweepStaleTemporaries(const FolderHandle& folder, std::string_view finalName) {
   TemporarySweep sweep;
   const auto failed = [&sweep](Status why) {
     if (sweep.failure.IsOk()) sweep.failure = std::move(why);
   };
-  const int listed = ::openat(folder.Descriptor(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int listed = ::openat(NativeAccess::Descriptor(folder), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listed < 0) {
     failed(PosixError("cannot list", folder.Path(), errno));
     return sweep;
@@ -191,7 +166,8 @@ TemporarySweep SweepStaleTemporaries(const FolderHandle& folder, std::string_vie
     if (IsTemporaryName(name, finalName)) stale.push_back(name);
   }));
   for (const std::string& name : stale) {
-    const int fd = ::openat(folder.Descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(NativeAccess::Descriptor(folder), name.c_str(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
       // Gone meanwhile (a writer placed it), or no file to open (a link): nothing to remove.
       if (errno != ENOENT && errno != ELOOP) failed(PosixError("cannot remove", folder.Path() / name, errno));
@@ -200,7 +176,7 @@ TemporarySweep SweepStaleTemporaries(const FolderHandle& folder, std::string_vie
     struct stat info {};
     // A live writer holds its temporary locked; a killed one's lock died with it.
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      if (::unlinkat(folder.Descriptor(), name.c_str(), 0) == 0) {
+      if (::unlinkat(NativeAccess::Descriptor(folder), name.c_str(), 0) == 0) {
         ++sweep.removed;
       } else if (errno != ENOENT) {
         failed(PosixError("cannot remove", folder.Path() / name, errno));

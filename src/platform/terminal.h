@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <string_view>
 
-// The program's standard streams, for what is drawn on a terminal only.
+// The program's standard streams, for what is drawn on a terminal only. On Windows a
+// console is what GetConsoleMode accepts, its width comes from
+// GetConsoleScreenBufferInfo, and text goes to it by WriteConsoleW.
 enum class StandardStream { kOutput, kError };
 
 // Whether the stream is a terminal (not a file or a pipe).
