@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs, checks the sources' layout, builds and runs every test: the full build and its
-# Debian package, then the core again under AddressSanitizer with UndefinedBehaviorSanitizer,
-# and under ThreadSanitizer; the model and scan tests with the parser's vector tricks
-# switched off; then a short run of the fuzz harnesses.
+# Installs, checks the sources' layout and layers, builds and runs every test: the full
+# build and its Debian package, then the core again under AddressSanitizer with
+# UndefinedBehaviorSanitizer, and under ThreadSanitizer; the model and scan tests with the
+# parser's vector tricks switched off; then a short run of the fuzz harnesses.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-# The sources keep the layout of .clang-format.
+# The sources keep the layout of .clang-format, and no include runs back up the layers.
 bash scripts/format.sh --check
+bash scripts/check-layers.sh
 
 bash scripts/build.sh build -DZFS_WARNINGS_AS_ERRORS=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"

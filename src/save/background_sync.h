@@ -43,6 +43,11 @@ class BackgroundSync {
   void Run();
   bool Pending(const std::string& name) const;
 
+  // Guards waiting_, inHand_, ended_, stopping_ and the start of thread_. The innermost
+  // lock: a caller may hold its own when it calls in (a save holds its folder guard around
+  // Place and Discard, which wait here), the thread takes no lock but this one, and no file
+  // is synced, closed or dropped while it is held. Every change under it is told on
+  // changed_, which Hand, Await, Forget and the thread wait on.
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::pair<std::string, std::unique_ptr<TemporaryFile>>> waiting_;

@@ -15,9 +15,9 @@
 // own file silently, and it is the one record of what the save created: the names it began
 // and whether any file took its name. Safe to call from several threads; the folder must
 // outlive it.
-class DistinctNamesFolder final : public OutputFolder {
+class DistinctNamesFolder final : public PassFolder {
  public:
-  explicit DistinctNamesFolder(OutputFolder& folder) : folder_(folder) {}
+  explicit DistinctNamesFolder(PassFolder& folder) : folder_(folder) {}
 
   SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
   SaveStatus Written(const std::string& name) override { return folder_.Written(name); }
@@ -33,7 +33,7 @@ class DistinctNamesFolder final : public OutputFolder {
   bool AnyPlaced() const;
 
  private:
-  OutputFolder& folder_;
+  PassFolder& folder_;
   mutable std::mutex guard_;
   std::set<std::string> created_;  // every name passed on to Create
   bool anyPlaced_ = false;

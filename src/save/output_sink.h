@@ -25,35 +25,42 @@ class OutputSink {
   virtual SaveStatus Close() = 0;
 };
 
-// A folder that receives output files by name. A file is whole or absent: Create starts
-// its new text apart from the name, and only Place, after its sink was closed, puts it
-// under the name (replacing what stood there); Discard drops the new text and leaves the
-// name as it was.
+// A folder that receives output files by name: what a writer sees. A file is whole or
+// absent: Create starts its new text apart from the name, and only Place, after its sink was
+// closed, puts it under the name (replacing what stood there); Discard drops the new text
+// and leaves the name as it was.
 class OutputFolder {
  public:
   virtual ~OutputFolder() = default;
   // Starts a file anew. On failure sink stays empty and the status says why.
   virtual SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) = 0;
-  // Waits until the text of a created file, its sink closed, is on the disk: Ok, or why not
-  // (Place would fail the same way). Place waits for it too.
-  virtual SaveStatus Written(const std::string& /*name*/) { return SaveStatus::Ok(); }
   // Puts a created file, its sink closed, under its name.
   virtual SaveStatus Place(const std::string& name) = 0;
   // Drops the new text of a created file that was not placed; nothing for other names.
   virtual void Discard(const std::string& name) = 0;
   // Removes the file that stands under the name (an earlier save's); a missing one is fine.
   virtual SaveStatus Remove(const std::string& name) = 0;
+};
+
+// The folder a whole save pass writes in, beneath the monitors' TrackedFolders, which place
+// each monitor's files through it at the monitor's turn. Every call is to be answered: a
+// folder that passes calls on to another passes on each one.
+class PassFolder : public OutputFolder {
+ public:
+  // Waits until the text of a created file, its sink closed, is on the disk: Ok, or why not
+  // (Place would fail the same way). Place waits for it too.
+  virtual SaveStatus Written(const std::string& name) = 0;
   // Something stands under the name (an earlier save's file, most likely).
-  virtual bool Holds(const std::string& /*name*/) { return false; }
+  virtual bool Holds(const std::string& name) = 0;
   // Forces the names placed and removed so far to the disk.
-  virtual SaveStatus Sync() { return SaveStatus::Ok(); }
+  virtual SaveStatus Sync() = 0;
   // Frees the files that placing and removing took the names of. A folder may keep them
   // until this is called, since freeing a file's data can wait for the disk: a caller that
   // places under a lock calls this after letting it go.
-  virtual void ReleaseReplaced() {}
+  virtual void ReleaseReplaced() = 0;
   // After the last file: the folder still stands where it was named (and its name is on
   // the disk).
-  virtual SaveStatus CheckInPlace() { return SaveStatus::Ok(); }
+  virtual SaveStatus CheckInPlace() = 0;
 };
 
 // Files in a folder of the file system. Each file collects its text in a buffer of
@@ -68,7 +75,7 @@ class OutputFolder {
 // link, a file that has further names, a pipe), so the new text never reaches anything
 // outside the folder. A name that is one of the input files (the same file, under any
 // name) or a folder is refused before anything is written.
-class DiskFolder final : public OutputFolder {
+class DiskFolder final : public PassFolder {
  public:
   static constexpr std::size_t kBufferBytes = 128 << 10;
 

@@ -31,7 +31,7 @@ namespace {
 
 // What one monitor leaves for its turn in monitor order.
 struct MonitorResult {
-  MonitorResult(int monitor, OutputFolder& folder, std::mutex& folderGuard)
+  MonitorResult(int monitor, PassFolder& folder, std::mutex& folderGuard)
       : report(monitor), files(folder, folderGuard) {}
 
   MonitorReport report;  // status, log line and bin count
@@ -78,7 +78,7 @@ class MonitorSaver {
 
 class SavePassFrame {
  public:
-  SavePassFrame(RunState& state, const PassSignals& passSignals, OutputFolder& folder)
+  SavePassFrame(RunState& state, const PassSignals& passSignals, PassFolder& folder)
       : state_(state), signals_(passSignals), folder_(folder) {}
   PassEnd Run();
 
@@ -89,7 +89,7 @@ class SavePassFrame {
 
   RunState& state_;
   const PassSignals& signals_;
-  OutputFolder& folder_;
+  PassFolder& folder_;
   std::mutex folderGuard_;  // the workers create and remove files in folder_ one at a time
   std::string label_;
   std::string runName_;  // the prefix of output names: none in a preview
@@ -308,7 +308,7 @@ PassEnd SavePassFrame::Run() {
 
 }  // namespace
 
-PassEnd RunSavePass(RunState& state, OutputFolder& folder, const PassHooks& hooks) {
+PassEnd RunSavePass(RunState& state, PassFolder& folder, const PassHooks& hooks) {
   const PassSignals passSignals(state.ThreadKill, hooks);
   DistinctNamesFolder distinct(folder);
   SavePassFrame frame(state, passSignals, distinct);

@@ -4,7 +4,7 @@
 #include "run/pass_signals.h"
 
 struct RunState;
-class OutputFolder;
+class PassFolder;
 
 // The save (or preview) pass over the run state: normalises OutputTypes, writes the run
 // header, bins every taken monitor into the files of the output mode in SaveFolder, and
@@ -21,4 +21,4 @@ PassEnd SavePass(RunState& state, const PassHooks& hooks = PassSignals::NoHooks(
 // The same pass writing into the given folder instead of SaveFolder on disk (tests give
 // it memory). SaveFolder is still the path the log names. The workers create files in the
 // folder from their own threads, one at a time.
-PassEnd RunSavePass(RunState& state, OutputFolder& folder, const PassHooks& hooks = PassSignals::NoHooks());
+PassEnd RunSavePass(RunState& state, PassFolder& folder, const PassHooks& hooks = PassSignals::NoHooks());

@@ -16,7 +16,7 @@
 // calls into it. The folder and the guard must outlive it.
 class TrackedFolder final : public OutputFolder {
  public:
-  TrackedFolder(OutputFolder& folder, std::mutex& guard) : folder_(folder), guard_(guard) {}
+  TrackedFolder(PassFolder& folder, std::mutex& guard) : folder_(folder), guard_(guard) {}
 
   SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
   // Placing is PlaceAll's work: a writer never places a file itself.
@@ -44,7 +44,7 @@ class TrackedFolder final : public OutputFolder {
   // PlaceAll's changes to the names, under the guard; with cut, PlaceCut's.
   SaveStatus PlaceAndRemove(bool cut, int& kept);
 
-  OutputFolder& folder_;
+  PassFolder& folder_;
   std::mutex& guard_;
   std::vector<std::string> created_;
   std::vector<std::string> removals_;

@@ -218,7 +218,7 @@ TEST(DiskFolder, AFileWhoseNameIsTakenIsFreedOnlyWhenReleased) {
 
 // Passes everything on to a disk folder and tells whether the guard was free when the
 // replaced files were released, and how many were held then.
-class ReleaseWatch final : public OutputFolder {
+class ReleaseWatch final : public PassFolder {
  public:
   ReleaseWatch(DiskFolder& folder, std::mutex& guard, fs::path run)
       : folder_(folder), guard_(guard), run_(std::move(run)) {}
@@ -229,7 +229,9 @@ class ReleaseWatch final : public OutputFolder {
   SaveStatus Place(const std::string& name) override { return folder_.Place(name); }
   void Discard(const std::string& name) override { folder_.Discard(name); }
   SaveStatus Remove(const std::string& name) override { return folder_.Remove(name); }
+  bool Holds(const std::string& name) override { return folder_.Holds(name); }
   SaveStatus Sync() override { return folder_.Sync(); }
+  SaveStatus CheckInPlace() override { return folder_.CheckInPlace(); }
   void ReleaseReplaced() override {
     guardFree = guard_.try_lock();
     if (guardFree) guard_.unlock();

@@ -14,8 +14,9 @@ namespace zfstest {
 // count runs over the writes of all files, so a failure at a chosen write lands in one place
 // only with one worker. Files are made and removed one at a time, as the pass does;
 // workers may write their own files at once. A created file is in pending until it is
-// placed into files, or dropped.
-class MemoryFolder final : public OutputFolder {
+// placed into files, or dropped. Memory needs no disk: a closed file counts as written,
+// and syncing and releasing have nothing to do.
+class MemoryFolder final : public PassFolder {
  public:
   std::map<std::string, std::string> files;
   std::map<std::string, std::string> pending;
@@ -28,7 +29,11 @@ class MemoryFolder final : public OutputFolder {
   SaveStatus Place(const std::string& name) override;
   void Discard(const std::string& name) override;
   SaveStatus Remove(const std::string& name) override;
+  SaveStatus Written(const std::string& /*name*/) override { return SaveStatus::Ok(); }
   bool Holds(const std::string& name) override { return files.contains(name); }
+  SaveStatus Sync() override { return SaveStatus::Ok(); }
+  void ReleaseReplaced() override {}
+  SaveStatus CheckInPlace() override { return SaveStatus::Ok(); }
 };
 
 }  // namespace zfstest
