@@ -1,0 +1,154 @@
+#include "analysis/chi_square_folder.h"
+
+#include <algorithm>
+
+#include "analysis/chi_square.h"
+
+namespace {
+
+// Bins folded at once: each period then adds runs of consecutive bins to consecutive columns.
+constexpr std::size_t kBlockBins = 512;
+
+__extension__ using Wide = __int128;
+
+}  // namespace
+
+ChiSquareBand::ChiSquareBand(const PeriodRange& range, double alpha) : range_(range) {
+  if (!(alpha > 0 && alpha < 1)) return;
+  periods_ = TestedPeriods(range);
+  const double level = SidakLevel(alpha, periods_.size());
+  for (const std::int64_t period : periods_) {
+    thresholds_.push_back(ChiSquareUpperQuantile(level, static_cast<double>(period / range.stepMinutes - 1)));
+  }
+}
+
+ChiSquareFolder::ChiSquareFolder(const ChiSquareBand& band, std::size_t spanMinutes) : band_(band) {
+  if (band.Periods().empty()) return;
+  step_ = static_cast<std::size_t>(band.Range().stepMinutes);
+  spanBins_ = spanMinutes / step_;
+  std::size_t columns = 0;
+  for (const std::int64_t period : band.Periods()) {
+    const auto bins = static_cast<std::size_t>(period) / step_;
+    periodBins_.push_back(bins);
+    foldedBins_.push_back(spanBins_ / bins * bins);
+    offsets_.push_back(columns);
+    columnAt_.push_back(0);
+    columns += bins;
+  }
+  columnSum_.assign(columns, 0);
+  columnSquares_.assign(columns, 0);
+  columnMissing_.assign(columns, 0);
+  blockSums_.reserve(kBlockBins);
+  blockComplete_.reserve(kBlockBins);
+}
+
+void ChiSquareFolder::Add(std::int64_t count, bool hasReading) {
+  if (periodBins_.empty()) return;
+  if (hasReading) {
+    anyReading_ = true;
+    anyCount_ = anyCount_ || count != 0;
+    binSum_ += count;
+  } else {
+    binComplete_ = false;
+  }
+  if (++binMinutes_ < step_) return;
+  if (binComplete_) {
+    if (!anyComplete_) firstComplete_ = binSum_;
+    varies_ = varies_ || binSum_ != firstComplete_;
+    anyComplete_ = true;
+  }
+  blockSums_.push_back(binComplete_ ? binSum_ : 0);
+  blockComplete_.push_back(binComplete_ ? 1 : 0);
+  ++bins_;
+  binSum_ = 0;
+  binMinutes_ = 0;
+  binComplete_ = true;
+  if (blockSums_.size() == kBlockBins) FoldBlock();
+}
+
+void ChiSquareFolder::FoldBlock() {
+  const std::size_t count = blockSums_.size();
+  std::int64_t squares[kBlockBins];
+  for (std::size_t at = 0; at < count; ++at) squares[at] = blockSums_[at] * blockSums_[at];
+  for (std::size_t p = 0; p < periodBins_.size(); ++p) {
+    if (blockStart_ >= foldedBins_[p]) continue;
+    const std::size_t folded = std::min(count, foldedBins_[p] - blockStart_);
+    const std::size_t bins = periodBins_[p];
+    std::int64_t* sums = &columnSum_[offsets_[p]];
+    std::int64_t* squareSums = &columnSquares_[offsets_[p]];
+    const std::size_t start = columnAt_[p];
+    std::size_t column = start;
+    // A run to the end of the row (or of the block) at a time: no division, no wrap test
+    // per bin, and a loop the compiler can widen.
+    for (std::size_t at = 0; at < folded;) {
+      const std::size_t run = std::min(folded - at, bins - column);
+      for (std::size_t k = 0; k < run; ++k) {
+        sums[column + k] += blockSums_[at + k];
+        squareSums[column + k] += squares[at + k];
+      }
+      at += run;
+      column += run;
+      if (column == bins) column = 0;
+    }
+    columnAt_[p] = column;
+    // Missing bins are few: find them once per period.
+    for (std::size_t at = 0; at < folded; ++at) {
+      if (blockComplete_[at] == 0) ++columnMissing_[offsets_[p] + (start + at) % bins];
+    }
+  }
+  blockStart_ += count;
+  blockSums_.clear();
+  blockComplete_.clear();
+}
+
+ChiSquarePeriodogram ChiSquareFolder::Finish() {
+  ChiSquarePeriodogram result;
+  const std::vector<std::int64_t>& periods = band_.Periods();
+  if (periods.empty()) {
+    result.reason = NoPeriod::kBadRange;
+    return result;
+  }
+  const std::size_t longestBins = static_cast<std::size_t>(band_.Range().longestMinutes) / step_;
+  if (!anyReading_) {
+    result.reason = NoPeriod::kNoReadings;
+  } else if (!anyCount_) {
+    result.reason = NoPeriod::kNoActivity;
+  } else if (bins_ < 2 * longestBins) {
+    result.reason = NoPeriod::kTooShort;
+  } else if (!anyComplete_) {
+    result.reason = NoPeriod::kNoCompleteBins;
+  } else if (!varies_) {
+    result.reason = NoPeriod::kConstant;
+  }
+  if (result.reason != NoPeriod::kNone) return result;
+  FoldBlock();
+  for (std::size_t p = 0; p < periods.size(); ++p) {
+    const std::size_t bins = periodBins_[p];
+    const auto cycles = static_cast<std::int64_t>(foldedBins_[p] / bins);
+    Wide sum = 0, squares = 0;
+    std::int64_t present = 0;
+    double within = 0;
+    for (std::size_t column = offsets_[p]; column < offsets_[p] + bins; ++column) {
+      const std::int64_t inColumn = cycles - columnMissing_[column];
+      if (inColumn == 0) continue;
+      const Wide columnSum = columnSum_[column];
+      within += static_cast<double>(columnSquares_[column] * static_cast<Wide>(inColumn) - columnSum * columnSum) /
+                static_cast<double>(inColumn);
+      sum += columnSum;
+      squares += columnSquares_[column];
+      present += inColumn;
+    }
+    ChiSquarePoint point{.periodMinutes = periods[p], .threshold = band_.Thresholds()[p], .foldedBins = present};
+    if (present > 0) {
+      const double total = static_cast<double>(squares * present - sum * sum) / static_cast<double>(present);
+      if (total > 0) point.power = std::max(0.0, static_cast<double>(present) * (1 - within / total));
+    }
+    if (result.points.empty() || point.Excess() > result.points[result.peak].Excess()) {
+      result.peak = result.points.size();
+    }
+    result.points.push_back(point);
+  }
+  const ChiSquarePoint& peak = result.points[result.peak];
+  result.rhythmic = peak.power > peak.threshold;
+  return result;
+}
