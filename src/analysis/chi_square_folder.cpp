@@ -9,8 +9,6 @@ namespace {
 // Bins folded at once: each period then adds runs of consecutive bins to consecutive columns.
 constexpr std::size_t kBlockBins = 512;
 
-__extension__ using Wide = __int128;
-
 }  // namespace
 
 ChiSquareBand::ChiSquareBand(const PeriodRange& range, double alpha) : range_(range) {
@@ -36,8 +34,10 @@ ChiSquareFolder::ChiSquareFolder(const ChiSquareBand& band, std::size_t spanMinu
     columns += bins;
   }
   columnSum_.assign(columns, 0);
-  columnSquares_.assign(columns, 0);
   columnMissing_.assign(columns, 0);
+  foldedSum_.assign(periodBins_.size(), 0);
+  foldedSquares_.assign(periodBins_.size(), 0);
+  foldedPresent_.assign(periodBins_.size(), 0);
   blockSums_.reserve(kBlockBins);
   blockComplete_.reserve(kBlockBins);
 }
@@ -68,34 +68,54 @@ void ChiSquareFolder::Add(std::int64_t count, bool hasReading) {
 
 void ChiSquareFolder::FoldBlock() {
   const std::size_t count = blockSums_.size();
-  std::int64_t squares[kBlockBins];
-  for (std::size_t at = 0; at < count; ++at) squares[at] = blockSums_[at] * blockSums_[at];
+  // The running sums of X, X² and complete bins up to each bin of the block, so that each
+  // period takes its folded bins' totals where its complete cycles end.
+  Wide sums[kBlockBins + 1], squares[kBlockBins + 1];
+  std::int64_t present[kBlockBins + 1];
+  std::size_t missing[kBlockBins];
+  std::size_t missingCount = 0;
+  sums[0] = spanSum_;
+  squares[0] = spanSquares_;
+  present[0] = spanPresent_;
+  for (std::size_t at = 0; at < count; ++at) {
+    const std::int64_t x = blockSums_[at];
+    sums[at + 1] = sums[at] + x;
+    squares[at + 1] = squares[at] + static_cast<Wide>(x) * x;
+    present[at + 1] = present[at] + blockComplete_[at];
+    if (blockComplete_[at] == 0) missing[missingCount++] = at;
+  }
   for (std::size_t p = 0; p < periodBins_.size(); ++p) {
     if (blockStart_ >= foldedBins_[p]) continue;
     const std::size_t folded = std::min(count, foldedBins_[p] - blockStart_);
+    if (blockStart_ + folded == foldedBins_[p]) {
+      foldedSum_[p] = sums[folded];
+      foldedSquares_[p] = squares[folded];
+      foldedPresent_[p] = present[folded];
+    }
     const std::size_t bins = periodBins_[p];
-    std::int64_t* sums = &columnSum_[offsets_[p]];
-    std::int64_t* squareSums = &columnSquares_[offsets_[p]];
+    std::int64_t* columns = &columnSum_[offsets_[p]];
     const std::size_t start = columnAt_[p];
     std::size_t column = start;
-    // A run to the end of the row (or of the block) at a time: no division, no wrap test
-    // per bin, and a loop the compiler can widen.
+    // A run to the end of the row (or of the block) at a time: no division and no wrap test
+    // per bin.
     for (std::size_t at = 0; at < folded;) {
       const std::size_t run = std::min(folded - at, bins - column);
-      for (std::size_t k = 0; k < run; ++k) {
-        sums[column + k] += blockSums_[at + k];
-        squareSums[column + k] += squares[at + k];
-      }
+      const std::int64_t* from = &blockSums_[at];
+      std::int64_t* to = &columns[column];
+      for (std::size_t k = 0; k < run; ++k) to[k] += from[k];
       at += run;
       column += run;
       if (column == bins) column = 0;
     }
     columnAt_[p] = column;
-    // Missing bins are few: find them once per period.
-    for (std::size_t at = 0; at < folded; ++at) {
-      if (blockComplete_[at] == 0) ++columnMissing_[offsets_[p] + (start + at) % bins];
+    // Missing bins are few: a division each is cheap.
+    for (std::size_t k = 0; k < missingCount && missing[k] < folded; ++k) {
+      ++columnMissing_[offsets_[p] + (start + missing[k]) % bins];
     }
   }
+  spanSum_ = sums[count];
+  spanSquares_ = squares[count];
+  spanPresent_ = present[count];
   blockStart_ += count;
   blockSums_.clear();
   blockComplete_.clear();
@@ -125,23 +145,31 @@ ChiSquarePeriodogram ChiSquareFolder::Finish() {
   for (std::size_t p = 0; p < periods.size(); ++p) {
     const std::size_t bins = periodBins_[p];
     const auto cycles = static_cast<std::int64_t>(foldedBins_[p] / bins);
-    Wide sum = 0, squares = 0;
-    std::int64_t present = 0;
-    double within = 0;
+    // Σ_h S_h² / K_h as a whole part and a fraction that a perfect fold leaves at 0.
+    Wide fullColumns = 0;  // Σ S_h² over the columns with all K bins
+    Wide whole = 0;
+    double fraction = 0;
     for (std::size_t column = offsets_[p]; column < offsets_[p] + bins; ++column) {
+      const Wide columnSum = columnSum_[column];
+      if (columnMissing_[column] == 0) {
+        fullColumns += columnSum * columnSum;
+        continue;
+      }
       const std::int64_t inColumn = cycles - columnMissing_[column];
       if (inColumn == 0) continue;
-      const Wide columnSum = columnSum_[column];
-      within += static_cast<double>(columnSquares_[column] * static_cast<Wide>(inColumn) - columnSum * columnSum) /
-                static_cast<double>(inColumn);
-      sum += columnSum;
-      squares += columnSquares_[column];
-      present += inColumn;
+      whole += columnSum * columnSum / inColumn;
+      fraction += static_cast<double>(columnSum * columnSum % inColumn) / static_cast<double>(inColumn);
     }
+    whole += fullColumns / cycles;
+    fraction += static_cast<double>(fullColumns % cycles) / static_cast<double>(cycles);
+    const std::int64_t present = foldedPresent_[p];
+    const Wide sum = foldedSum_[p];
     ChiSquarePoint point{.periodMinutes = periods[p], .threshold = band_.Thresholds()[p], .foldedBins = present};
-    if (present > 0) {
-      const double total = static_cast<double>(squares * present - sum * sum) / static_cast<double>(present);
-      if (total > 0) point.power = std::max(0.0, static_cast<double>(present) * (1 - within / total));
+    // Q_P = N · between / total, both times N: N·Σ_h S_h²/K_h − S² over N·ΣX² − S².
+    const Wide total = foldedSquares_[p] * present - sum * sum;
+    if (present > 0 && total > 0) {
+      const double between = static_cast<double>(whole * present - sum * sum) + static_cast<double>(present) * fraction;
+      point.power = std::max(0.0, static_cast<double>(present) * (between / static_cast<double>(total)));
     }
     if (result.points.empty() || point.Excess() > result.points[result.peak].Excess()) {
       result.peak = result.points.size();

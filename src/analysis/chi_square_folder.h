@@ -30,11 +30,11 @@ class ChiSquareBand {
 // complete cycles before the first minute. Add the span's minutes in order from its first;
 // Finish gives the figure once. band must outlive the folder.
 //
-// Each bin's count is an integer, and so are the column sums, their squares' sums and the
-// number of bins in each column: Q_P's within-column sum Σ_h (K_h·ΣX² − (ΣX)²) / K_h and
-// the total (N·ΣX² − (ΣX)²) / N take exact integer numerators (a perfect fold leaves a
-// within-column sum of exactly 0, so Q_P = N exactly), and Q_P = N · (1 − within / total).
-// The counts' bin sums and their squares' column sums must fit 63 bits.
+// Each bin's count is an integer, and so are the column sums S_h, the sums of X and X² over
+// the folded bins and the bins in each column K_h: Q_P = N·(N·Σ_h S_h²/K_h − S²) /
+// (N·ΣX² − S²) takes exact integer numerators, with only the remainders of S_h² / K_h as a
+// fraction, which a perfect fold leaves at 0 (so Q_P = N exactly). The bin sums must fit 63
+// bits.
 class ChiSquareFolder {
  public:
   ChiSquareFolder(const ChiSquareBand& band, std::size_t spanMinutes);
@@ -56,10 +56,16 @@ class ChiSquareFolder {
   std::vector<std::int64_t> blockSums_;
   std::vector<std::uint8_t> blockComplete_;
   std::size_t blockStart_ = 0;
-  // Per period p: its bins, complete cycles' bins, and per column (from offsets_[p]):
-  // Σ X, Σ X², and bins missing.
+  // Per period p: its bins, complete cycles' bins, its columns (from offsets_[p]) with their
+  // Σ X and bins missing, and Σ X, Σ X² and complete bins over its complete cycles.
+  __extension__ using Wide = __int128;
   std::vector<std::size_t> periodBins_, foldedBins_, offsets_, columnAt_;
-  std::vector<std::int64_t> columnSum_, columnSquares_, columnMissing_;
+  std::vector<std::int64_t> columnSum_, columnMissing_;
+  std::vector<Wide> foldedSum_, foldedSquares_;
+  std::vector<std::int64_t> foldedPresent_;
+  // The same sums over the bins folded so far.
+  Wide spanSum_ = 0, spanSquares_ = 0;
+  std::int64_t spanPresent_ = 0;
   // The series' own judgement.
   bool anyReading_ = false;
   bool anyCount_ = false;
