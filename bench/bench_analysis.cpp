@@ -4,7 +4,8 @@
 // and in its direct form (a cosine and a sine per sample and period), and the sleep
 // architecture. The periodograms are timed twice: from the span, which builds the range's
 // tables (thresholds, moment tables) for the one channel, and fed minute by minute with the
-// tables built once, as a report over many channels runs them. Each is the best of --runs runs, per channel and
+// tables built once and the chi-square folder's columns kept from channel to channel, as a
+// report over many channels runs them. Each is the best of --runs runs, per channel and
 // multiplied out to a 32-channel monitor and to 32 such monitors. The load average is printed beside, since other work
 // on a shared machine skews the times.
 #include <CLI/CLI.hpp>
@@ -118,8 +119,9 @@ int main(int argc, char** argv) {
   volatile double sink = 0;
   print("chi-square periodogram", BestSeconds(runs, [&] { sink = ChiSquarePeriodogramOf(series).points.size(); }));
   const ChiSquareBand chiSquareBand(range);
+  ChiSquareFolder folder(chiSquareBand, series.Minutes());
   print("chi-square, fed, shared band", BestSeconds(runs, [&] {
-          ChiSquareFolder folder(chiSquareBand, series.Minutes());
+          folder.Restart(series.Minutes());
           for (std::size_t minute = 0; minute < series.Minutes(); ++minute) {
             folder.Add(series.counts[minute], series.Has(minute));
           }

@@ -23,23 +23,48 @@ ChiSquareBand::ChiSquareBand(const PeriodRange& range, double alpha) : range_(ra
 ChiSquareFolder::ChiSquareFolder(const ChiSquareBand& band, std::size_t spanMinutes) : band_(band) {
   if (band.Periods().empty()) return;
   step_ = static_cast<std::size_t>(band.Range().stepMinutes);
-  spanBins_ = spanMinutes / step_;
   std::size_t columns = 0;
   for (const std::int64_t period : band.Periods()) {
     const auto bins = static_cast<std::size_t>(period) / step_;
     periodBins_.push_back(bins);
-    foldedBins_.push_back(spanBins_ / bins * bins);
     offsets_.push_back(columns);
-    columnAt_.push_back(0);
     columns += bins;
   }
-  columnSum_.assign(columns, 0);
-  columnMissing_.assign(columns, 0);
-  foldedSum_.assign(periodBins_.size(), 0);
-  foldedSquares_.assign(periodBins_.size(), 0);
-  foldedPresent_.assign(periodBins_.size(), 0);
+  columnSum_.resize(columns);
+  columnMissing_.resize(columns);
+  foldedBins_.resize(periodBins_.size());
+  columnAt_.resize(periodBins_.size());
+  foldedSum_.resize(periodBins_.size());
+  foldedSquares_.resize(periodBins_.size());
+  foldedPresent_.resize(periodBins_.size());
   blockSums_.reserve(kBlockBins);
   blockComplete_.reserve(kBlockBins);
+  Restart(spanMinutes);
+}
+
+void ChiSquareFolder::Restart(std::size_t spanMinutes) {
+  spanBins_ = spanMinutes / step_;
+  for (std::size_t p = 0; p < periodBins_.size(); ++p) {
+    foldedBins_[p] = spanBins_ / periodBins_[p] * periodBins_[p];
+    columnAt_[p] = 0;
+    foldedSum_[p] = 0;
+    foldedSquares_[p] = 0;
+    foldedPresent_[p] = 0;
+  }
+  std::fill(columnSum_.begin(), columnSum_.end(), 0);
+  std::fill(columnMissing_.begin(), columnMissing_.end(), 0);
+  binSum_ = 0;
+  binMinutes_ = 0;
+  binComplete_ = true;
+  blockSums_.clear();
+  blockComplete_.clear();
+  blockStart_ = 0;
+  spanSum_ = 0;
+  spanSquares_ = 0;
+  spanPresent_ = 0;
+  anyReading_ = anyCount_ = anyComplete_ = varies_ = false;
+  firstComplete_ = 0;
+  bins_ = 0;
 }
 
 void ChiSquareFolder::Add(std::int64_t count, bool hasReading) {

@@ -28,7 +28,7 @@ class ChiSquareBand {
 
 // One channel's fold over a span of spanMinutes minutes, which tells each period its
 // complete cycles before the first minute. Add the span's minutes in order from its first;
-// Finish gives the figure once. band must outlive the folder.
+// Finish gives the figure once; Restart begins the next. band must outlive the folder.
 //
 // Each bin's count is an integer, and so are the column sums S_h, the sums of X and X² over
 // the folded bins and the bins in each column K_h: Q_P = N·(N·Σ_h S_h²/K_h − S²) /
@@ -39,6 +39,9 @@ class ChiSquareFolder {
  public:
   ChiSquareFolder(const ChiSquareBand& band, std::size_t spanMinutes);
 
+  // Starts the fold anew over a span of spanMinutes, keeping the columns' memory: one folder
+  // can serve channel after channel.
+  void Restart(std::size_t spanMinutes);
   void Add(std::int64_t count, bool hasReading);
   ChiSquarePeriodogram Finish();
 
