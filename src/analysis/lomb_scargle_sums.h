@@ -18,8 +18,11 @@
 // summed once per block whatever the number of periods, over the minutes with a count (a
 // count of 0 adds nothing) and, for w, from a full block's moments less the minutes without
 // readings; each period then costs one polynomial per block. B is the largest power of two
-// up to 512 with 2·|δ|·B/2 ≤ 1 over the band. The sums so come out within about 1e-15 of
-// Σ |v| per block of the direct sums, whatever the band.
+// from 2 to 512 with 2·|δ|·B/2 ≤ 1 over the band (512 for the default 16 to 32 hours, with
+// 14 and 18 terms), so the series' terms stay below 1 and their rounding below about 1e-16
+// of Σ |v| per block; the sums come out within about 1e-15 of Σ |v| per block of the direct
+// sums (powers within 1e-11 of a least-squares fit in the tests). Bands reaching periods
+// under about 6 minutes keep B = 2 with terms above 1, and lose a few more digits.
 
 inline constexpr double kTaylorRest = 1e-16;
 
