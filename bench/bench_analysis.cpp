@@ -1,10 +1,13 @@
 // zfs-bench-analysis: processor time of one channel's analysis figures over a span of
 // one-minute readings (10 days by default): the chi-square periodogram over the default 161
-// periods, the Lomb–Scargle periodogram as the analysis layer evaluates it (a rotation from
-// minute to minute) and in its direct form (a cosine and a sine per sample and period), and
-// the sleep architecture. Each is the best of --runs runs, per channel and multiplied out to
-// a 32-channel monitor and to 32 such monitors. The load average is printed beside, since
-// other work on a shared machine skews the times.
+// periods, the Lomb–Scargle periodogram as the analysis layer evaluates it (block moments)
+// and in its direct form (a cosine and a sine per sample and period), and the sleep
+// architecture. The periodograms are timed twice: from the span, which builds the range's
+// tables (thresholds, moment tables) for the one channel, and fed minute by minute with the
+// tables built once and the chi-square folder's columns kept from channel to channel, as a
+// report over many channels runs them. Each is the best of --runs runs, per channel and
+// multiplied out to a 32-channel monitor and to 32 such monitors. The load average is printed beside, since other work
+// on a shared machine skews the times.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -16,8 +19,10 @@
 #include <numbers>
 #include <vector>
 
+#include "analysis/chi_square_folder.h"
 #include "analysis/chi_square_periodogram.h"
 #include "analysis/lomb_scargle.h"
+#include "analysis/lomb_scargle_sums.h"
 #include "analysis/sleep_architecture.h"
 #include "support/random.h"
 
@@ -113,7 +118,24 @@ int main(int argc, char** argv) {
   };
   volatile double sink = 0;
   print("chi-square periodogram", BestSeconds(runs, [&] { sink = ChiSquarePeriodogramOf(series).points.size(); }));
-  print("Lomb-Scargle, rotation", BestSeconds(runs, [&] { sink = LombScarglePeriodogramOf(series).falseAlarm; }));
+  const ChiSquareBand chiSquareBand(range);
+  ChiSquareFolder folder(chiSquareBand, series.Minutes());
+  print("chi-square, fed, shared band", BestSeconds(runs, [&] {
+          folder.Restart(series.Minutes());
+          for (std::size_t minute = 0; minute < series.Minutes(); ++minute) {
+            folder.Add(series.counts[minute], series.Has(minute));
+          }
+          sink = folder.Finish().points.size();
+        }));
+  print("Lomb-Scargle, block moments", BestSeconds(runs, [&] { sink = LombScarglePeriodogramOf(series).falseAlarm; }));
+  const LombScargleBand lombScargleBand(range);
+  print("Lomb-Scargle, fed, shared band", BestSeconds(runs, [&] {
+          LombScargleSums sums(lombScargleBand);
+          for (std::size_t minute = 0; minute < series.Minutes(); ++minute) {
+            sums.Add(series.counts[minute], series.Has(minute));
+          }
+          sink = sums.Finish().falseAlarm;
+        }));
   print("Lomb-Scargle, direct cos and sin", BestSeconds(runs, [&] { sink = DirectLombScargle(channel, range); }));
   print("sleep architecture", BestSeconds(runs, [&] {
           sink = SleepArchitectureOf(series, {.lit = channel.lit}).all.boutsPerDay.value_or(0);

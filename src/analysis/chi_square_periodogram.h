@@ -16,10 +16,10 @@
 // only the K = (bins in the span) / P complete cycles from the first bin, and
 //   Q_P = N · Σ_h K_h (M_h − M)² / Σ_i (X_i − M)²
 // over the N folded bins X_i that are not missing, where column h holds K_h of them with mean
-// M_h and M is their mean; with no bin missing K_h = K, the standard form. The denominator is
-// summed as Σ_h K_h (M_h − M)² + Σ_i (X_i − M_h(i))², the same sum split by column, so that a
-// perfectly periodic series gives exactly Q_P = N. A period whose folded bins all hold the
-// same count (or none is left) gets Q_P = 0.
+// M_h and M is their mean; with no bin missing K_h = K, the standard form. It is taken as
+// N · (1 − Σ_i (X_i − M_h(i))² / Σ_i (X_i − M)²) from exact integer sums (ChiSquareFolder,
+// chi_square_folder.h), so that a perfectly periodic series gives exactly Q_P = N. A period
+// whose folded bins all hold the same count (or none is left) gets Q_P = 0.
 //
 // The threshold of a period is the chi-square quantile with P − 1 degrees of freedom that Q_P
 // exceeds by chance with probability alpha', alpha Šidák-corrected over the periods tested.

@@ -35,9 +35,8 @@ struct LombScarglePeriodogram {
 
 // The periodogram of series over range. Not computed, with its reason, for a range that is
 // not valid, a channel without readings, without counts or with the same count in every
-// minute with readings, or a span shorter than two cycles of the longest period. Evaluated
-// four frequencies at a time by a rotation from minute to minute (re-started from the exact
-// cosine every 1024 minutes), which gives the direct sums to about 1e-12.
+// minute with readings, or a span shorter than two cycles of the longest period. Summed by
+// LombScargleSums (lomb_scargle_sums.h), block by block.
 LombScarglePeriodogram LombScarglePeriodogramOf(const MinuteSeries& series, const PeriodRange& range = {});
 
 // Baluev's false-alarm probability (above) of a highest power over a band of frequencies

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -40,3 +41,39 @@ inline constexpr std::int64_t kAnticipationLateMinutes = 3 * 60;
 // The architecture of series under regime (an empty regime: none known). A regime gives
 // one phase per minute of the series; one of another length is taken as none.
 SleepArchitecture SleepArchitectureOf(const MinuteSeries& series, const LightRegime& regime);
+
+// The same figures fed minute by minute, in memory that does not grow with the span (the
+// bout in hand, the sums, and the last kAnticipationWindowMinutes minutes). Add the span's
+// minutes in order from its first; lit is read only when the regime is known. Finish gives
+// the figures once.
+class SleepArchitectureTally {
+ public:
+  explicit SleepArchitectureTally(bool regimeKnown = false, bool litBefore = false);
+
+  void Add(std::int64_t count, bool hasReading, bool lit = false);
+  SleepArchitecture Finish();
+
+ private:
+  void EndRun();
+
+  bool regimeKnown_;
+  bool litBefore_;
+  std::int64_t minute_ = 0;
+  std::int64_t withReadings_ = 0;
+  std::int64_t counts_ = 0;
+  std::int64_t asleep_ = 0;
+  // Bouts and their minutes: every bout, the light's, the dark's.
+  std::array<std::int64_t, 3> bouts_{}, boutMinutes_{};
+  // The still run in hand, and the stretch of its phase it started in.
+  std::int64_t run_ = 0, runFirst_ = 0, runStretch_ = 0, runStretchStart_ = -1;
+  bool runLit_ = false;
+  // The stretch of one phase in hand (its start; -1 when it began before the span), and the
+  // last stretch whose latency is taken.
+  std::int64_t stretch_ = 0, stretchStart_ = -1, takenStretch_ = -1;
+  std::array<std::int64_t, 2> latencyMinutes_{}, latencyStretches_{};  // dark, light
+  // The last kAnticipationWindowMinutes minutes, and the anticipation sums per phase.
+  std::array<std::int64_t, kAnticipationWindowMinutes> recentCounts_{};
+  std::array<std::uint8_t, kAnticipationWindowMinutes> recentHas_{};
+  std::int64_t recentMissing_ = 0;
+  std::array<std::int64_t, 2> lateCounts_{}, windowCounts_{};  // dark, light
+};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/chi_square.h"
+#include "analysis/chi_square_folder.h"
 #include "analysis/chi_square_periodogram.h"
 #include "support/random.h"
 #include "test_series.h"
@@ -182,6 +183,34 @@ TEST(ChiSquarePeriodogram, AgreesWithTheDirectFormOnRandomSeries) {
       }
     }
     EXPECT_EQ(figure.points[figure.peak].periodMinutes, bestPeriod);
+  }
+}
+
+// One folder restarted for channel after channel (spans of other lengths, with and without
+// gaps) gives what the span function gives for each.
+TEST(ChiSquarePeriodogram, ARestartedFolderGivesEachChannelsFigure) {
+  TestChannel cut = SquareWave(1410, 14100 + 503);
+  cut.Missing(3000, 700);
+  zfstest::Random random(9);
+  TestChannel noise(9000);
+  for (std::int64_t& count : noise.counts) count = random.Below<std::int64_t>(25);
+  const TestChannel channels[] = {SquareWave(1440, 14400), cut, noise, TestChannel(14400)};
+  const ChiSquareBand band(PeriodRange{});
+  ChiSquareFolder folder(band, 1);
+  for (const TestChannel& channel : channels) {
+    folder.Restart(channel.counts.size());
+    for (std::size_t minute = 0; minute < channel.counts.size(); ++minute) {
+      folder.Add(channel.counts[minute], channel.hasReading[minute] != 0);
+    }
+    const ChiSquarePeriodogram fed = folder.Finish();
+    const ChiSquarePeriodogram whole = ChiSquarePeriodogramOf(channel.View());
+    EXPECT_EQ(fed.reason, whole.reason);
+    ASSERT_EQ(fed.points.size(), whole.points.size());
+    for (std::size_t at = 0; at < fed.points.size(); ++at) {
+      EXPECT_EQ(fed.points[at].power, whole.points[at].power);
+      EXPECT_EQ(fed.points[at].foldedBins, whole.points[at].foldedBins);
+    }
+    EXPECT_EQ(fed.peak, whole.peak);
   }
 }
 

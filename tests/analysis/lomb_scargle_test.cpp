@@ -122,6 +122,45 @@ TEST(LombScargle, AgreesWithTheLeastSquaresFitOnRandomSeries) {
   }
 }
 
+// The block sums on long spans, a high mean under little noise (the counts are summed raw
+// and centred at the end), whole blocks without readings and bands wide enough to shorten the
+// blocks, each against the least-squares fit.
+TEST(LombScargle, BlockSumsKeepTheFitOverLongSpansAndWideBands) {
+  struct Case {
+    const char* name;
+    PeriodRange range;
+    std::size_t minutes;
+    std::int64_t base;
+  };
+  const Case cases[] = {
+      {.name = "30 days, mean 1000", .range = {}, .minutes = 30 * 1440 + 17, .base = 1000},
+      {.name = "2 to 40 h, hourly",
+       .range = {.shortestMinutes = 120, .longestMinutes = 2400, .stepMinutes = 60},
+       .minutes = 12 * 1440,
+       .base = 3},
+      {.name = "10 to 100 min",
+       .range = {.shortestMinutes = 10, .longestMinutes = 100, .stepMinutes = 5},
+       .minutes = 3 * 1440 + 5,
+       .base = 0},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    zfstest::Random random(row.minutes);
+    TestChannel channel(row.minutes);
+    for (std::size_t minute = 0; minute < row.minutes; ++minute) {
+      channel.counts[minute] = row.base + random.Below<std::int64_t>(20) + (minute % 1450 < 600 ? 2 : 0);
+    }
+    LeaveOutMinutes(channel, row.minutes);
+    const LombScarglePeriodogram figure = LombScarglePeriodogramOf(channel.View(), row.range);
+    ASSERT_EQ(figure.reason, NoPeriod::kNone);
+    ASSERT_EQ(figure.points.size(), TestedPeriods(row.range).size());
+    for (const LombScarglePoint& point : figure.points) {
+      ASSERT_NEAR(point.power, DirectPower(channel, static_cast<double>(point.periodMinutes)), 1e-11)
+          << point.periodMinutes;
+    }
+  }
+}
+
 TEST(LombScargle, NoiseHasNoSignificantPeak) {
   zfstest::Random random(36);
   TestChannel channel(14400);

@@ -1,9 +1,11 @@
 // Sleep bouts, latencies, waking activity and anticipation on a day of hand-placed still
-// runs, and the bouts against the report's channel step on random minutes.
+// runs, against a slow direct form on random series and regimes, and the bouts against the
+// report's channel step on random minutes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "analysis/channel_step.h"
@@ -184,6 +186,103 @@ TEST(SleepRule, BoutsAreTheRunsTheChannelStepEnds) {
       EXPECT_EQ(bouts[at].first, stepped[channel][at].first);
       EXPECT_EQ(bouts[at].length, stepped[channel][at].length);
     }
+  }
+}
+
+// The slow direct form of the figures: the bouts found whole, then each definition read off
+// the series and the regime.
+SleepArchitecture DirectArchitecture(const TestChannel& channel, const std::vector<std::uint8_t>& lit, bool litBefore) {
+  const std::vector<SleepBout> bouts = FindSleepBouts(channel.View());
+  const std::size_t minutes = channel.counts.size();
+  const auto phaseStarts = [&](std::size_t minute) {
+    return (lit[minute] != 0) != (minute == 0 ? litBefore : lit[minute - 1] != 0);
+  };
+  std::int64_t withReadings = 0, counts = 0, asleep = 0;
+  for (std::size_t minute = 0; minute < minutes; ++minute) {
+    if (channel.hasReading[minute] == 0) continue;
+    ++withReadings;
+    counts += channel.counts[minute];
+  }
+  for (const SleepBout& bout : bouts) asleep += static_cast<std::int64_t>(bout.length);
+  SleepArchitecture figures;
+  const double days = static_cast<double>(withReadings) / 1440;
+  if (withReadings > asleep)
+    figures.wakingActivity = static_cast<double>(counts) / static_cast<double>(withReadings - asleep);
+  for (const bool phaseLit : {true, false}) {
+    PhaseSleep& phase = phaseLit ? figures.light : figures.dark;
+    std::int64_t count = 0, length = 0, latency = 0, stretches = 0, late = 0, window = 0;
+    for (const SleepBout& bout : bouts) {
+      if ((lit[bout.first] != 0) != phaseLit) continue;
+      ++count;
+      length += static_cast<std::int64_t>(bout.length);
+    }
+    for (std::size_t start = 0; start < minutes; ++start) {
+      if ((lit[start] != 0) != phaseLit || !phaseStarts(start)) continue;
+      std::size_t end = start + 1;  // the stretch's end
+      while (end < minutes && (lit[end] != 0) == phaseLit) ++end;
+      for (const SleepBout& bout : bouts) {
+        if (bout.first < start) continue;
+        if (bout.first < end) {
+          latency += static_cast<std::int64_t>(bout.first - start);
+          ++stretches;
+        }
+        break;
+      }
+      bool whole = start >= 360;
+      for (std::size_t minute = start >= 360 ? start - 360 : 0; minute < start && whole; ++minute) {
+        whole = channel.hasReading[minute] != 0;
+      }
+      if (!whole) continue;
+      for (std::size_t minute = start - 360; minute < start; ++minute) {
+        window += channel.counts[minute];
+        if (minute >= start - 180) late += channel.counts[minute];
+      }
+    }
+    if (days > 0) phase.boutsPerDay = static_cast<double>(count) / days;
+    if (count > 0) phase.meanBoutMinutes = static_cast<double>(length) / static_cast<double>(count);
+    if (stretches > 0) phase.latencyMinutes = static_cast<double>(latency) / static_cast<double>(stretches);
+    (phaseLit ? figures.anticipationMorning : figures.anticipationEvening) =
+        window == 0 ? std::nullopt : std::optional<double>(static_cast<double>(late) / static_cast<double>(window));
+  }
+  return figures;
+}
+
+TEST(SleepArchitecture, AgreesWithTheDirectFormOnRandomSeriesAndRegimes) {
+  // Phases of 1 to 600 minutes (bouts that begin just before a change and become bouts
+  // after it), still runs around the sleep rule's length, and minutes without readings.
+  for (const std::uint64_t seed : {11u, 12u, 13u}) {
+    SCOPED_TRACE(seed);
+    zfstest::Random random(seed);
+    TestChannel channel(6 * kDay + 77);
+    std::vector<std::uint8_t> lit(channel.counts.size());
+    bool phase = random.Below(2) == 0;
+    const bool litBefore = random.Below(2) == 0;
+    for (std::size_t minute = 0, left = 0, still = 0; minute < lit.size(); ++minute) {
+      if (left == 0) {
+        phase = !phase;
+        left = random.Below(3) == 0 ? random.Below<std::size_t>(6) + 1 : random.Below<std::size_t>(600) + 1;
+      }
+      --left;
+      lit[minute] = phase ? 1 : 0;
+      if (still == 0 && random.Below(12) == 0) still = random.Below<std::size_t>(9) + 1;
+      channel.counts[minute] = still > 0 ? 0 : random.Below<std::int64_t>(6) + 1;
+      if (still > 0) --still;
+      if (random.Below(500) == 0) channel.Missing(minute, random.Below<std::size_t>(3) + 1);
+    }
+    const SleepArchitecture want = DirectArchitecture(channel, lit, litBefore);
+    const SleepArchitecture got = SleepArchitectureOf(channel.View(), {.lit = lit, .litBefore = litBefore});
+    for (const auto& [name, gotPhase, wantPhase] :
+         {std::tuple{"light", got.light, want.light}, std::tuple{"dark", got.dark, want.dark}}) {
+      SCOPED_TRACE(name);
+      ASSERT_TRUE(wantPhase.latencyMinutes.has_value());
+      EXPECT_EQ(gotPhase.boutsPerDay, wantPhase.boutsPerDay);
+      EXPECT_EQ(gotPhase.meanBoutMinutes, wantPhase.meanBoutMinutes);
+      EXPECT_EQ(gotPhase.latencyMinutes, wantPhase.latencyMinutes);
+    }
+    EXPECT_EQ(got.wakingActivity, want.wakingActivity);
+    ASSERT_TRUE(want.anticipationMorning.has_value());
+    EXPECT_EQ(got.anticipationMorning, want.anticipationMorning);
+    EXPECT_EQ(got.anticipationEvening, want.anticipationEvening);
   }
 }
 
