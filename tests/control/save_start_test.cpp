@@ -67,18 +67,25 @@ TEST(SaveStart, RefusesWithoutLeavingAnythingBehind) {
     row.setUp(dir.Path());
     const fs::path runFolder = dir.Path() / row.run;
     const bool existedBefore = fs::exists(fs::symlink_status(runFolder));
-    auto state = savetest::MakeSaveState(input, fs::path());
-    state->OutputTypes = {row.types};
-    state->StartTime = kNine;
-    state->StopTime = kNine + 300;
+    RunState state;
+    OpenRunState(state, "\n");
+    const SaveSettings settings{
+        .binLength = 60, .firstBin = kNine / 60, .lastBin = (kNine + 300) / 60, .outputTypes = {row.types}};
     const std::optional<std::uint64_t> free = row.free;
-    SaveStart start = StartSave(*state, {.inputFolder = input,
-                                         .runName = row.run,
-                                         .useExisting = row.useExisting,
-                                         .freeBytes = [free](const fs::path&) { return free; }});
+    SaveStart start = StartSave(settings,
+                                {.inputFolder = input,
+                                 .monitors = {1, 120},
+                                 .runName = row.run,
+                                 .useExisting = row.useExisting,
+                                 .freeBytes = [free](const fs::path&) { return free; }},
+                                state.Output());
     EXPECT_EQ(start.refusal, row.refusal);
     EXPECT_EQ(start.folderCheck, row.folderCheck);
-    EXPECT_EQ(state->SaveFolder, dir.Path() / row.run);
+    EXPECT_EQ(start.plan.runFolder, dir.Path() / row.run);
+    EXPECT_EQ(start.plan.runName, row.run);
+    EXPECT_EQ(start.plan.inputFolder, input);
+    EXPECT_EQ(start.plan.bins.startTime, kNine);
+    EXPECT_EQ(start.plan.bins.stopTime, kNine + 300);
     EXPECT_EQ(fs::exists(fs::symlink_status(runFolder)), row.folderAfter);
     EXPECT_EQ(start.createdFolder, start.Started() && !existedBefore);
     if (row.refusal == SaveStartRefusal::kUnfitTypeTag) {
