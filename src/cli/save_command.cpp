@@ -28,6 +28,7 @@
 #include "control/scan_offer.h"
 #include "model/bin_time.h"
 #include "model/display_escape.h"
+#include "platform/absolute_path.h"
 #include "run/bin_lengths.h"
 #include "run/bin_range.h"
 #include "run/run_state.h"
@@ -201,7 +202,7 @@ int RunSave(const SaveOptions& options) {
   if (const std::optional<int> refused = CheckRunNameOption(options, runName)) return *refused;
   RunState state;
   OpenRunState(state, "\n");
-  const fs::path input = AbsoluteFolderAsGiven(options.folder);
+  const fs::path input = AbsoluteAsGiven(options.folder);
   state.InputFolder.Set(input);
   MonitorRange range;
   if (const std::optional<int> failed = SetMonitorRange(input, options, range)) return *failed;

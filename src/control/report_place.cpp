@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "control/run_folder.h"
+#include "platform/absolute_path.h"
 #include "platform/entry.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ ReportPlace PlaceReport(const std::string& inputGiven, const std::string& pageGi
   // Only the page's folder is resolved: a link named as the page is the page's own
   // business (refused when it is written), never followed to its target.
   if (pageGiven.empty()) {
-    const fs::path asGiven = AbsoluteFolderAsGiven(inputGiven);
+    const fs::path asGiven = AbsoluteAsGiven(inputGiven);
     place.page = BesideFolderAsGiven(asGiven, asGiven.filename().string() + "-report.html");
   } else {
     const fs::path given = fs::absolute(pageGiven).lexically_normal();

@@ -43,15 +43,6 @@ fs::path BesideFolderAsGiven(const fs::path& folder, std::string_view name) {
   return normal.parent_path() / std::string(name);
 }
 
-fs::path AbsoluteFolderAsGiven(const fs::path& folder) {
-  std::error_code error;
-  fs::path absolute = fs::absolute(folder, error);
-  if (error) absolute = folder;
-  absolute = absolute.lexically_normal();
-  if (!absolute.has_filename() && absolute.has_parent_path()) absolute = absolute.parent_path();
-  return absolute;
-}
-
 std::string_view RunFolderRefusalText(RunFolderCheck check) {
   switch (check) {
     case RunFolderCheck::kExists:

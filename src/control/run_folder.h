@@ -16,11 +16,6 @@
 // separator of the folder is ignored. The run folder is BesideFolderAsGiven(input, RunName).
 std::filesystem::path BesideFolderAsGiven(const std::filesystem::path& folder, std::string_view name);
 
-// A folder named on a command line made absolute against the working folder, normalised,
-// without a trailing separator; links are not resolved, so a run folder beside it sits
-// where the user looks for it.
-std::filesystem::path AbsoluteFolderAsGiven(const std::filesystem::path& folder);
-
 enum class RunFolderCheck {
   kUsable,        // may be written: missing (to be created) or, when allowed, existing
   kExists,        // holds files, and the user has not agreed to save into it yet

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/status.h"
 
@@ -62,3 +63,8 @@ std::string NotRegularReason(const Entry& entry);
 // such file or directory" for one moved away or removed, "Not a directory"). Only looked
 // at, so a folder whose files may be opened but whose list may not is fine too.
 Status CheckFolderStands(const std::filesystem::path& folder);
+
+// The names of the entries of the folder at path (a link at its name followed), "." and
+// ".." left out, in the order the system lists them; empty when the folder cannot be
+// listed to its end.
+std::vector<std::string> FolderEntryNames(const std::filesystem::path& folder);

@@ -1,5 +1,9 @@
 #include "platform/entry_posix.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "platform/posix_error.h"
@@ -39,4 +43,31 @@ Status CheckFolderStands(const std::filesystem::path& folder) {
   if (::stat(folder.c_str(), &info) != 0) return PosixError("cannot open", folder, errno);
   if (!S_ISDIR(info.st_mode)) return PosixError("cannot open", folder, ENOTDIR);
   return Status::Ok();
+}
+
+Status ListNames(int fd, const std::filesystem::path& folder, const std::function<void(const std::string&)>& take) {
+  DIR* entries = ::fdopendir(fd);
+  if (entries == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    return PosixError("cannot list", folder, error);
+  }
+  while (true) {
+    errno = 0;
+    const dirent* item = ::readdir(entries);
+    if (item == nullptr) break;
+    const std::string name = item->d_name;
+    if (name != "." && name != "..") take(name);
+  }
+  const int error = errno;
+  ::closedir(entries);
+  return error == 0 ? Status::Ok() : PosixError("cannot list", folder, error);
+}
+
+std::vector<std::string> FolderEntryNames(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::vector<std::string> names;
+  if (!ListNames(fd, folder, [&names](const std::string& name) { names.push_back(name); }).IsOk()) return {};
+  return names;
 }

@@ -44,6 +44,10 @@ class HeldFile {
   int fd_ = -1;
 };
 
+// What FolderHandle::Lock came to: the lock taken, another holder has it, or it could not
+// be asked for.
+enum class LockOutcome { kTaken, kBusy, kFailed };
+
 // A folder opened once, so that every name used through it lands in that very folder even
 // if its path is meanwhile replaced, and so that what was placed in it can be forced to
 // the disk. Entries are named relative to it and never looked up through a link.
@@ -80,6 +84,13 @@ class FolderHandle {
   // replaced.
   bool StillAt() const;
 
+  // Takes an exclusive lock on the open folder itself, without waiting, held until Close:
+  // kBusy while another holder has it (another process, or another handle on the folder
+  // in this process; every Open asks for the lock anew), kFailed with failure saying why
+  // (a handle not open, too). Nothing is added to the folder. Taking it again is kTaken.
+  LockOutcome Lock(Status& failure);
+  bool Locked() const { return locked_; }
+
  private:
   // The files made and removed in the folder are named relative to its handle; how that
   // handle looks is the system's business, known only to the platform's own forms.
@@ -88,6 +99,7 @@ class FolderHandle {
   int Descriptor() const { return fd_; }
 
   int fd_ = -1;
+  bool locked_ = false;
   std::filesystem::path path_;
   FileIdentity id_;
   std::size_t nameMax_ = 255;

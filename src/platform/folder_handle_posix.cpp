@@ -1,6 +1,7 @@
 #include "platform/folder_handle.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,8 +55,9 @@ Status FolderHandle::Open(const std::filesystem::path& folder) {
 }
 
 void FolderHandle::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);  // closing the only descriptor ends the lock
   fd_ = -1;
+  locked_ = false;
 }
 
 Entry FolderHandle::Look(const std::string& name) const {
@@ -110,4 +112,22 @@ Status FolderHandle::Sync() const {
 bool FolderHandle::StillAt() const {
   const Entry now = LookAt(path_);
   return now.kind == EntryKind::kFolder && now.id == id_;
+}
+
+LockOutcome FolderHandle::Lock(Status& failure) {
+  if (fd_ < 0) {
+    failure = Status::Error("cannot lock", path_, "the folder is not open");
+    return LockOutcome::kFailed;
+  }
+  // A lock of its own descriptor: every Open makes a new one, so two handles exclude each
+  // other even within one process.
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error == EWOULDBLOCK) return LockOutcome::kBusy;
+    failure = PosixError("cannot lock", path_, error);
+    return LockOutcome::kFailed;
+  }
+  locked_ = true;
+  return LockOutcome::kTaken;
 }

@@ -1,6 +1,5 @@
 #include "platform/temporary_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,11 +8,11 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <functional>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "platform/entry_posix.h"
 #include "platform/posix_error.h"
 
 namespace {
@@ -150,31 +149,6 @@ void TemporaryFile::Discard() {
   }
   name_.clear();
 }
-
-namespace {
-
-// Calls take with the name of every entry of the open folder fd ("." and ".." left out), and
-// closes fd. Fails when the folder cannot be listed to its end.
-Status ListNames(int fd, const std::filesystem::path& folder, const std::function<void(const std::string&)>& take) {
-  DIR* entries = ::fdopendir(fd);
-  if (entries == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    return PosixError("cannot list", folder, error);
-  }
-  while (true) {
-    errno = 0;
-    const dirent* item = ::readdir(entries);
-    if (item == nullptr) break;
-    const std::string name = item->d_name;
-    if (name != "." && name != "..") take(name);
-  }
-  const int error = errno;
-  ::closedir(entries);
-  return error == 0 ? Status::Ok() : PosixError("cannot list", folder, error);
-}
-
-}  // namespace
 
 TemporarySweep SweepStaleTemporaries(const FolderHandle& folder, std::string_view finalName) {
   TemporarySweep sweep;

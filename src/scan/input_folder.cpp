@@ -1,28 +1,13 @@
 #include "scan/input_folder.h"
 
 #include <string_view>
-#include <system_error>
 
 #include "base/path_text.h"
 #include "model/monitor_file.h"
+#include "platform/absolute_path.h"
 #include "platform/entry.h"
 
 namespace {
-
-// The folder as the user would read it: absolute, without "." or ".." steps and without a
-// trailing separator.
-std::string FullNativePath(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::path full = std::filesystem::absolute(folder, error);
-  if (error) {
-    full = folder;
-  }
-  full = full.lexically_normal();
-  if (!full.has_filename() && full.has_relative_path()) {
-    full = full.parent_path();
-  }
-  return PathText(full);
-}
 
 void AppendLine(std::string& text, std::string_view line, const std::string& lineEnd) {
   text.append(line).append(lineEnd);
@@ -58,7 +43,7 @@ InputFolderFindings DiscoverInputFolder(const std::filesystem::path& folder, con
   log.append(lineEnd).append(lineEnd);
   AppendLine(log, "---------- Input Data Folder ----------", lineEnd);
   AppendLine(log, "Input Folder: ", lineEnd);
-  AppendLine(log, FullNativePath(folder), lineEnd);
+  AppendLine(log, PathText(AbsoluteAsGiven(folder)), lineEnd);
   AppendLine(log, "Contents=", lineEnd);
 
   int runStart = 0;  // 0: no run open

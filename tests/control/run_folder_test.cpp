@@ -28,9 +28,6 @@ TEST(RunFolder, BesideTheInputFolderAsGiven) {
   EXPECT_EQ(BesideFolderAsGiven((dir.Path() / "deep" / "data").string() + "/", "RunA"), dir.Path() / "deep" / "RunA");
   // Beside the link the user chose, not beside its target.
   EXPECT_EQ(BesideFolderAsGiven(dir.Path() / "alias", "RunA"), dir.Path() / "RunA");
-  // A folder named on a command line: relative to the working folder, links kept.
-  EXPECT_EQ(AbsoluteFolderAsGiven(dir.Path() / "deep" / ".." / "alias" / ""), dir.Path() / "alias");
-  EXPECT_EQ(AbsoluteFolderAsGiven("data"), fs::current_path() / "data");
 }
 
 // Each row builds a folder <temp>/in holding a monitor file, and maybe more, then prepares

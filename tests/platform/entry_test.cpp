@@ -5,8 +5,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 #include "support/temp_folder.h"
@@ -82,6 +84,23 @@ TEST(Entry, KindsInTheWordsOfARefusal) {
   block.kind = EntryKind::kBlockDevice;
   EXPECT_EQ(EntryKindText(block), "a device");
   EXPECT_EQ(NotRegularReason(block), "not a regular file but a block device");
+}
+
+TEST(FolderEntryNames, EveryEntryButTheDotsAndNoneOfWhatIsNoFolder) {
+  const zfstest::TempFolder dir("entry");
+  zfstest::WriteFile(dir.Path() / "Monitor1.txt", "x");
+  fs::create_directory(dir.Path() / "sub");
+  fs::create_symlink(dir.Path() / "gone", dir.Path() / "dangling");
+  fs::create_directory_symlink(dir.Path(), dir.Path() / "self");
+  std::vector<std::string> names = FolderEntryNames(dir.Path());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Monitor1.txt", "dangling", "self", "sub"}));
+  std::vector<std::string> throughLink = FolderEntryNames(dir.Path() / "self");
+  std::sort(throughLink.begin(), throughLink.end());
+  EXPECT_EQ(throughLink, names) << "a link at the folder's own name is followed";
+  EXPECT_TRUE(FolderEntryNames(dir.Path() / "sub").empty());
+  EXPECT_TRUE(FolderEntryNames(dir.Path() / "missing").empty());
+  EXPECT_TRUE(FolderEntryNames(dir.Path() / "Monitor1.txt").empty());
 }
 
 }  // namespace
