@@ -179,8 +179,8 @@ int RefusedStart(const SaveStart& start) {
 // Runs the pass with the run folder prepared (and locked) under the interrupt guard that
 // was set up before the folder was made, so that a signal at any moment after it ends the
 // save through its own ending, which removes a folder it left empty.
-int SaveAndReport(RunState& state, const SaveStart& start, const InterruptToFlag& interrupt) {
-  const SavePlan& plan = start.plan;
+int SaveAndReport(RunState& state, SaveStart& start, const InterruptToFlag& interrupt) {
+  SavePlan& plan = start.plan;
   const std::string label = plan.preview ? "Preview" : "Save";
   PassEnd outcome = PassEnd::Cancelled();
   if (interrupt.Interrupted()) {
@@ -193,7 +193,7 @@ int SaveAndReport(RunState& state, const SaveStart& start, const InterruptToFlag
   const int cancelledStatus = interrupt.CancelledExitStatus();
   PrintPendingLog(state.Pending, std::cout);
   PrintFailure(outcome.status, std::cerr);
-  RemoveRunFolderOfFailedSave(plan.runFolder, start.createdFolder, outcome);
+  RemoveRunFolderOfFailedSave(plan.folder, outcome);
   return ExitStatusOf(outcome, cancelledStatus);
 }
 

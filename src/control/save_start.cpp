@@ -16,12 +16,11 @@ bool Claim(SaveStart& start, const PassOutput& log, const fs::path& runFolder, c
   PreparedRunFolder prepared = PrepareRunFolder(runFolder, request.inputFolder, request.useExisting);
   start.folderCheck = prepared.check;
   if (prepared.check != RunFolderCheck::kUsable) {
-    if (prepared.created) RemoveUnusedRunFolder(runFolder);
+    prepared.folder.Abandon();
     start.refusal = SaveStartRefusal::kRunFolder;
     return false;
   }
-  start.createdFolder = prepared.created;
-  start.lock = std::move(prepared.lock);
+  start.plan.folder = std::move(prepared.folder);
   if (!prepared.sweepFailure.IsOk()) {
     log.WriteLog("Temporaries of a killed save kept: " + prepared.sweepFailure.ToString() + log.lineEnd);
   }
@@ -63,14 +62,14 @@ SaveStart StartSave(const SaveSettings& settings, const SaveStartRequest& reques
   }
   if (!start.space.Enough()) {
     start.refusal = SaveStartRefusal::kNoSpace;
-    start.lock.Release();
+    plan.folder.Abandon();
     return start;
   }
   if (!existing && !Claim(start, log, runFolder, request)) return start;
   return start;
 }
 
-void RemoveRunFolderOfFailedSave(const fs::path& runFolder, bool createdBySave, const PassEnd& end) {
-  if (!createdBySave || end.IsComplete() || end.outputCreated || runFolder.empty()) return;
-  RemoveUnusedRunFolder(runFolder);
+void RemoveRunFolderOfFailedSave(RunFolder& folder, const PassEnd& end) {
+  if (end.IsComplete() || end.outputCreated) return;
+  folder.Abandon();
 }

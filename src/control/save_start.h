@@ -6,7 +6,6 @@
 #include "control/run_folder.h"
 #include "control/save_settings.h"
 #include "control/save_space.h"
-#include "platform/folder_lock.h"
 #include "run/monitor_range.h"
 #include "run/pass_output.h"
 #include "save/save_plan.h"
@@ -44,11 +43,9 @@ struct SaveStart {
   RunFolderCheck folderCheck = RunFolderCheck::kUsable;
   std::string unfitType;
   SaveSpace space;
-  // The save's plan, with its run name and run folder; what the checks above looked at.
+  // The save's plan, with its run name and its run folder, opened and locked once started:
+  // what the checks above looked at, and what the pass writes through.
   SavePlan plan;
-  bool createdFolder = false;  // this start made the run folder
-  // The save's claim on the run folder, held until the save has ended.
-  FolderLock lock;
 
   bool Started() const { return refusal == SaveStartRefusal::kNone; }
 };
@@ -61,8 +58,8 @@ struct SaveStart {
 // removed.
 SaveStart StartSave(const SaveSettings& settings, const SaveStartRequest& request, const PassOutput& log);
 
-// After a save: when it failed or was cancelled before it placed any output file and this
-// save created runFolder, removes the folder again, so that a retry is not refused as
-// "RunName files already exist". A folder that holds anything is left alone, as is every
-// folder after a complete save.
-void RemoveRunFolderOfFailedSave(const std::filesystem::path& runFolder, bool createdBySave, const PassEnd& end);
+// After a save: when it failed or was cancelled before it placed any output file, abandons
+// its run folder, which removes it when the save start made it, so that a retry is not
+// refused as "RunName files already exist". A folder that holds anything is left alone,
+// as is every folder after a complete save (its lock is let go with the plan).
+void RemoveRunFolderOfFailedSave(RunFolder& folder, const PassEnd& end);

@@ -309,6 +309,10 @@ PassEnd RunSavePass(const SavePlan& plan, const PassSignals& passSignals, const 
 }
 
 PassEnd SavePass(const SavePlan& plan, const PassSignals& passSignals, const PassOutput& output) {
+  if (plan.folder.Held()) {
+    DiskFolder claimed(plan.folder.Handle(), plan.inputFolder);
+    return RunSavePass(plan, passSignals, output, claimed);
+  }
   DiskFolder folder(plan.runFolder, plan.inputFolder);
   return RunSavePass(plan, passSignals, output, folder);
 }

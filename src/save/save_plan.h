@@ -7,6 +7,7 @@
 #include "run/bin_range.h"
 #include "run/monitor_range.h"
 #include "save/output_writer.h"
+#include "save/run_folder.h"
 #include "save/save_context.h"
 
 // Everything a save (or a preview) works from, made once as it starts and never changed
@@ -17,7 +18,11 @@ struct SavePlan {
   std::string runName;                // the prefix of output names; empty in a preview
   std::filesystem::path inputFolder;  // read for the whole pass, whatever is chosen meanwhile
   std::filesystem::path runFolder;    // where the files go and the path the log names
-  MonitorRange monitors;              // the numbered monitors; the light controller by the mode
+  // The run folder as the save start claimed it: the pass writes through its handle. Not
+  // held in a preview (or where a test names the folder only): the pass then opens
+  // runFolder itself.
+  RunFolder folder;
+  MonitorRange monitors;  // the numbered monitors; the light controller by the mode
   BinRange bins;
   bool extraSum = true;          // false: several readings in one bin are averaged
   bool typeInFileName = true;    // the type tag in the file names

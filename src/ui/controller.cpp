@@ -39,7 +39,7 @@ void MainWindow::ThreadTimer_Action() {
   }
   // A save request that was refused or replaced before it started keeps no claim.
   if (own_.ThreadState != "GoSave" && own_.ThreadState != "WatchSave") {
-    runFolderLock_.Release();
+    savePlan_.folder.Release();
     savePlanPressed_ = false;
   }
   ApplyRunControls();
@@ -212,7 +212,7 @@ void MainWindow::ScanThread_Run() { LogPassFailure(ScanPass(scanRequest_, state_
 void MainWindow::SaveThread_Run() {
   const PassEnd end = SavePass(savePlan_, PassSignals(state_.ThreadKill, passHooks_), state_.Output());
   LogPassFailure(end);
-  RemoveRunFolderOfFailedSave(savePlan_.runFolder, runFolderCreated_ && !savePlan_.preview, end);
+  RemoveRunFolderOfFailedSave(savePlan_.folder, end);
 }
 
 void MainWindow::ScanButton_Action() {
@@ -280,8 +280,6 @@ void MainWindow::SaveButton_Action() {
     return;
   }
   own_.UseOldRunName = false;
-  runFolderCreated_ = start.createdFolder;
-  runFolderLock_ = std::move(start.lock);
   savePlan_ = std::move(start.plan);
   savePlanPressed_ = true;
   own_.ThreadState = "GoSave";

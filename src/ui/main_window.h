@@ -13,7 +13,6 @@
 #include "control/output_type_marks.h"
 #include "control/run_controls.h"
 #include "control/save_space.h"
-#include "platform/folder_lock.h"
 #include "run/bin_range.h"
 #include "run/pass_signals.h"
 #include "run/run_state.h"
@@ -207,10 +206,9 @@ class MainWindow : public QMainWindow {
   ScanRequest scanRequest_;  // the request of the scan in hand
   // The plan of the save in hand: made by the accepted Save press, or as a preview starts.
   SavePlan savePlan_;
-  bool savePlanPressed_ = false;   // savePlan_ is the accepted Save press's, not yet started
-  bool runFolderCreated_ = false;  // the last accepted Save press made the run folder
-  // The save's claim on its run folder, from the accepted Save press until the save ends.
-  FolderLock runFolderLock_;
+  // savePlan_ is the accepted Save press's, not yet started. Its run folder stays claimed
+  // from the press until the save ends.
+  bool savePlanPressed_ = false;
   // What the enabling of Save, Preview, Report and the bin range bars depends on.
   RunControlTracker runControls_;
   // The folder chosen last holds monitor files: the scan side comes back after a report.

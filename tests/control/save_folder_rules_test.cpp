@@ -165,7 +165,10 @@ TEST(RemoveRunFolderOfFailedSave, RemovesOnlyAnEmptyFolderThisSaveCreated) {
     PassEnd outcome;
     outcome.result = row.end;
     outcome.outputCreated = row.outputCreated;
-    RemoveRunFolderOfFailedSave(folder, row.created, outcome);
+    RunFolder claimed(folder, row.created);
+    Status failure = Status::Ok();
+    ASSERT_EQ(claimed.Claim(failure), LockOutcome::kTaken);
+    RemoveRunFolderOfFailedSave(claimed, outcome);
     EXPECT_EQ(!fs::exists(folder), row.removed);
   }
 }

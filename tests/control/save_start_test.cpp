@@ -12,6 +12,7 @@
 
 #include "../save/save_test_support.h"
 #include "run/run_state.h"
+#include "support/other_save.h"
 
 namespace {
 
@@ -87,7 +88,9 @@ TEST(SaveStart, RefusesWithoutLeavingAnythingBehind) {
     EXPECT_EQ(start.plan.bins.startTime, kNine);
     EXPECT_EQ(start.plan.bins.stopTime, kNine + 300);
     EXPECT_EQ(fs::exists(fs::symlink_status(runFolder)), row.folderAfter);
-    EXPECT_EQ(start.createdFolder, start.Started() && !existedBefore);
+    EXPECT_EQ(start.plan.folder.Created(), start.Started() && !existedBefore);
+    // A started save writes through the folder it claimed.
+    EXPECT_EQ(start.plan.folder.Held(), start.Started());
     if (row.refusal == SaveStartRefusal::kUnfitTypeTag) {
       EXPECT_EQ(start.unfitType, "C/t");
     }
@@ -96,10 +99,9 @@ TEST(SaveStart, RefusesWithoutLeavingAnythingBehind) {
     }
     // Only a started save keeps its claim on the folder.
     if (fs::is_directory(fs::symlink_status(runFolder))) {
-      Status failure = Status::Ok();
-      FolderLock other;
-      const FolderLock::Outcome outcome = other.Take(runFolder, failure);
-      EXPECT_EQ(outcome == FolderLock::Outcome::kBusy, start.Started());
+      FolderHandle other;
+      const LockOutcome outcome = zfstest::ClaimAsAnotherSave(other, runFolder);
+      EXPECT_EQ(outcome == LockOutcome::kBusy, start.Started());
     }
     // A link's target is never written into.
     EXPECT_TRUE(!fs::exists(dir.Path() / "elsewhere") || fs::is_empty(dir.Path() / "elsewhere"));

@@ -6,9 +6,10 @@
 #include <QInputMethodEvent>
 #include <atomic>
 
-#include "platform/folder_lock.h"
+#include "platform/folder_handle.h"
 #include "support/files.h"
 #include "support/monitor_lines.h"
+#include "support/other_save.h"
 #include "support/temp_folder.h"
 #include "support/test_folders.h"
 #include "window_test_support.h"
@@ -416,9 +417,8 @@ void ControllerTest::UnsafeRunFoldersAndAFullDiskAreRefusedInRed() {
   // every press until it lets go; from the accepted press on, this save holds it.
   QVERIFY(QDir().mkpath(fixture.Root() + "/BusyRun"));
   zfstest::WriteFile((fixture.Root() + "/BusyRun/notes.txt").toStdString(), "a file of its own");
-  Status failure = Status::Ok();
-  FolderLock otherSave;
-  QVERIFY(otherSave.Take((fixture.Root() + "/BusyRun").toStdString(), failure) == FolderLock::Outcome::kTaken);
+  FolderHandle otherSave;
+  QVERIFY(zfstest::ClaimAsAnotherSave(otherSave, (fixture.Root() + "/BusyRun").toStdString()) == LockOutcome::kTaken);
   field->setText("BusyRun");
   Click(*window, "SaveButton");
   window->ThreadTimer_Action();
@@ -430,14 +430,14 @@ void ControllerTest::UnsafeRunFoldersAndAFullDiskAreRefusedInRed() {
     QCOMPARE(TextColor(status), QColor(Qt::red));
     QVERIFY(!window->SaveThreadRunning());
   }
-  otherSave.Release();
+  otherSave.Close();
   Click(*window, "SaveButton");
   QCOMPARE(window->Own().ThreadState, std::string("GoSave"));
-  QVERIFY(otherSave.Take((fixture.Root() + "/BusyRun").toStdString(), failure) == FolderLock::Outcome::kBusy);
+  QVERIFY(zfstest::ClaimAsAnotherSave(otherSave, (fixture.Root() + "/BusyRun").toStdString()) == LockOutcome::kBusy);
   QVERIFY(TickUntilIdle(*window));
   QCOMPARE(status->text(), QString("Save complete"));
-  QVERIFY(otherSave.Take((fixture.Root() + "/BusyRun").toStdString(), failure) == FolderLock::Outcome::kTaken);
-  otherSave.Release();
+  QVERIFY(zfstest::ClaimAsAnotherSave(otherSave, (fixture.Root() + "/BusyRun").toStdString()) == LockOutcome::kTaken);
+  otherSave.Close();
 
   field->setText("FullRun");
   {
