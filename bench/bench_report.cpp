@@ -40,19 +40,26 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-void OpenState(RunState& state, const fs::path& folder, std::int64_t workers) {
+void OpenState(RunState& state, const fs::path& folder) {
   OpenRunState(state, "\n");
-  state.WorkerCount = workers;
   state.InputFolder.Set(folder);
-  state.MonitorMin = 1;
-  state.MonitorMax = kMonitorCount;
   state.VerifyFlag = true;
+}
+
+// The report of every monitor of the folder.
+ReportRequest RequestOf(const fs::path& folder, std::int64_t workers) {
+  ReportRequest request;
+  request.folder = folder;
+  request.monitors = {1, kMonitorCount};
+  request.workerCount = workers;
+  return request;
 }
 
 bool Scan(const fs::path& folder, std::int64_t workers) {
   RunState state;
-  OpenState(state, folder, workers);
-  return ScanPass(state).result == PassResult::kComplete;
+  OpenState(state, folder);
+  return ScanPass({.monitorMin = 1, .monitorMax = kMonitorCount, .workerCount = workers}, state).result ==
+         PassResult::kComplete;
 }
 
 // The page's own wall and processor time (of every thread) are kept apart, the best of each
@@ -64,9 +71,12 @@ struct PageTime {
 
 bool Report(const fs::path& folder, std::int64_t workers, std::size_t& pageBytes, PageTime& page) {
   RunState state;
-  OpenState(state, folder, workers);
+  OpenState(state, folder);
   ActivityReport report;
-  if (BuildActivityReport(state, ReportRequest{}, report).result != PassResult::kComplete) return false;
+  if (BuildActivityReport(RequestOf(folder, workers), PassSignals(state.ThreadKill), state.Output(), report).result !=
+      PassResult::kComplete) {
+    return false;
+  }
   const auto start = Clock::now();
   const std::clock_t processorStart = std::clock();
   pageBytes = ActivityReportPage(report, PassWorkerCount(workers, report.files.size())).size();
@@ -193,9 +203,10 @@ void MeasureDrawing(const std::string& page, int monitors, int runs) {
 // The page of a report with one worker per hardware thread, and its numbered monitors.
 std::string BuildPageOf(const fs::path& folder, int& monitors) {
   RunState state;
-  OpenState(state, folder, 0);
+  OpenState(state, folder);
   ActivityReport report;
-  if (BuildActivityReport(state, ReportRequest{}, report).result != PassResult::kComplete) {
+  if (BuildActivityReport(RequestOf(folder, 0), PassSignals(state.ThreadKill), state.Output(), report).result !=
+      PassResult::kComplete) {
     std::cerr << "zfs-bench-report: the report did not complete\n";
     std::exit(1);
   }

@@ -70,10 +70,8 @@ Span ScanSpan(const fs::path& folder, int lastMonitor) {
   RunState state;
   OpenRunState(state, "\n");
   state.InputFolder.Set(folder);
-  state.MonitorMin = 1;
-  state.MonitorMax = lastMonitor;
   state.VerifyFlag = false;
-  ScanPass(state);
+  ScanPass({.monitorMin = 1, .monitorMax = lastMonitor}, state);
   return {state.EarliestAll.load(), state.LatestAll.load()};
 }
 
@@ -90,20 +88,17 @@ PassEnd Save(const fs::path& folder, const fs::path& scratch, const Span& span, 
              std::string& log) {
   RunState state;
   OpenRunState(state, "\n");
-  state.InputFolder.Set(folder);
-  state.SaveFolder = scratch;
-  state.RunName = "Bench";
-  state.MonitorMin = 1;
-  state.MonitorMax = setup.lastMonitor;
-  state.SetSaveBins(BinRange::OfSpan(span.earliest, span.latest, setup.binLength));
-  state.OutputTypes = {"Ct", "Pn"};
-  state.ExtraSum = setup.extraSum;
-  state.PreviewFlag = setup.preview;
-  state.DataTypeInFileNameFlag = true;
-  state.WriteCol8AsDataTypeFlag = true;
-  state.WorkerCount = setup.workers;
+  SavePlan plan = MakeSavePlan({.preview = setup.preview,
+                                .inputFolder = folder,
+                                .monitors = {1, setup.lastMonitor},
+                                .bins = BinRange::OfSpan(span.earliest, span.latest, setup.binLength),
+                                .outputTypes = {"Ct", "Pn"},
+                                .extraSum = setup.extraSum,
+                                .workerCount = setup.workers});
+  plan.runName = "Bench";
+  plan.runFolder = scratch;
   DiskFolder disk(scratch);
-  const PassEnd outcome = RunSavePass(state, disk);
+  const PassEnd outcome = RunSavePass(plan, PassSignals(state.ThreadKill), state.Output(), disk);
   log = state.Pending.Take().WriteLogString;
   return outcome;
 }

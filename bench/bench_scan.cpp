@@ -34,12 +34,9 @@ constexpr std::size_t kBlockBytes = 4 << 20;
 PassResult Scan(const fs::path& folder, bool verify, std::int64_t workers, std::string& log) {
   RunState state;
   OpenRunState(state, "\n");
-  state.WorkerCount = workers;
   state.InputFolder.Set(folder);
-  state.MonitorMin = 1;
-  state.MonitorMax = kMonitorCount;
   state.VerifyFlag = verify;
-  const PassResult end = ScanPass(state).result;
+  const PassResult end = ScanPass({.monitorMin = 1, .monitorMax = kMonitorCount, .workerCount = workers}, state).result;
   log = state.Pending.Take().WriteLogString;
   return end;
 }

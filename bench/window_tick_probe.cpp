@@ -73,7 +73,7 @@ int main(int argc, char* argv[]) {
   QObject::connect(timer, &QTimer::timeout, &window, [&] {
     scanTicks.Tick(window.ScanThreadRunning());
     saveTicks.Tick(window.SaveThreadRunning());
-    const bool idle = window.State().ThreadState.empty() && !window.ScanThreadRunning() && !window.SaveThreadRunning();
+    const bool idle = window.Own().ThreadState.empty() && !window.ScanThreadRunning() && !window.SaveThreadRunning();
     if (!idle) return;
     if (step == kScanning) {
       step = kSaving;

@@ -4,10 +4,9 @@
 
 #include "cli/command.h"
 #include "model/monitor_file.h"
-#include "run/run_state.h"
 
-PendingSnapshot PrintPendingLog(RunState& state, std::ostream& out) {
-  PendingSnapshot taken = state.Pending.Take();
+PendingSnapshot PrintPendingLog(PendingTexts& pending, std::ostream& out) {
+  PendingSnapshot taken = pending.Take();
   out << taken.WriteLogString;
   out.flush();
   return taken;

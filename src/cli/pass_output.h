@@ -7,12 +7,10 @@
 #include "run/pass_end.h"
 #include "run/pending_texts.h"
 
-struct RunState;
-
 // Takes every pending text of a pass that has run on this thread, writes the collected log
-// text to out exactly as the window's log would hold it (the run state's line end is the
-// batch program's "\n"), and returns the rest of what was pending.
-PendingSnapshot PrintPendingLog(RunState& state, std::ostream& out);
+// text to out exactly as the window's log would hold it (the pass's line end is the batch
+// program's "\n"), and returns the rest of what was pending.
+PendingSnapshot PrintPendingLog(PendingTexts& pending, std::ostream& out);
 
 // The exit status of a pass that ended so: complete 0, failed 1, cancelled the status of
 // the signal that cancelled it (cancelledStatus: 130 for Ctrl-C, 143 for SIGTERM).

@@ -98,8 +98,6 @@ int RunReportCommand(const ReportOptions& options) {
   }
   const fs::path& input = place->input;
   const fs::path& out = place->page;
-  state.InputFolder.Set(input);
-  state.WorkerCount = options.jobs;
 
   // Ctrl-C or SIGTERM cancels the passes as the window's Cancel button does, and the
   // writing of the files until the first takes its name; then no name is touched and no
@@ -111,6 +109,8 @@ int RunReportCommand(const ReportOptions& options) {
   request.page = out;
   if (summary) request.summary = summary->page;
   request.report = MakeRequest(options);
+  request.report.folder = input;
+  request.report.workerCount = options.jobs;
   if (!options.monitors.empty()) request.range = ParseMonitorRange(options.monitors);
   request.entering = [&](ReportRunStep step, MonitorRange range) {
     if (step == ReportRunStep::kBuild) {
@@ -121,7 +121,7 @@ int RunReportCommand(const ReportOptions& options) {
       progress.reset();
     }
   };
-  const ReportRun run = RunReport(state, request);
+  const ReportRun run = RunReport(request, PassSignals(state.ThreadKill), state.Output());
   progress.reset();
   switch (run.end.result) {
     case PassResult::kComplete:

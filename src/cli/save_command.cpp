@@ -57,26 +57,23 @@ struct SaveOptions {
   std::int64_t jobs = 0;  // 0: one worker per hardware thread
 };
 
-MonitorRange RangeOf(const RunState& state) {
-  return {static_cast<int>(state.MonitorMin), static_cast<int>(state.MonitorMax)};
-}
-
 bool NeedsScan(const SaveOptions& options) {
   return options.bin == 0 || options.first.empty() || options.last.empty() || !options.typesGiven;
 }
 
-// Runs the scan as the window's Scan button would, its log unprinted, and settles the run
-// state's bin length and span as the window does when the scan ends. Returns the exit
-// status to end with when the scan did not complete.
-std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, ScanOffer& offer) {
+// Runs the scan as the window's Scan button would, its log unprinted, and settles the bin
+// length and span as the window does when the scan ends. Returns the exit status to end
+// with when the scan did not complete.
+std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, MonitorRange range,
+                                std::int64_t& binLength, ScanOffer& offer) {
   state.VerifyFlag.store(true);
   state.ThreadKill.store(false);
   PassEnd scanned;
   int cancelledStatus = kExitInterrupted;
   {
     const InterruptToFlag interrupt(state.ThreadKill);
-    const ProgressLine progress(state.Progress, "Scan", "readings", RangeOf(state));
-    scanned = ScanPass(state);
+    const ProgressLine progress(state.Progress, "Scan", "readings", range);
+    scanned = ScanPass({.monitorMin = range.min, .monitorMax = range.max, .workerCount = options.jobs}, state);
     cancelledStatus = interrupt.CancelledExitStatus();
   }
   const PendingSnapshot pending = state.Pending.Take();
@@ -85,8 +82,8 @@ std::optional<int> ScanForOffer(RunState& state, const SaveOptions& options, Sca
     PrintFailure(scanned.status, std::cerr);
     return ExitStatusOf(scanned, cancelledStatus);
   }
-  if (options.bin == 0) state.UpdateInt = ProposedBinLength(pending, state.UpdateInt);
-  offer = SettleScanOffer(state);
+  if (options.bin == 0) binLength = ProposedBinLength(pending, binLength);
+  offer = SettleScanOffer(state, binLength);
   return std::nullopt;
 }
 
@@ -114,14 +111,13 @@ std::optional<int> CheckRunNameOption(const SaveOptions& options, std::optional<
 }
 
 // The monitor range given, else the one the input folder holds.
-std::optional<int> SetMonitorRange(RunState& state, const SaveOptions& options) {
-  const std::optional<MonitorRange> range = RangeGivenOrHeld(options.monitors, state.InputFolder.Get());
-  if (!range) {
+std::optional<int> SetMonitorRange(const fs::path& input, const SaveOptions& options, MonitorRange& range) {
+  const std::optional<MonitorRange> given = RangeGivenOrHeld(options.monitors, input);
+  if (!given) {
     std::cerr << "No monitor files\n";
     return kExitFailed;
   }
-  state.MonitorMin = range->min;
-  state.MonitorMax = range->max;
+  range = *given;
   return std::nullopt;
 }
 
@@ -141,8 +137,7 @@ std::optional<int> RefusedBinTimes(const SaveOptions& options, std::int64_t binL
 
 // The settings of the save from the options; what they leave out comes from the scan's
 // offer, as the window's controls would hold it.
-SaveSettings SettingsOf(const SaveOptions& options, const RunState& state, const ScanOffer& offer) {
-  const std::int64_t bin = state.UpdateInt;
+SaveSettings SettingsOf(const SaveOptions& options, std::int64_t bin, const ScanOffer& offer) {
   // A time names the bin that holds it, as the scroll positions count.
   return {
       .binLength = bin,
@@ -160,7 +155,7 @@ SaveSettings SettingsOf(const SaveOptions& options, const RunState& state, const
 }
 
 // The exit status of a refused start, after saying why.
-int RefusedStart(const SaveStart& start, const RunState& state) {
+int RefusedStart(const SaveStart& start) {
   switch (start.refusal) {
     case SaveStartRefusal::kUnfitTypeTag:
       std::cerr
@@ -173,7 +168,7 @@ int RefusedStart(const SaveStart& start, const RunState& state) {
     case SaveStartRefusal::kRunFolder:
       return RefusedRunFolder(start.folderCheck).value_or(kExitFailed);
     case SaveStartRefusal::kNoSpace:
-      std::cerr << DescribeSpaceShortfall(start.space, state.SaveFolder) << "\n";
+      std::cerr << DescribeSpaceShortfall(start.space, start.plan.runFolder) << "\n";
       return kExitFailed;
     case SaveStartRefusal::kNone:
       break;
@@ -184,20 +179,21 @@ int RefusedStart(const SaveStart& start, const RunState& state) {
 // Runs the pass with the run folder prepared (and locked) under the interrupt guard that
 // was set up before the folder was made, so that a signal at any moment after it ends the
 // save through its own ending, which removes a folder it left empty.
-int SaveAndReport(RunState& state, const SaveStart& start, const InterruptToFlag& interrupt) {
-  const std::string label = state.PreviewFlag ? "Preview" : "Save";
+int SaveAndReport(RunState& state, SaveStart& start, const InterruptToFlag& interrupt) {
+  SavePlan& plan = start.plan;
+  const std::string label = plan.preview ? "Preview" : "Save";
   PassEnd outcome = PassEnd::Cancelled();
   if (interrupt.Interrupted()) {
     std::cerr << label << " cancel\n";  // before the pass began
   } else {
     state.Progress.Reset();
-    const ProgressLine progress(state.Progress, label, "bins", RangeOf(state));
-    outcome = SavePass(state);
+    const ProgressLine progress(state.Progress, label, "bins", plan.monitors);
+    outcome = SavePass(plan, PassSignals(state.ThreadKill), state.Output());
   }
   const int cancelledStatus = interrupt.CancelledExitStatus();
-  PrintPendingLog(state, std::cout);
+  PrintPendingLog(state.Pending, std::cout);
   PrintFailure(outcome.status, std::cerr);
-  RemoveRunFolderOfFailedSave(state.SaveFolder, start.createdFolder, outcome);
+  RemoveRunFolderOfFailedSave(plan.folder, outcome);
   return ExitStatusOf(outcome, cancelledStatus);
 }
 
@@ -208,33 +204,41 @@ int RunSave(const SaveOptions& options) {
   OpenRunState(state, "\n");
   const fs::path input = AbsoluteAsGiven(options.folder);
   state.InputFolder.Set(input);
-  state.WorkerCount = options.jobs;  // the scan for the offer as well as the save
-  if (const std::optional<int> failed = SetMonitorRange(state, options)) return *failed;
+  MonitorRange range;
+  if (const std::optional<int> failed = SetMonitorRange(input, options, range)) return *failed;
 
   const fs::path runFolder = runName ? BesideFolderAsGiven(input, *runName) : fs::path();
   if (runName) {
     // Before a scan that may take long.
     if (const auto refused = RefusedRunFolder(CheckRunFolder(runFolder, input, options.force))) return *refused;
   }
-  state.UpdateInt = options.bin != 0 ? options.bin : LengthOfIntervalRow(kOpeningIntervalRow);
+  std::int64_t binLength = options.bin != 0 ? options.bin : LengthOfIntervalRow(kOpeningIntervalRow);
   if (options.bin != 0) {
     if (const std::optional<int> refused = RefusedBinTimes(options, options.bin)) return *refused;
   }
   ScanOffer offer;
   if (NeedsScan(options)) {
-    if (const std::optional<int> failed = ScanForOffer(state, options, offer)) return *failed;
+    if (const std::optional<int> failed = ScanForOffer(state, options, range, binLength, offer)) return *failed;
   }
   // After the scan only when the scan chose the bin length; else before it runs.
-  if (const std::optional<int> refused = RefusedBinTimes(options, state.UpdateInt)) return *refused;
-  ApplySaveSettings(state, SettingsOf(options, state, offer));
+  if (const std::optional<int> refused = RefusedBinTimes(options, binLength)) return *refused;
+  const SaveSettings settings = SettingsOf(options, binLength, offer);
   state.ThreadKill.store(false);
   // Ctrl-C or SIGTERM cancels the pass as the window's Cancel button does; from before the
   // run folder is made, so that no signal can leave it behind empty.
   const InterruptToFlag interrupt(state.ThreadKill);
   SaveStart start;
   if (runName) {
-    start = StartSave(state, {.inputFolder = input, .runName = *runName, .useExisting = options.force});
-    if (!start.Started()) return RefusedStart(start, state);
+    start = StartSave(settings,
+                      {.inputFolder = input,
+                       .monitors = range,
+                       .runName = *runName,
+                       .useExisting = options.force,
+                       .workerCount = options.jobs},
+                      state.Output());
+    if (!start.Started()) return RefusedStart(start);
+  } else {
+    start.plan = PlanSave(settings, input, range, options.jobs);
   }
   PrintIgnoredTwins(input, std::cerr);
   return SaveAndReport(state, start, interrupt);

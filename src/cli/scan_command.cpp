@@ -41,9 +41,8 @@ std::string BinText(std::int64_t position, std::int64_t binLength) {
 
 // What the window offers once the scan's thread has ended, on standard error.
 void ReportOffer(RunState& state, const PendingSnapshot& pending, std::ostream& err) {
-  state.UpdateInt = ProposedBinLength(pending, LengthOfIntervalRow(kOpeningIntervalRow));
-  const ScanOffer offer = SettleScanOffer(state);
-  const std::int64_t binLength = state.UpdateInt;
+  const std::int64_t binLength = ProposedBinLength(pending, LengthOfIntervalRow(kOpeningIntervalRow));
+  const ScanOffer offer = SettleScanOffer(state, binLength);
   const ScrollLimits& limits = offer.limits;
   const std::vector<std::string>& types = offer.types;
 
@@ -70,11 +69,9 @@ int RunScan(const ScanOptions& options) {
   MonitorRange range{found.firstMonitor, found.lastMonitor};
   if (!options.monitors.empty()) range = *RangeGivenOrHeld(options.monitors, folder);
   state.InputFolder.Set(folder);
-  state.MonitorMin = range.min;
-  state.MonitorMax = range.max;
   state.VerifyFlag.store(!options.noVerify);
-  state.WorkerCount = options.jobs;
   state.ThreadKill.store(false);
+  const ScanRequest request{.monitorMin = range.min, .monitorMax = range.max, .workerCount = options.jobs};
 
   PassEnd outcome;
   int cancelledStatus = kExitInterrupted;
@@ -82,10 +79,10 @@ int RunScan(const ScanOptions& options) {
     // Ctrl-C or SIGTERM cancels the pass as the window's Cancel button does.
     const InterruptToFlag interrupt(state.ThreadKill);
     const ProgressLine progress(state.Progress, "Scan", "readings", range);
-    outcome = ScanPass(state);
+    outcome = ScanPass(request, state);
     cancelledStatus = interrupt.CancelledExitStatus();
   }
-  const PendingSnapshot pending = PrintPendingLog(state, std::cout);
+  const PendingSnapshot pending = PrintPendingLog(state.Pending, std::cout);
   PrintFailure(outcome.status, std::cerr);
   // Only a complete scan offers anything: a part of the folder would offer a wrong span.
   if (outcome.IsComplete()) {

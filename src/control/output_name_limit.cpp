@@ -14,9 +14,7 @@ constexpr int kAnyMonitor = 1;  // monitor numbers take three digits in every na
 
 }  // namespace
 
-std::size_t LongestSaveName(std::string_view runName, std::vector<std::string> types, bool channelFiles,
-                            bool typeInName) {
-  const SaveContext context = NormaliseOutputTypes(types, channelFiles);
+std::size_t LongestSaveName(std::string_view runName, const SaveContext& context, bool typeInName) {
   const auto base = [&](int monitor) {
     return OutputBaseName(runName, context.typeTag, typeInName, context.mode, monitor).size();
   };
@@ -29,15 +27,14 @@ std::size_t LongestSaveName(std::string_view runName, std::vector<std::string> t
   return std::max(longest, runName.size());
 }
 
-bool SaveNamesFit(const std::filesystem::path& folder, std::string_view runName, const std::vector<std::string>& types,
-                  bool channelFiles, bool typeInName) {
-  const std::size_t longest = LongestSaveName(runName, types, channelFiles, typeInName);
+bool SaveNamesFit(const std::filesystem::path& folder, std::string_view runName, const SaveContext& context,
+                  bool typeInName) {
+  const std::size_t longest = LongestSaveName(runName, context, typeInName);
   return longest <= NameMax(folder);
 }
 
-std::optional<std::string> UnfitNameTypeTag(std::vector<std::string> types, bool channelFiles, bool typeInName) {
+std::optional<std::string> UnfitNameTypeTag(const SaveContext& context, bool typeInName) {
   if (!typeInName) return std::nullopt;
-  const SaveContext context = NormaliseOutputTypes(types, channelFiles);
   if (FitsInFileName(context.typeTag)) return std::nullopt;
   return context.typeTag;
 }

@@ -10,7 +10,6 @@
 #include "report/report_page.h"
 #include "report/rhythm_summary.h"
 #include "run/monitor_pool.h"
-#include "run/run_state.h"
 #include "scan/input_folder.h"
 
 ReportPagePlace PlaceReportPage(const std::string& inputGiven, const std::string& pageGiven) {
@@ -22,9 +21,9 @@ ReportPagePlace PlaceReportPage(const std::string& inputGiven, const std::string
 
 namespace {
 
-std::optional<MonitorRange> RangeOf(const RunState& state, const std::optional<MonitorRange>& given) {
-  if (given) return ResolveMonitorRange(*given);
-  const InputFolderFindings found = DiscoverInputFolder(state.InputFolder.Get(), "\n");
+std::optional<MonitorRange> RangeOf(const ReportRunRequest& request) {
+  if (request.range) return ResolveMonitorRange(*request.range);
+  const InputFolderFindings found = DiscoverInputFolder(request.report.folder, "\n");
   if (!found.anyMonitor) return std::nullopt;
   return MonitorRange{found.firstMonitor, found.lastMonitor};
 }
@@ -55,7 +54,7 @@ void Enter(const ReportRunRequest& request, ReportRun& run, ReportRunStep step) 
 
 }  // namespace
 
-ReportRun RunReport(RunState& state, const ReportRunRequest& request, const PassHooks& hooks) {
+ReportRun RunReport(const ReportRunRequest& request, const PassSignals& passSignals, const PassOutput& output) {
   ReportRun run;
   ReportFiles files;
   std::vector<std::filesystem::path> targets{request.page};
@@ -66,28 +65,28 @@ ReportRun RunReport(RunState& state, const ReportRunRequest& request, const Pass
   }
 
   run.endedIn = ReportRunStep::kRange;
-  const std::optional<MonitorRange> range = RangeOf(state, request.range);
+  const std::optional<MonitorRange> range = RangeOf(request);
   if (!range) {
     run.end = PassEnd::Failed(Status::Error("No monitor files"));
     return run;
   }
   run.range = *range;
-  state.MonitorMin = range->min;
-  state.MonitorMax = range->max;
+  ReportRequest report = request.report;
+  report.monitors = *range;
 
   Enter(request, run, ReportRunStep::kBuild);
-  run.end = BuildActivityReport(state, request.report, run.report, hooks);
+  run.end = BuildActivityReport(report, passSignals, output, run.report);
   if (!run.end.IsComplete()) return run;
   AddFilesGone(request, run);
 
   Enter(request, run, ReportRunStep::kWrite);
   Status written = files.Write(
-      0, ActivityReportPage(run.report, PassWorkerCount(state.WorkerCount, run.report.files.size())));
+      0, ActivityReportPage(run.report, PassWorkerCount(report.workerCount, run.report.files.size())));
   if (written.IsOk() && !request.summary.empty()) written = files.Write(1, RhythmSummaryCsv(run.report));
   // The last look at the cancel: up to here it stops the run and no name is touched. A
   // write that failed after a cancel was asked for is taken as cancelled, as nothing was
   // placed.
-  if (state.ThreadKill) {
+  if (passSignals.Cancelled()) {
     run.end = PassEnd::Cancelled();
     return run;
   }
@@ -97,7 +96,7 @@ ReportRun RunReport(RunState& state, const ReportRunRequest& request, const Pass
   }
 
   Enter(request, run, ReportRunStep::kPlace);
-  if (hooks.beforeReportPlaced) hooks.beforeReportPlaced();
+  passSignals.BeforeReportPlaced();
   if (Status placed = files.Place(); !placed.IsOk()) {
     run.end = PassEnd::Failed(std::move(placed));
     return run;

@@ -12,9 +12,8 @@
 #include "report/activity_report.h"
 #include "run/monitor_range.h"
 #include "run/pass_end.h"
+#include "run/pass_output.h"
 #include "run/pass_signals.h"
-
-struct RunState;
 
 // One report, in one order for the window's Report button and the batch program's report:
 // the places of its files (checked before any work), the monitor range, the build, the
@@ -45,6 +44,8 @@ struct ReportRunRequest {
   std::filesystem::path summary;  // the summary table (CSV) of a usable place; empty: none
   // None: the monitors the input folder holds.
   std::optional<MonitorRange> range;
+  // What the report is asked (its folder is the input folder; its monitors are set from the
+  // range).
   ReportRequest report;
   // The files a scan of the folder read before the report (the window's), by monitor
   // (121: the light controller). One of them that the report no longer finds in its range
@@ -58,7 +59,7 @@ struct ReportRunRequest {
 
 struct ReportRun {
   ReportRunStep endedIn = ReportRunStep::kTargets;  // kDone once every file took its name
-  // Complete; cancelled (ThreadKill seen up to the last look before the first file takes its
+  // Complete; cancelled (the cancel flag seen up to the last look before the first file takes its
   // name: no name is touched); failed with why (kTargets: a file that cannot be made beside
   // its name; kRange: "No monitor files"; kBuild: as BuildActivityReport fails; kWrite: a
   // file could not be written, and no name is touched; kPlace: a target refused on a second
@@ -69,12 +70,12 @@ struct ReportRun {
   MonitorRange range;
 };
 
-// Runs the report of the run state's InputFolder: makes the temporaries of the page and the
-// table, sets MonitorMin and MonitorMax to the range, builds the report (its cancel is
-// ThreadKill), writes both files and places them together. A file that could not be read
-// does not fail the run: it keeps its failure in report.files, and the page names it.
+// Runs the report of request.report.folder: makes the temporaries of the page and the
+// table, settles the range, builds the report (showing its progress through output),
+// writes both files and places them together. A file that could not be read does not fail
+// the run: it keeps its failure in report.files, and the page names it.
 //
-// ThreadKill is looked at for the last time once both files are on the disk; from there on
-// the run does not stop. A run that completes with ThreadKill set met a cancel that came too
-// late: its files are written, and the front ends say so (kReportCancelTooLate).
-ReportRun RunReport(RunState& state, const ReportRunRequest& request, const PassHooks& hooks = PassSignals::NoHooks());
+// The cancel flag is looked at for the last time once both files are on the disk; from
+// there on the run does not stop. A run that completes with the flag set met a cancel that
+// came too late: its files are written, and the front ends say so (kReportCancelTooLate).
+ReportRun RunReport(const ReportRunRequest& request, const PassSignals& passSignals, const PassOutput& output);

@@ -75,7 +75,7 @@ PreparedRunFolder PrepareRunFolder(const fs::path& runFolder, const fs::path& in
   const bool takeExisting = useExisting || look.there;
   // Never made through a link of that name: one that appeared meanwhile makes it fail.
   const MadeFolder made = MakeFolder(runFolder);
-  prepared.created = made == MadeFolder::kMade;
+  prepared.folder = RunFolder(runFolder, made == MadeFolder::kMade);
   // Made by someone else since the check (another save, most likely): it exists.
   if (made == MadeFolder::kExists && !takeExisting) {
     prepared.check = CheckRunFolder(runFolder, inputFolder, false);
@@ -92,20 +92,16 @@ PreparedRunFolder PrepareRunFolder(const fs::path& runFolder, const fs::path& in
   }
   if (prepared.check != RunFolderCheck::kUsable) return prepared;
   Status failure = Status::Ok();
-  switch (prepared.lock.Take(runFolder, failure)) {
-    case FolderLock::Outcome::kTaken:
+  switch (prepared.folder.Claim(failure)) {
+    case LockOutcome::kTaken:
       break;
-    case FolderLock::Outcome::kBusy:
+    case LockOutcome::kBusy:
       prepared.check = RunFolderCheck::kInUse;
       return prepared;
-    case FolderLock::Outcome::kFailed:
+    case LockOutcome::kFailed:
       prepared.check = RunFolderCheck::kCannotCreate;
       return prepared;
   }
-  FolderHandle folder;
-  Status opened = folder.Open(runFolder);
-  prepared.sweepFailure = opened.IsOk() ? SweepStaleTemporaries(folder).failure : opened;
+  prepared.sweepFailure = SweepStaleTemporaries(prepared.folder.Handle()).failure;
   return prepared;
 }
-
-void RemoveUnusedRunFolder(const fs::path& runFolder) { RemoveEmptyFolder(runFolder); }

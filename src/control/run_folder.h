@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/status.h"
-#include "platform/folder_lock.h"
+#include "save/run_folder.h"
 
 // Where a save writes, and whether it may write there. The window's Save button and the
 // batch program's save apply the same rules, so both put the run folder in the same place
@@ -39,23 +39,18 @@ RunFolderCheck CheckRunFolder(const std::filesystem::path& runFolder, const std:
 
 struct PreparedRunFolder {
   RunFolderCheck check = RunFolderCheck::kCannotCreate;
-  bool created = false;  // this call made the folder
-  // With kUsable: the save's exclusive claim on the folder, to be held until it has ended.
-  FolderLock lock;
+  // The folder, and whether this call made it; with kUsable opened once and locked, to be
+  // written through and held until the save has ended. Abandon it after a refusal.
+  RunFolder folder;
   // With kUsable: why the temporaries a killed save left could not all be removed. They
   // take room only, so the save goes on.
   Status sweepFailure = Status::Ok();
 };
 
 // CheckRunFolder, then creates a missing folder and makes sure that what stands there now
-// is a real folder, not a link or a file, and takes its lock: kUsable means the save may
-// start writing. A folder that appears between the check and the creation is another's
-// (refused unless useExisting); one that another save holds is kInUse, refused at once.
-// With the lock taken, the temporaries that a killed save left in the folder are removed
-// (see sweepFailure).
+// is a real folder, not a link or a file, opens it and takes its lock on that handle:
+// kUsable means the save may start writing through it. A folder that appears between the check and the creation is
+// another's (refused unless useExisting); one that another save holds is kInUse, refused at once. With the lock taken,
+// the temporaries that a killed save left in the folder are removed through the same handle (see sweepFailure).
 PreparedRunFolder PrepareRunFolder(const std::filesystem::path& runFolder, const std::filesystem::path& inputFolder,
                                    bool useExisting);
-
-// Removes a run folder that PrepareRunFolder created for a save that was then refused or
-// ended before it placed a file, when it is still empty. Anything else stays.
-void RemoveUnusedRunFolder(const std::filesystem::path& runFolder);

@@ -1,16 +1,19 @@
 #include "control/save_settings.h"
 
 #include "run/bin_range.h"
-#include "run/run_state.h"
 
-void ApplySaveSettings(RunState& state, const SaveSettings& settings) {
-  state.SetSaveBins(BinRange::OfPositions(settings.firstBin, settings.lastBin, settings.binLength));
-  state.OutputTypes = settings.outputTypes;
-  state.ExtraSum = settings.sum;
-  state.ProduceChannelFilesFlag = settings.channelFiles;
-  state.DataTypeInFileNameFlag = settings.dataTypeInFileName;
-  state.WriteCol8AsDataTypeFlag = settings.col8AsDataType;
-  state.PreviewFlag = settings.preview;
+SavePlan PlanSave(const SaveSettings& settings, const std::filesystem::path& inputFolder, MonitorRange monitors,
+                  std::int64_t workerCount) {
+  return MakeSavePlan({.preview = settings.preview,
+                       .inputFolder = inputFolder,
+                       .monitors = monitors,
+                       .bins = BinRange::OfPositions(settings.firstBin, settings.lastBin, settings.binLength),
+                       .outputTypes = settings.outputTypes,
+                       .extraSum = settings.sum,
+                       .channelFiles = settings.channelFiles,
+                       .typeInFileName = settings.dataTypeInFileName,
+                       .typeInColumn8 = settings.col8AsDataType,
+                       .workerCount = workerCount});
 }
 
 bool ExtraRowSums(std::string_view rowText) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct RunState;
+#include "run/monitor_range.h"
+#include "save/save_plan.h"
 
 // What the user has set for a save when it starts: the window reads it from its controls,
 // the batch program from its options and the scan's offer.
@@ -21,9 +23,11 @@ struct SaveSettings {
   bool preview = false;
 };
 
-// Copies the settings into the run state as the save starts: the bin range becomes the
-// second counts at which the first and the (settled) last bin end.
-void ApplySaveSettings(RunState& state, const SaveSettings& settings);
+// The plan of a save or a preview of inputFolder's monitors with these settings, as it
+// starts: the bin range becomes the second counts at which the first and the (settled)
+// last bin end. workerCount 0: one worker per hardware thread.
+SavePlan PlanSave(const SaveSettings& settings, const std::filesystem::path& inputFolder, MonitorRange monitors,
+                  std::int64_t workerCount = 0);
 
 // Whether a row of the Extra popup asks for sums: every row but the one starting with "A"
 // (Average), blanks at its start ignored.

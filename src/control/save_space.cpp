@@ -9,21 +9,19 @@
 #include "platform/entry.h"
 #include "run/monitor_pool.h"
 #include "run/monitor_range.h"
-#include "run/run_state.h"
 #include "save/output_estimate.h"
 #include "save/output_modes.h"
 #include "save/save_context.h"
+#include "save/save_plan.h"
 
 namespace fs = std::filesystem;
 
-SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes) {
+SaveSpace CheckSaveSpace(const SavePlan& plan, const FreeSpaceQuery& freeBytes) {
   SaveSpace space;
-  if (state.UpdateInt < 1) return space;  // the pass refuses such a bin length itself
-  std::vector<std::string> types = state.OutputTypes;
-  SaveContext context = NormaliseOutputTypes(types, state.ProduceChannelFilesFlag);
-  context.binCount = state.SaveBins().Count();
+  if (plan.bins.binLength < 1) return space;  // the pass refuses such a bin length itself
+  const SaveContext& context = plan.context;
 
-  const fs::path input = state.InputFolder.Get();
+  const fs::path& input = plan.inputFolder;
   std::vector<MonitorInput> inputs;
   const auto take = [&](int monitor) {
     if (const std::optional<fs::path> file = FindMonitorFile(input, monitor)) {
@@ -32,18 +30,18 @@ SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes)
   };
   // The monitors the save takes, so that the estimate counts the files it writes.
   for (const int monitor :
-       PassMonitors(state.MonitorMin, state.MonitorMax, ModeRow(context.mode).takesLightController)) {
+       PassMonitors(plan.monitors.min, plan.monitors.max, ModeRow(context.mode).takesLightController)) {
     take(monitor);
   }
-  const EstimateSettings settings{.startTime = state.StartTime,
-                                  .updateInt = state.UpdateInt,
-                                  .extraSum = state.ExtraSum,
-                                  .typeInColumn8 = state.WriteCol8AsDataTypeFlag,
-                                  .workers = PassWorkerCount(state.WorkerCount, inputs.size())};
+  const EstimateSettings settings{.startTime = plan.bins.startTime,
+                                  .updateInt = plan.bins.binLength,
+                                  .extraSum = plan.extraSum,
+                                  .typeInColumn8 = plan.writer.typeInColumn8,
+                                  .workers = PassWorkerCount(plan.workerCount, inputs.size())};
   space.needed = EstimateOutputBytes(context, settings, inputs);
 
-  const bool exists = LookAt(state.SaveFolder, true).kind != EntryKind::kMissing;
-  FreeSpace free = freeBytes(exists ? state.SaveFolder : state.SaveFolder.parent_path());
+  const bool exists = LookAt(plan.runFolder, true).kind != EntryKind::kMissing;
+  FreeSpace free = freeBytes(exists ? plan.runFolder : plan.runFolder.parent_path());
   space.available = free.bytes;
   space.unknownWhy = std::move(free.failure);
   return space;

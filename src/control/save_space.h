@@ -10,7 +10,7 @@
 #include "base/status.h"
 #include "platform/free_space.h"
 
-struct RunState;
+struct SavePlan;
 
 // Whether a save has room on the run folder's file system, checked before it writes.
 struct SaveSpace {
@@ -33,11 +33,11 @@ inline constexpr std::string_view kNotEnoughSpaceText = "Not enough disk space";
 // cannot.
 using FreeSpaceQuery = std::function<FreeSpace(const std::filesystem::path& folder)>;
 
-// Estimates what a save with the run state's settings writes (the monitors of the range
-// with an input file, the light controller unless tube files are written, each sampled;
-// see EstimateOutputBytes) and asks freeBytes about SaveFolder, or about the folder that will
-// hold it while it does not exist yet. Changes nothing in the run state.
-SaveSpace CheckSaveSpace(const RunState& state, const FreeSpaceQuery& freeBytes = FreeBytesOnDisk);
+// Estimates what the save of a plan writes (the monitors of the range with an input file,
+// the light controller unless tube files are written, each sampled; see
+// EstimateOutputBytes) and asks freeBytes about the plan's run folder, or about the folder
+// that will hold it while it does not exist yet.
+SaveSpace CheckSaveSpace(const SavePlan& plan, const FreeSpaceQuery& freeBytes = FreeBytesOnDisk);
 
 // The batch program's message: "Not enough disk space: the save needs about N bytes, F
 // bytes are free in FOLDER".

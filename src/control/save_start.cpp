@@ -6,53 +6,46 @@
 #include "control/output_name_limit.h"
 #include "platform/folder_handle.h"
 #include "run/pass_end.h"
-#include "run/run_state.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-SaveStart Refused(SaveStartRefusal refusal) {
-  SaveStart start;
-  start.refusal = refusal;
-  return start;
-}
-
 // Creates a missing run folder (or takes an existing one) and its lock.
-bool Claim(SaveStart& start, RunState& state, const fs::path& runFolder, const SaveStartRequest& request) {
+bool Claim(SaveStart& start, const PassOutput& log, const fs::path& runFolder, const SaveStartRequest& request) {
   PreparedRunFolder prepared = PrepareRunFolder(runFolder, request.inputFolder, request.useExisting);
   start.folderCheck = prepared.check;
   if (prepared.check != RunFolderCheck::kUsable) {
-    if (prepared.created) RemoveUnusedRunFolder(runFolder);
+    prepared.folder.Abandon();
     start.refusal = SaveStartRefusal::kRunFolder;
     return false;
   }
-  start.createdFolder = prepared.created;
-  start.lock = std::move(prepared.lock);
+  start.plan.folder = std::move(prepared.folder);
   if (!prepared.sweepFailure.IsOk()) {
-    state.WriteLog("Temporaries of a killed save kept: " + prepared.sweepFailure.ToString() + state.CR);
+    log.WriteLog("Temporaries of a killed save kept: " + prepared.sweepFailure.ToString() + log.lineEnd);
   }
   return true;
 }
 
 }  // namespace
 
-SaveStart StartSave(RunState& state, const SaveStartRequest& request) {
-  state.RunName = request.runName;
-  state.SaveFolder = BesideFolderAsGiven(request.inputFolder, request.runName);
-  const fs::path& runFolder = state.SaveFolder;
+SaveStart StartSave(const SaveSettings& settings, const SaveStartRequest& request, const PassOutput& log) {
+  SaveStart start;
+  start.plan = PlanSave(settings, request.inputFolder, request.monitors, request.workerCount);
+  SavePlan& plan = start.plan;
+  plan.runName = request.runName;
+  plan.runFolder = BesideFolderAsGiven(request.inputFolder, request.runName);
+  const fs::path& runFolder = plan.runFolder;
 
-  if (std::optional<std::string> unfit = UnfitNameTypeTag(state.OutputTypes, state.ProduceChannelFilesFlag,
-                                                          state.DataTypeInFileNameFlag)) {
-    SaveStart start = Refused(SaveStartRefusal::kUnfitTypeTag);
+  if (std::optional<std::string> unfit = UnfitNameTypeTag(plan.context, plan.typeInFileName)) {
+    start.refusal = SaveStartRefusal::kUnfitTypeTag;
     start.unfitType = std::move(*unfit);
     return start;
   }
-  if (!SaveNamesFit(runFolder.parent_path(), request.runName, state.OutputTypes, state.ProduceChannelFilesFlag,
-                    state.DataTypeInFileNameFlag)) {
-    return Refused(SaveStartRefusal::kNameTooLong);
+  if (!SaveNamesFit(runFolder.parent_path(), request.runName, plan.context, plan.typeInFileName)) {
+    start.refusal = SaveStartRefusal::kNameTooLong;
+    return start;
   }
-  SaveStart start;
   start.folderCheck = CheckRunFolder(runFolder, request.inputFolder, request.useExisting);
   if (start.folderCheck != RunFolderCheck::kUsable) {
     start.refusal = SaveStartRefusal::kRunFolder;
@@ -61,22 +54,22 @@ SaveStart StartSave(RunState& state, const SaveStartRequest& request) {
   // A folder that is there already is claimed first, so that another save in it is told
   // apart from a full disk; a missing one is made only once the save is known to fit.
   const bool existing = LookAt(runFolder).kind == EntryKind::kFolder;
-  if (existing && !Claim(start, state, runFolder, request)) return start;
-  start.space = CheckSaveSpace(state, request.freeBytes);
+  if (existing && !Claim(start, log, runFolder, request)) return start;
+  start.space = CheckSaveSpace(plan, request.freeBytes);
   // Not held against the save, but not passed over in silence either.
   if (const std::string unchecked = UncheckedSpaceText(start.space); !unchecked.empty()) {
-    state.WriteLog(unchecked + state.CR);
+    log.WriteLog(unchecked + log.lineEnd);
   }
   if (!start.space.Enough()) {
     start.refusal = SaveStartRefusal::kNoSpace;
-    start.lock.Release();
+    plan.folder.Abandon();
     return start;
   }
-  if (!existing && !Claim(start, state, runFolder, request)) return start;
+  if (!existing && !Claim(start, log, runFolder, request)) return start;
   return start;
 }
 
-void RemoveRunFolderOfFailedSave(const fs::path& runFolder, bool createdBySave, const PassEnd& end) {
-  if (!createdBySave || end.IsComplete() || end.outputCreated || runFolder.empty()) return;
-  RemoveUnusedRunFolder(runFolder);
+void RemoveRunFolderOfFailedSave(RunFolder& folder, const PassEnd& end) {
+  if (end.IsComplete() || end.outputCreated) return;
+  folder.Abandon();
 }

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "control/run_folder.h"
+#include "control/save_settings.h"
 #include "control/save_space.h"
-#include "platform/folder_lock.h"
+#include "run/monitor_range.h"
+#include "run/pass_output.h"
+#include "save/save_plan.h"
 
 struct PassEnd;
-struct RunState;
 
 // The start of a save, in one order for the window's Save button and the batch program's
 // save: the run folder beside the input folder as given, the names the save would create,
@@ -16,13 +18,15 @@ struct RunState;
 // the free space, the creation and lock of a missing folder. Whatever step refuses, nothing
 // is left behind: a refused save creates no folder.
 
-// What the front end answers: the folder and name the user gave, whether an existing run
-// folder may be written (the second press of Save, or --force), and how to ask the file
-// system for free space.
+// What the front end answers: the folder, monitors and name the user gave, whether an
+// existing run folder may be written (the second press of Save, or --force), and how to ask
+// the file system for free space.
 struct SaveStartRequest {
   std::filesystem::path inputFolder;  // as the user gave it, links not resolved
-  std::string runName;                // a run name CheckRunName accepted
+  MonitorRange monitors;
+  std::string runName;  // a run name CheckRunName accepted
   bool useExisting = false;
+  std::int64_t workerCount = 0;  // 0: one worker per hardware thread
   FreeSpaceQuery freeBytes = FreeBytesOnDisk;
 };
 
@@ -39,22 +43,23 @@ struct SaveStart {
   RunFolderCheck folderCheck = RunFolderCheck::kUsable;
   std::string unfitType;
   SaveSpace space;
-  bool createdFolder = false;  // this start made the run folder
-  // The save's claim on the run folder, held until the save has ended.
-  FolderLock lock;
+  // The save's plan, with its run name and its run folder, opened and locked once started:
+  // what the checks above looked at, and what the pass writes through.
+  SavePlan plan;
 
   bool Started() const { return refusal == SaveStartRefusal::kNone; }
 };
 
-// Runs the start over a run state that holds the save's settings (ApplySaveSettings): sets
-// RunName and SaveFolder, then checks and prepares the run folder. Started() means the save
-// pass may write. What it met and went on past is logged, each a line of its own: "Free
-// space not checked: ..." when the file system cannot tell its free space, "Temporaries of
-// a killed save kept: ..." when they could not be removed.
-SaveStart StartSave(RunState& state, const SaveStartRequest& request);
+// Makes the save's plan once from the settings (PlanSave) with the run name and the run
+// folder beside the input folder as given, then checks and prepares the run folder.
+// Started() means the save pass may write. What it met and went on past is logged through
+// log, each a line of its own: "Free space not checked: ..." when the file system cannot
+// tell its free space, "Temporaries of a killed save kept: ..." when they could not be
+// removed.
+SaveStart StartSave(const SaveSettings& settings, const SaveStartRequest& request, const PassOutput& log);
 
-// After a save: when it failed or was cancelled before it placed any output file and this
-// save created runFolder, removes the folder again, so that a retry is not refused as
-// "RunName files already exist". A folder that holds anything is left alone, as is every
-// folder after a complete save.
-void RemoveRunFolderOfFailedSave(const std::filesystem::path& runFolder, bool createdBySave, const PassEnd& end);
+// After a save: when it failed or was cancelled before it placed any output file, abandons
+// its run folder, which removes it when the save start made it, so that a retry is not
+// refused as "RunName files already exist". A folder that holds anything is left alone,
+// as is every folder after a complete save (its lock is let go with the plan).
+void RemoveRunFolderOfFailedSave(RunFolder& folder, const PassEnd& end);

@@ -11,11 +11,11 @@ std::int64_t ProposedBinLength(const PendingSnapshot& pending, std::int64_t curr
   return proposed != 0 ? proposed : current;
 }
 
-ScanOffer SettleScanOffer(RunState& state) {
+ScanOffer SettleScanOffer(RunState& state, std::int64_t binLength) {
   if (state.LatestAll.load() == 0) state.EarliestAll.store(0);
   std::sort(state.OutputTypes.begin(), state.OutputTypes.end());
   ScanOffer offer;
-  offer.limits = ComputeScrollLimits(state.EarliestAll.load(), state.LatestAll.load(), state.UpdateInt);
+  offer.limits = ComputeScrollLimits(state.EarliestAll.load(), state.LatestAll.load(), binLength);
   offer.types = state.OutputTypes;
   offer.typeRows = FillOutputTypeRows(offer.types);
   return offer;

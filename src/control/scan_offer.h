@@ -16,7 +16,7 @@ inline constexpr int kOpeningIntervalRow = 5;
 // The bin length once a scan has ended: the row the scan last proposed, else current.
 std::int64_t ProposedBinLength(const PendingSnapshot& pending, std::int64_t current);
 
-// What the controls offer once a scan's thread has ended, at the run state's bin length:
+// What the controls offer once a scan's thread has ended, at a bin length:
 // both scroll bars span the scanned bins (no reading found: both on 0), and the output type
 // popup offers the data types found, sorted.
 struct ScanOffer {
@@ -26,8 +26,9 @@ struct ScanOffer {
 };
 
 // Settles the run state after a scan as the controller does (no reading leaves the
-// earliest second count at 0; the output types sorted) and returns the offer.
-ScanOffer SettleScanOffer(RunState& state);
+// earliest second count at 0; the output types sorted) and returns the offer at binLength
+// (at least 1).
+ScanOffer SettleScanOffer(RunState& state, std::int64_t binLength);
 
 // The types a save takes from the offer when none are chosen: the ones the popup marks.
 std::vector<std::string> OfferedMarkedTypes(const ScanOffer& offer);

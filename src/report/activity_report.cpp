@@ -21,7 +21,6 @@
 #include "run/monitor_range.h"
 #include "run/monitor_report.h"
 #include "run/pass_frame.h"
-#include "run/run_state.h"
 #include "save/save_context.h"
 #include "scan/scan_type_list.h"
 
@@ -56,8 +55,8 @@ std::int64_t CommonSpacing(const std::vector<std::int64_t>& spacings) {
 }
 
 // The files of the range that exist: the numbered monitors, then the light controller.
-void ListFiles(const RunState& state, const std::filesystem::path& folder, ActivityReport& report) {
-  for (const int monitor : PassMonitors(state.MonitorMin, state.MonitorMax, true)) {
+void ListFiles(const ReportRequest& request, const std::filesystem::path& folder, ActivityReport& report) {
+  for (const int monitor : PassMonitors(request.monitors.min, request.monitors.max, true)) {
     const std::optional<std::filesystem::path> file = FindMonitorFile(folder, monitor);
     if (!file) continue;
     MonitorActivity& activity = report.files.emplace_back();
@@ -71,13 +70,13 @@ using FileWork = std::function<void(std::size_t file, MonitorReport&, std::size_
 // Runs work over the chosen files of the report on the worker pool, one file per item,
 // and shows each file's progress in file order. A file that cannot be read keeps its
 // failure in the report and does not end the pass.
-PassEnd RunOverFiles(const RunState& state, const PassSignals& passSignals, ActivityReport& report,
+PassEnd RunOverFiles(const ReportRequest& request, const PassSignals& passSignals, ActivityReport& report,
                      InHandDisplay& display, const std::vector<std::size_t>& chosen, const FileWork& work) {
   std::vector<std::unique_ptr<MonitorReport>> reports;
   for (const std::size_t file : chosen) reports.push_back(std::make_unique<MonitorReport>(report.files[file].monitor));
   PassItems items;
   items.count = chosen.size();
-  items.workers = PassWorkerCount(state.WorkerCount, chosen.size());
+  items.workers = PassWorkerCount(request.workerCount, chosen.size());
   items.monitorOf = [&](std::size_t item) { return reports[item]->Monitor(); };
   items.work = [&](std::size_t item, std::size_t worker) {
     reports[item]->WriteStatus("Report " + MonitorBaseName(reports[item]->Monitor()) + " ...");
@@ -254,17 +253,17 @@ std::vector<std::size_t> TakeFirstBins(ActivityReport& report, const std::option
   return again;
 }
 
-PassEnd BuildReport(RunState& state, const PassSignals& passSignals, const ReportRequest& request,
+PassEnd BuildReport(const ReportRequest& request, const PassSignals& passSignals, const PassOutput& output,
                     ActivityReport& report) {
   report = ActivityReport{};
   report.madeAt = GetTime();
-  report.folder = state.InputFolder.Get();
+  report.folder = request.folder;
   if (report.folder.empty()) return PassEnd::Failed(Status::Error("no input folder"));
-  ListFiles(state, report.folder, report);
+  ListFiles(request, report.folder, report);
   const bool declared = request.lightsOn && request.lightSeconds;
   if (declared) report.phases = LightPhases::Declared(*request.lightsOn, *request.lightSeconds);
-  const std::size_t workers = PassWorkerCount(state.WorkerCount, report.files.size());
-  InHandDisplay display(state.Pending, state.Progress, PassSide::kScan);
+  const std::size_t workers = PassWorkerCount(request.workerCount, report.files.size());
+  InHandDisplay display(output.pending, output.progress, PassSide::kScan);
 
   // Each file is binned in the reading that scans it, by the shape its first and last lines
   // suggest; a file whose shape the scans then change is binned again.
@@ -276,7 +275,7 @@ PassEnd BuildReport(RunState& state, const PassSignals& passSignals, const Repor
     reads.Run(file, counts, worker);
   };
   for (const std::vector<std::size_t>& files : Turns(report, EveryFile(report), guess && !declared)) {
-    if (PassEnd scanned = RunOverFiles(state, passSignals, report, display, files, scan); !scanned.IsComplete()) {
+    if (PassEnd scanned = RunOverFiles(request, passSignals, report, display, files, scan); !scanned.IsComplete()) {
       return scanned;
     }
   }
@@ -291,7 +290,7 @@ PassEnd BuildReport(RunState& state, const PassSignals& passSignals, const Repor
     binning.Run(report.files[file], counts, worker);
   };
   for (const std::vector<std::size_t>& files : Turns(report, again, true)) {
-    if (PassEnd binned = RunOverFiles(state, passSignals, report, display, files, bin); !binned.IsComplete()) {
+    if (PassEnd binned = RunOverFiles(request, passSignals, report, display, files, bin); !binned.IsComplete()) {
       return binned;
     }
   }
@@ -322,8 +321,7 @@ std::string DefaultReportType(const std::vector<std::string>& scannedTypes) {
   return scannedTypes.empty() ? std::string("Ct") : WithoutTubeWord(scannedTypes.front());
 }
 
-PassEnd BuildActivityReport(RunState& state, const ReportRequest& request, ActivityReport& report,
-                            const PassHooks& hooks) {
-  const PassSignals passSignals(state.ThreadKill, hooks);
-  return GuardPass([&] { return BuildReport(state, passSignals, request, report); });
+PassEnd BuildActivityReport(const ReportRequest& request, const PassSignals& passSignals, const PassOutput& output,
+                            ActivityReport& report) {
+  return GuardPass([&] { return BuildReport(request, passSignals, output, report); });
 }

@@ -10,14 +10,17 @@
 #include "report/light_phases.h"
 #include "report/monitor_rhythm.h"
 #include "report/report_layout.h"
+#include "run/monitor_range.h"
 #include "run/pass_end.h"
+#include "run/pass_output.h"
 #include "run/pass_signals.h"
 #include "scan/file_scan.h"
 
-struct RunState;
-
-// What the user asked of a report beyond the folder and the monitor range of the run state.
+// What a report is asked to do, fixed when it starts.
 struct ReportRequest {
+  std::filesystem::path folder;       // the input folder; empty: none
+  MonitorRange monitors;              // the numbered monitors; the light controller always
+  std::int64_t workerCount = 0;       // 0: one worker per hardware thread
   std::optional<std::int64_t> first;  // a time in the first bin; none: the scanned span's start
   std::optional<std::int64_t> last;   // a time in the last bin; none: the scanned span's end
   std::int64_t binLength = 0;         // 0: chosen for the span (ChooseReportLayout)
@@ -64,7 +67,7 @@ struct ActivityReport {
 // The longest span the rhythm figures cover, so that their memory stays bounded.
 inline constexpr std::int64_t kMaxRhythmDays = 1000;
 
-// Scans every file of MonitorMin..MonitorMax and the light controller in InputFolder, with
+// Scans every file of the request's monitors and the light controller in its folder, with
 // verification on, by the scan's own file rules; then bins each file once as a preview of
 // the first chosen type in Monitor mode (readings summed; the light controller averaged, as
 // the save does; a monitor's channels are its monitor-wide lines, column 7 not above 0,
@@ -72,12 +75,13 @@ inline constexpr std::int64_t kMaxRhythmDays = 1000;
 // whose readings are further apart than the layout's bins), and reads the one-minute bins
 // of the same type into each numbered monitor's rhythm figures, split by the declared light
 // regime or else by the light controller's minutes. The files are worked on the worker
-// pool (WorkerCount), the light controller before the monitors. A file that cannot be read
-// keeps its failure and the others go on. Polls ThreadKill: cancelled leaves the report
+// pool (workerCount), the light controller before the monitors, showing each file's progress
+// through output. A file that cannot be read keeps its failure and the others go on. Polls
+// the cancel flag: cancelled leaves the report
 // unfinished. Fails when there is no input folder ("no input folder"), or with the text of
 // an exception (resources exhausted); never for bad input lines. Writes no end text.
-PassEnd BuildActivityReport(RunState& state, const ReportRequest& request, ActivityReport& report,
-                            const PassHooks& hooks = PassSignals::NoHooks());
+PassEnd BuildActivityReport(const ReportRequest& request, const PassSignals& passSignals, const PassOutput& output,
+                            ActivityReport& report);
 
 // The type drawn when none is asked for: "Ct" when the scan met it, else the first type
 // met, with a tube suffix removed, else "Ct".

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "run/monitor_pool.h"
-#include "run/run_state.h"
 
 namespace {
 
@@ -77,15 +76,15 @@ PassEnd GuardPass(const std::function<PassEnd()>& pass) {
   }
 }
 
-void WritePassEnd(RunState& state, const PassEndTexts& texts, const PassEnd& end) {
+void WritePassEnd(const PassOutput& output, const PassEndTexts& texts, const PassEnd& end) {
   const std::string* text = &texts.failed;
   if (end.result == PassResult::kComplete) text = &texts.complete;
   if (end.result == PassResult::kCancelled) text = &texts.cancelled;
   const bool alarm = end.result != PassResult::kComplete;
   if (texts.side == PassSide::kScan) {
-    state.WriteScanStatus(*text, alarm);
+    output.WriteScanStatus(*text, alarm);
   } else {
-    state.WriteSaveStatus(*text, alarm);
+    output.WriteSaveStatus(*text, alarm);
   }
-  state.WriteLog(*text + state.CR);
+  output.WriteLog(*text + output.lineEnd);
 }

@@ -7,9 +7,8 @@
 #include "base/status.h"
 #include "run/monitor_report.h"
 #include "run/pass_end.h"
+#include "run/pass_output.h"
 #include "run/pass_signals.h"
-
-struct RunState;
 
 // What a pass hands the frame for the monitors (items) it runs, in its order.
 struct PassItems {
@@ -58,5 +57,5 @@ struct PassEndTexts {
 };
 
 // Writes the status text and the log line of how the pass ended (red unless complete),
-// each log line ended by the run state's line end.
-void WritePassEnd(RunState& state, const PassEndTexts& texts, const PassEnd& end);
+// the log line ended by the output's line end.
+void WritePassEnd(const PassOutput& output, const PassEndTexts& texts, const PassEnd& end);

@@ -39,6 +39,9 @@ class PassSignals {
   void AfterMonitor(int monitor) const {
     if (hooks_.afterMonitor) hooks_.afterMonitor(monitor);
   }
+  void BeforeReportPlaced() const {
+    if (hooks_.beforeReportPlaced) hooks_.beforeReportPlaced();
+  }
 
   static const PassHooks& NoHooks() {
     static const PassHooks none;

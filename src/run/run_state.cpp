@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "model/time_texts.h"
-
 std::filesystem::path SharedFolder::Get() const {
   std::lock_guard lock(mutex_);
   return folder_;
@@ -14,11 +12,4 @@ void SharedFolder::Set(std::filesystem::path folder) {
   folder_ = std::move(folder);
 }
 
-void OpenRunState(RunState& state, std::string_view lineEnd) {
-  state.Htab = "\t";
-  state.CR = std::string(lineEnd);
-  state.CRLF = "\r\n";
-  state.StartTime = 0;
-  state.StopTime = kNoReadingSeconds;
-  state.UseOldRunName = false;
-}
+void OpenRunState(RunState& state, std::string_view lineEnd) { state.CR = std::string(lineEnd); }

@@ -1,8 +1,8 @@
 #include "save/output_sink.h"
 
-#include <system_error>
 #include <utility>
 
+#include "platform/entry.h"
 #include "platform/output_target.h"
 #include "platform/temporary_file.h"
 
@@ -56,11 +56,14 @@ class FileSink final : public OutputSink {
 DiskFolder::DiskFolder(std::filesystem::path folder, std::filesystem::path inputFolder)
     : folder_(std::move(folder)), inputFolder_(std::move(inputFolder)) {}
 
+DiskFolder::DiskFolder(const FolderHandle& folder, std::filesystem::path inputFolder)
+    : folder_(folder.Path()), inputFolder_(std::move(inputFolder)), handle_(&folder) {}
+
 DiskFolder::~DiskFolder() {
   // What was never placed is dropped: none of it needs to reach the disk.
   for (const auto& [name, temporary] : temporaries_) {
     sync_.Forget(name);
-    [[maybe_unused]] const SaveStatus removed = handle_.Remove(temporary);
+    [[maybe_unused]] const SaveStatus removed = handle_->Remove(temporary);
   }
 }
 
@@ -76,25 +79,27 @@ bool DiskFolder::IsInputFile(const FileIdentity& id) const {
 }
 
 SaveStatus DiskFolder::OpenFolder() {
-  if (handle_.IsOpen()) return SaveStatus::Ok();
-  if (SaveStatus opened = handle_.Open(folder_); !opened.IsOk()) return opened;
+  if (ready_) return SaveStatus::Ok();
+  if (!handle_->IsOpen()) {
+    if (SaveStatus opened = ownHandle_.Open(folder_); !opened.IsOk()) return opened;
+  }
   std::vector<FileIdentity> inputs;
   if (!inputFolder_.empty()) {
     const Entry input = LookAt(inputFolder_, true);
-    if (input.kind == EntryKind::kFolder && input.id == handle_.Id()) {
-      handle_.Close();
+    if (input.kind == EntryKind::kFolder && input.id == handle_->Id()) {
+      ownHandle_.Close();
       return SaveStatus::Error("refused to write into", folder_, "it is the input folder");
     }
     // Both the names and, for links, what they lead to: a save reads the latter.
-    std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(inputFolder_, error)) {
+    for (const std::string& name : FolderEntryNames(inputFolder_)) {
       for (const bool follow : {false, true}) {
-        const Entry entry = LookAt(item.path(), follow);
+        const Entry entry = LookAt(inputFolder_ / name, follow);
         if (entry.kind != EntryKind::kMissing) inputs.push_back(entry.id);
       }
     }
   }
   inputFiles_ = std::move(inputs);
+  ready_ = true;
   return SaveStatus::Ok();
 }
 
@@ -102,13 +107,13 @@ SaveStatus DiskFolder::Create(const std::string& name, std::unique_ptr<OutputSin
   sink.reset();
   SaveStatus ready = OpenFolder();
   if (!ready.IsOk()) return ready;
-  const Entry entry = handle_.Look(name);
+  const Entry entry = handle_->Look(name);
   if (entry.kind != EntryKind::kMissing && IsInputFile(entry.id)) return Refused(name, "it is an input file");
   if (SaveStatus usable = CheckOutputTarget(OutputTarget::kRunFolderFile, folder_ / name, entry); !usable.IsOk()) {
     return usable;
   }
   auto file = std::make_unique<TemporaryFile>();
-  SaveStatus created = file->Create(handle_, name);
+  SaveStatus created = file->Create(*handle_, name);
   if (!created.IsOk()) return created;
   Discard(name);  // a file of the name begun earlier in this pass and never placed
   temporaries_[name] = file->Name();
@@ -123,8 +128,8 @@ SaveStatus DiskFolder::Place(const std::string& name) {
   if (found == temporaries_.end()) return SaveStatus::Error("nothing to place as", folder_ / name);
   // A file whose sync failed stays unplaced however often it is placed.
   if (SaveStatus written = sync_.Await(name); !written.IsOk()) return written;
-  HeldFile replaced = handle_.Hold(name);
-  SaveStatus placed = handle_.Rename(found->second, name);
+  HeldFile replaced = handle_->Hold(name);
+  SaveStatus placed = handle_->Rename(found->second, name);
   if (!placed.IsOk()) return placed;
   KeepReplaced(std::move(replaced));
   sync_.Forget(name);
@@ -136,15 +141,15 @@ void DiskFolder::Discard(const std::string& name) {
   const auto found = temporaries_.find(name);
   if (found == temporaries_.end()) return;
   sync_.Forget(name);
-  [[maybe_unused]] const SaveStatus removed = handle_.Remove(found->second);
+  [[maybe_unused]] const SaveStatus removed = handle_->Remove(found->second);
   temporaries_.erase(found);
 }
 
 SaveStatus DiskFolder::Remove(const std::string& name) {
   SaveStatus ready = OpenFolder();
   if (!ready.IsOk()) return ready;
-  HeldFile removed = handle_.Hold(name);
-  SaveStatus gone = handle_.Remove(name);
+  HeldFile removed = handle_->Hold(name);
+  SaveStatus gone = handle_->Remove(name);
   if (gone.IsOk()) KeepReplaced(std::move(removed));
   return gone;
 }
@@ -152,7 +157,7 @@ SaveStatus DiskFolder::Remove(const std::string& name) {
 bool DiskFolder::Holds(const std::string& name) {
   // A folder that cannot be opened holds nothing this save could place over.
   if (!OpenFolder().IsOk()) return false;
-  return handle_.Look(name).kind != EntryKind::kMissing;
+  return handle_->Look(name).kind != EntryKind::kMissing;
 }
 
 void DiskFolder::KeepReplaced(HeldFile file) {
@@ -171,13 +176,13 @@ void DiskFolder::ReleaseReplaced() {
 }
 
 SaveStatus DiskFolder::Sync() {
-  if (!handle_.IsOpen()) return SaveStatus::Ok();
-  return handle_.Sync();
+  if (!ready_) return SaveStatus::Ok();
+  return handle_->Sync();
 }
 
 SaveStatus DiskFolder::CheckInPlace() {
-  if (!handle_.IsOpen()) return SaveStatus::Ok();
-  if (!handle_.StillAt()) {
+  if (!ready_) return SaveStatus::Ok();
+  if (!handle_->StillAt()) {
     return SaveStatus::Error("cannot finish", folder_, "the run folder was moved or removed while the save ran");
   }
   // The run folder's own name, made for this save, must be on the disk as well.

@@ -79,8 +79,12 @@ class DiskFolder final : public PassFolder {
  public:
   static constexpr std::size_t kBufferBytes = 128 << 10;
 
-  // inputFolder: the folder whose files must never be written; empty for none.
+  // inputFolder: the folder whose files must never be written; empty for none. The folder
+  // is opened at the first file.
   explicit DiskFolder(std::filesystem::path folder, std::filesystem::path inputFolder = {});
+  // Writes through a folder opened already (a save's claimed run folder), which must
+  // outlive this object.
+  DiskFolder(const FolderHandle& folder, std::filesystem::path inputFolder);
   // Removes the temporaries of files that were never placed.
   ~DiskFolder() override;
   DiskFolder(const DiskFolder&) = delete;
@@ -105,7 +109,9 @@ class DiskFolder final : public PassFolder {
 
   std::filesystem::path folder_;
   std::filesystem::path inputFolder_;
-  FolderHandle handle_;
+  FolderHandle ownHandle_;                    // opened here when no folder was given
+  const FolderHandle* handle_ = &ownHandle_;  // what every name goes through
+  bool ready_ = false;                        // the folder is open and the input files known
   std::vector<FileIdentity> inputFiles_;
   std::map<std::string, std::string> temporaries_;  // name -> its temporary, until placed
   std::mutex replacedGuard_;

@@ -16,7 +16,6 @@
 #include "run/monitor_range.h"
 #include "run/monitor_report.h"
 #include "run/pass_frame.h"
-#include "run/run_state.h"
 #include "save/bin_loop.h"
 #include "save/decimal_text.h"
 #include "save/distinct_names_folder.h"
@@ -45,14 +44,9 @@ struct MonitorResult {
 // anew), and the writer of the monitor in hand.
 class MonitorSaver {
  public:
-  MonitorSaver(RunState& state, const PassSignals& passSignals, const SaveContext& context,
-               const WriterSettings& settings, const std::string& label, const std::string& runName)
-      : state_(state),
-        signals_(passSignals),
-        context_(context),
-        settings_(settings),
-        label_(label),
-        runName_(runName) {}
+  MonitorSaver(const SavePlan& plan, const PassOutput& output, const PassSignals& passSignals, const std::string& label,
+               const std::string& runName)
+      : plan_(plan), output_(output), signals_(passSignals), context_(plan.context), label_(label), runName_(runName) {}
   ~MonitorSaver() { AbandonOutputs(); }
   MonitorSaver(const MonitorSaver&) = delete;
   MonitorSaver& operator=(const MonitorSaver&) = delete;
@@ -65,10 +59,10 @@ class MonitorSaver {
   SaveStatus CloseOutputs();
   std::string Summary(const SaveTally& tally) const;
 
-  RunState& state_;
+  const SavePlan& plan_;
+  const PassOutput& output_;
   const PassSignals& signals_;
   const SaveContext& context_;
-  const WriterSettings& settings_;
   const std::string& label_;
   const std::string& runName_;
   std::unique_ptr<BinTables> tables_ = std::make_unique<BinTables>();
@@ -78,8 +72,8 @@ class MonitorSaver {
 
 class SavePassFrame {
  public:
-  SavePassFrame(RunState& state, const PassSignals& passSignals, PassFolder& folder)
-      : state_(state), signals_(passSignals), folder_(folder) {}
+  SavePassFrame(const SavePlan& plan, const PassSignals& passSignals, const PassOutput& output, PassFolder& folder)
+      : plan_(plan), signals_(passSignals), output_(output), folder_(folder) {}
   PassEnd Run();
 
  private:
@@ -87,14 +81,14 @@ class SavePassFrame {
   PassEnd RunMonitors(const std::filesystem::path& inputFolder);
   Status CommitMonitor(MonitorResult& result, Status worked, InHandDisplay& display);
 
-  RunState& state_;
+  const SavePlan& plan_;
+  const SaveContext& context_ = plan_.context;
   const PassSignals& signals_;
+  const PassOutput& output_;
   PassFolder& folder_;
   std::mutex folderGuard_;  // the workers create and remove files in folder_ one at a time
   std::string label_;
   std::string runName_;  // the prefix of output names: none in a preview
-  SaveContext context_;
-  WriterSettings writerSettings_;
 };
 
 std::string FullPath(const std::filesystem::path& folder) {
@@ -104,27 +98,27 @@ std::string FullPath(const std::filesystem::path& folder) {
 }
 
 void SavePassFrame::WriteRunHeader() {
-  const std::string& cr = state_.CR;
-  const DateTimeTexts first = SplitSeconds2String(state_.StartTime);
-  const DateTimeTexts last = SplitSeconds2String(state_.StopTime);
+  const std::string& cr = output_.lineEnd;
+  const DateTimeTexts first = SplitSeconds2String(plan_.bins.startTime);
+  const DateTimeTexts last = SplitSeconds2String(plan_.bins.stopTime);
   std::string header = cr;
   header += "---------- " + label_ + " " + std::string(ModeRow(context_.mode).word) + " Files ----------" + cr;
   header += "First Bin: " + first.date + "  " + first.time + cr;
   header += "Last Bin: " + last.date + "  " + last.time + cr;
-  header += "Bin length (sec): " + std::to_string(state_.UpdateInt) + cr;
+  header += "Bin length (sec): " + std::to_string(plan_.bins.binLength) + cr;
   header += "Output Bins: " + std::to_string(context_.binCount) + cr;
-  header += state_.ExtraSum ? "Extra readings: Sum into bin" : "Extra readings: Average into bin";
+  header += plan_.extraSum ? "Extra readings: Sum into bin" : "Extra readings: Average into bin";
   header += cr;
-  if (!state_.PreviewFlag) {
-    header += "Output Folder: " + cr + FullPath(state_.SaveFolder) + cr;
+  if (!plan_.preview) {
+    header += "Output Folder: " + cr + FullPath(plan_.runFolder) + cr;
   }
   header += cr;
   header += "Monitor   Readings/Errors/Skips/Extra/Ignored" + cr;
-  state_.WriteLog(header);
+  output_.WriteLog(header);
 }
 
 SaveStatus MonitorSaver::OpenOutputs(int monitor, const std::string& baseName, OutputFolder& folder) {
-  writer_ = ModeRow(context_.mode).makeWriter(folder, settings_);
+  writer_ = ModeRow(context_.mode).makeWriter(folder, plan_.writer);
   return writer_->Open(baseName, monitor);
 }
 
@@ -151,7 +145,7 @@ std::string MonitorSaver::Summary(const SaveTally& tally) const {
   AppendDecimal(line, tally.extras);
   line += "    I=";
   AppendDecimal(line, tally.ignored);
-  line += state_.CR;
+  line += output_.lineEnd;
   return line;
 }
 
@@ -167,21 +161,21 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
   result.opened = true;
   const std::string inputName = MonitorBaseName(monitor);
   result.report.WriteStatus(label_ + " " + inputName + " ...");
-  const std::string baseName = OutputBaseName(runName_, context_.typeTag, state_.DataTypeInFileNameFlag, context_.mode,
-                                              monitor);
+  const std::string baseName = OutputBaseName(runName_, context_.typeTag, plan_.typeInFileName, context_.mode, monitor);
   std::string head = baseName;
   if (monitor != kLightControllerMonitor) head += ModeRow(context_.mode).numberedMark;
   // The tag is text from the files: the log shows it escaped, in a preview too.
   result.report.WriteLog(EscapeForDisplay(head) + ":  ");
 
-  if (!state_.PreviewFlag) {
+  if (!plan_.preview) {
     SaveStatus opened = OpenOutputs(monitor, baseName, result.files);
     if (!opened.IsOk()) {
       AbandonOutputs();
       return opened;
     }
   }
-  const BinLoopSettings settings{monitor, state_.StartTime, state_.StopTime, state_.UpdateInt, state_.ExtraSum};
+  const BinLoopSettings settings{monitor, plan_.bins.startTime, plan_.bins.stopTime, plan_.bins.binLength,
+                                 plan_.extraSum};
   SaveTally tally;
   FileChosenLines lines(reader_, context_.keys);
   SaveStatus binned = BinMonitorFile(lines, context_, settings, *tables_, writer_.get(), signals_, result.report,
@@ -211,8 +205,6 @@ std::string KeptFilesText(int kept, const std::string& cr) {
 // On the pass thread, in monitor order: the monitor's files take their names (those of a
 // monitor that failed are dropped), then its log line is shown.
 Status SavePassFrame::CommitMonitor(MonitorResult& result, Status worked, InHandDisplay& display) {
-  // A preview empties RunName as it starts each monitor; its names never carried it.
-  if (state_.PreviewFlag && result.opened) state_.RunName.clear();
   // Opened and ended well without a summary: cut short by a cancel.
   const bool cut = result.opened && result.summary.empty();
   int kept = 0;
@@ -220,7 +212,7 @@ Status SavePassFrame::CommitMonitor(MonitorResult& result, Status worked, InHand
     worked = cut ? result.files.PlaceCut(kept) : result.files.PlaceAll();
   }
   if (worked.IsOk()) {
-    result.report.WriteLog(cut ? KeptFilesText(kept, state_.CR) : result.summary);
+    result.report.WriteLog(cut ? KeptFilesText(kept, output_.lineEnd) : result.summary);
   } else {
     result.files.DiscardAll();
   }
@@ -229,7 +221,7 @@ Status SavePassFrame::CommitMonitor(MonitorResult& result, Status worked, InHand
 }
 
 PassEnd SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder) {
-  const std::vector<int> monitors = PassMonitors(state_.MonitorMin, state_.MonitorMax,
+  const std::vector<int> monitors = PassMonitors(plan_.monitors.min, plan_.monitors.max,
                                                  ModeRow(context_.mode).takesLightController);
   // What the folder holds now is what the pass sets out to read: a file of it gone later
   // fails its monitor instead of being passed over like one that was never there.
@@ -244,12 +236,12 @@ PassEnd SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder) {
   // Every file takes its name only at its monitor's turn, so workers may run ahead of the
   // monitor in hand also in a folder of earlier files: what they did is dropped when the
   // pass ends before their turn.
-  const std::size_t workers = PassWorkerCount(state_.WorkerCount, results.size());
+  const std::size_t workers = PassWorkerCount(plan_.workerCount, results.size());
   std::vector<std::unique_ptr<MonitorSaver>> savers;
   for (std::size_t worker = 0; worker < workers; ++worker) {
-    savers.push_back(std::make_unique<MonitorSaver>(state_, signals_, context_, writerSettings_, label_, runName_));
+    savers.push_back(std::make_unique<MonitorSaver>(plan_, output_, signals_, label_, runName_));
   }
-  InHandDisplay display(state_.Pending, state_.Progress, PassSide::kSave);
+  InHandDisplay display(output_.pending, output_.progress, PassSide::kSave);
   PassItems items;
   items.count = results.size();
   items.workers = workers;
@@ -276,30 +268,21 @@ PassEnd SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder) {
 }
 
 PassEnd SavePassFrame::Run() {
-  label_ = state_.PreviewFlag ? "Preview" : "Save";
-  runName_ = state_.PreviewFlag ? std::string() : state_.RunName;
-  context_ = NormaliseOutputTypes(state_.OutputTypes, state_.ProduceChannelFilesFlag);
-  if (state_.UpdateInt < 1) {
+  label_ = plan_.preview ? "Preview" : "Save";
+  runName_ = plan_.preview ? std::string() : plan_.runName;
+  if (plan_.bins.binLength < 1) {
     return PassEnd::Failed(Status::Error("bin length below 1 second"));
   }
   // Refused before anything is created: a type that is no plain name text would turn a
   // file name into a path or cut it short, so that the monitors replace each other's files.
-  if (!state_.PreviewFlag && state_.DataTypeInFileNameFlag && !FitsInFileName(context_.typeTag)) {
+  if (!plan_.preview && plan_.typeInFileName && !FitsInFileName(context_.typeTag)) {
     return PassEnd::Failed(
         Status::Error("data type \"" + EscapeForDisplay(context_.typeTag) + "\"", {}, "cannot stand in a file name"));
   }
-  context_.binCount = state_.SaveBins().Count();
-  writerSettings_ = WriterSettings{.types = context_.types,
-                                   .startTime = state_.StartTime,
-                                   .binCount = context_.binCount,
-                                   .updateInt = state_.UpdateInt,
-                                   .typeInColumn8 = state_.WriteCol8AsDataTypeFlag,
-                                   .htab = state_.Htab,
-                                   .crlf = state_.CRLF};
   WriteRunHeader();
   // One folder for the whole pass, even if the user picks another one meanwhile. Without
   // one, file names would be looked up in the working folder instead.
-  const std::filesystem::path inputFolder = state_.InputFolder.Get();
+  const std::filesystem::path& inputFolder = plan_.inputFolder;
   if (inputFolder.empty()) {
     return PassEnd::Failed(Status::Error("no input folder"));
   }
@@ -308,15 +291,15 @@ PassEnd SavePassFrame::Run() {
 
 }  // namespace
 
-PassEnd RunSavePass(RunState& state, PassFolder& folder, const PassHooks& hooks) {
-  const PassSignals passSignals(state.ThreadKill, hooks);
+PassEnd RunSavePass(const SavePlan& plan, const PassSignals& passSignals, const PassOutput& output,
+                    PassFolder& folder) {
   DistinctNamesFolder distinct(folder);
-  SavePassFrame frame(state, passSignals, distinct);
+  SavePassFrame frame(plan, passSignals, output, distinct);
   PassEnd end = GuardPass([&] { return frame.Run(); });
   end.outputCreated = distinct.AnyPlaced();
   // An error is told in the same words for a save and a preview.
-  const std::string label = state.PreviewFlag ? "Preview" : "Save";
-  WritePassEnd(state,
+  const std::string label = plan.preview ? "Preview" : "Save";
+  WritePassEnd(output,
                {.side = PassSide::kSave,
                 .complete = label + " complete",
                 .cancelled = label + " cancel",
@@ -325,7 +308,11 @@ PassEnd RunSavePass(RunState& state, PassFolder& folder, const PassHooks& hooks)
   return end;
 }
 
-PassEnd SavePass(RunState& state, const PassHooks& hooks) {
-  DiskFolder folder(state.SaveFolder, state.InputFolder.Get());
-  return RunSavePass(state, folder, hooks);
+PassEnd SavePass(const SavePlan& plan, const PassSignals& passSignals, const PassOutput& output) {
+  if (plan.folder.Held()) {
+    DiskFolder claimed(plan.folder.Handle(), plan.inputFolder);
+    return RunSavePass(plan, passSignals, output, claimed);
+  }
+  DiskFolder folder(plan.runFolder, plan.inputFolder);
+  return RunSavePass(plan, passSignals, output, folder);
 }

@@ -134,9 +134,9 @@ void CommitCandidate(RunState& state, const CandidateResult& result, ScanTypeLis
   }
 }
 
-PassEnd RunCandidates(RunState& state, const PassSignals& passSignals) {
+PassEnd RunCandidates(const ScanRequest& request, RunState& state, const PassSignals& passSignals) {
   // The numbered monitors of the range, then the light controller whatever the range.
-  const std::vector<int> candidates = PassMonitors(state.MonitorMin, state.MonitorMax, true);
+  const std::vector<int> candidates = PassMonitors(request.monitorMin, request.monitorMax, true);
   std::vector<std::unique_ptr<CandidateResult>> results;
   for (const int monitor : candidates) {
     results.push_back(std::make_unique<CandidateResult>(monitor));
@@ -153,7 +153,7 @@ PassEnd RunCandidates(RunState& state, const PassSignals& passSignals) {
   InHandDisplay display(state.Pending, state.Progress, PassSide::kScan);
   PassItems items;
   items.count = results.size();
-  items.workers = PassWorkerCount(state.WorkerCount, results.size());
+  items.workers = PassWorkerCount(request.workerCount, results.size());
   items.monitorOf = [&](std::size_t item) { return results[item]->report.Monitor(); };
   items.work = [&](std::size_t item, std::size_t) { return ScanCandidate(state, passSignals, inputs, *results[item]); };
   items.watch = [&](std::size_t item) { display.Watch(results[item]->report); };
@@ -166,14 +166,14 @@ PassEnd RunCandidates(RunState& state, const PassSignals& passSignals) {
 
 }  // namespace
 
-PassEnd ScanPass(RunState& state, const PassHooks& hooks) {
-  const PassSignals passSignals(state.ThreadKill, hooks);
+PassEnd ScanPass(const ScanRequest& request, RunState& shared, const PassHooks& hooks) {
+  const PassSignals passSignals(shared.ThreadKill, hooks);
   PassEnd end = GuardPass([&] {
-    WriteStart(state);
-    return RunCandidates(state, passSignals);
+    WriteStart(shared);
+    return RunCandidates(request, shared, passSignals);
   });
   WritePassEnd(
-      state, {.side = PassSide::kScan, .complete = "Scan complete", .cancelled = "Scan cancel", .failed = "Scan error"},
-      end);
+      shared.Output(),
+      {.side = PassSide::kScan, .complete = "Scan complete", .cancelled = "Scan cancel", .failed = "Scan error"}, end);
   return end;
 }

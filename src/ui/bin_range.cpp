@@ -32,12 +32,12 @@ void MainWindow::IntervalPopup_Open() {
 }
 
 void MainWindow::IntervalPopup_Change() {
-  state_.UpdateInt = UpdateIntOfRowText(ToCore(IntervalPopup->currentText()));
+  own_.UpdateInt = UpdateIntOfRowText(ToCore(IntervalPopup->currentText()));
   SetScrollLimits();
 }
 
 void MainWindow::SetScrollLimits() {
-  ShowScrollLimits(ComputeScrollLimits(state_.EarliestAll, state_.LatestAll, state_.UpdateInt));
+  ShowScrollLimits(ComputeScrollLimits(state_.EarliestAll, state_.LatestAll, own_.UpdateInt));
 }
 
 // Both bars span the limits, the first on the first bin, the last on the last.
@@ -51,7 +51,7 @@ void MainWindow::ShowScrollLimits(const ScrollLimits& limits) {
 }
 
 QString MainWindow::ShowScrollDate(qint64 position) const {
-  return FromCore(::ShowScrollDate(position, state_.UpdateInt, state_.CR));
+  return FromCore(::ShowScrollDate(position, own_.UpdateInt, state_.CR));
 }
 
 void MainWindow::StartScroll_ValueChanged() {
@@ -69,24 +69,24 @@ void MainWindow::BumpArrow(bool start, bool up, qint64 index) {
 }
 
 void MainWindow::RepeatBumpArrow() {
-  if (BumpArrowRepeatTick(state_.BumpArrowRepeat)) {
-    BumpArrow(state_.BumpArrowStartFlag, state_.BumpArrowUpFlag, state_.BumpArrowIndex);
+  if (BumpArrowRepeatTick(own_.BumpArrowRepeat)) {
+    BumpArrow(own_.BumpArrowStartFlag, own_.BumpArrowUpFlag, own_.BumpArrowIndex);
   }
 }
 
 void MainWindow::PressRectangle(RectangleSet set, int index) {
   const bool start = set == kStartDown || set == kStartUp;
   const bool up = set == kStartUp || set == kStopUp;
-  state_.BumpArrowStartFlag = start;
-  state_.BumpArrowUpFlag = up;
-  state_.BumpArrowIndex = index;
+  own_.BumpArrowStartFlag = start;
+  own_.BumpArrowUpFlag = up;
+  own_.BumpArrowIndex = index;
   BumpArrow(start, up, index);
-  state_.BumpArrowRepeat = -1;
+  own_.BumpArrowRepeat = -1;
   rectangles_[set][index]->SetFillColor(QColor::fromRgb(ArrowRectangle::kPressedFill));
 }
 
 void MainWindow::ReleaseRectangle(RectangleSet set, int index) {
-  state_.BumpArrowRepeat = 0;
+  own_.BumpArrowRepeat = 0;
   rectangles_[set][index]->SetFillColor(QColor::fromRgb(ArrowRectangle::kReleasedFill));
 }
 

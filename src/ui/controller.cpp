@@ -23,7 +23,7 @@
 
 void MainWindow::ThreadTimer_Action() {
   PublishPendingTexts();
-  const std::string& threadState = state_.ThreadState;
+  const std::string& threadState = own_.ThreadState;
   if (threadState == "GoScan") {
     GoScan();
   } else if (threadState == "WatchScan") {
@@ -38,7 +38,10 @@ void MainWindow::ThreadTimer_Action() {
     WatchReport();
   }
   // A save request that was refused or replaced before it started keeps no claim.
-  if (state_.ThreadState != "GoSave" && state_.ThreadState != "WatchSave") runFolderLock_.Release();
+  if (own_.ThreadState != "GoSave" && own_.ThreadState != "WatchSave") {
+    savePlan_.folder.Release();
+    savePlanPressed_ = false;
+  }
   ApplyRunControls();
   RepeatBumpArrow();
 }
@@ -46,7 +49,7 @@ void MainWindow::ThreadTimer_Action() {
 void MainWindow::GoScan() {
   if (state_.InputFolder.IsNone()) {
     state_.WriteScanStatus("Select input data folder", true);
-    state_.ThreadState.clear();
+    own_.ThreadState.clear();
     return;
   }
   if (SaveThread.IsRunning()) {
@@ -54,7 +57,7 @@ void MainWindow::GoScan() {
     // folder step may have enabled Scan during the save; the save is watched on.
     state_.WriteScanStatus("Save running", true);
     ScanButton->setEnabled(false);
-    state_.ThreadState = "WatchSave";
+    own_.ThreadState = "WatchSave";
     return;
   }
   runControls_.PassStarted(RunningPass::kScan);
@@ -73,9 +76,10 @@ void MainWindow::GoScan() {
     OutputTypePopup->clear();
   }
   state_.VerifyFlag = VerifyCheck->isChecked();
+  scanRequest_ = {.monitorMin = own_.MonitorMin, .monitorMax = own_.MonitorMax};
   NoteScannedFiles();
   ScanThread.Start([this] { ScanThread_Run(); });
-  state_.ThreadState = "WatchScan";
+  own_.ThreadState = "WatchScan";
 }
 
 void MainWindow::WatchScan() {
@@ -89,27 +93,38 @@ void MainWindow::WatchScan() {
   ScanButton->setText("Scan");
   ScanRdgCountLabel->setVisible(false);
   ScanRdgCountText->setVisible(false);
-  const ScanOffer offer = SettleScanOffer(state_);
+  const ScanOffer offer = SettleScanOffer(state_, own_.UpdateInt);
   ShowScrollLimits(offer.limits);
   FillOutputTypePopup(offer.typeRows);
-  state_.ThreadState.clear();
+  own_.ThreadState.clear();
 }
 
 void MainWindow::GoSave() {
   if (state_.InputFolder.IsNone()) {
     state_.WriteSaveStatus("Select input data folder", true);
-    state_.ThreadState.clear();
+    own_.ThreadState.clear();
     return;
   }
   if (ScanThread.IsRunning()) {
     state_.WriteSaveStatus("Scan running", true);
-    state_.ThreadState = "WatchScan";
+    own_.ThreadState = "WatchScan";
     return;
   }
-  CopySaveSettings();
-  QPushButton* cancelButton = state_.PreviewFlag ? PreviewButton : SaveButton;
+  // A save's plan was made by its accepted press; a preview's is made now. A save asked for
+  // without one (pressed while a scan ran, which then ended) writes into the run folder of
+  // the last press, as its settings are now.
+  if (own_.PreviewFlag || !savePlanPressed_) {
+    savePlan_ = PlanSave(CopySaveSettings(), state_.InputFolder.Get(),
+                         {static_cast<int>(own_.MonitorMin), static_cast<int>(own_.MonitorMax)});
+    if (!own_.PreviewFlag) {
+      savePlan_.runName = own_.RunName;
+      savePlan_.runFolder = own_.SaveFolder;
+    }
+  }
+  savePlanPressed_ = false;
+  QPushButton* cancelButton = own_.PreviewFlag ? PreviewButton : SaveButton;
   cancelButton->setText("Cancel");
-  runControls_.PassStarted(state_.PreviewFlag ? RunningPass::kPreview : RunningPass::kSave);
+  runControls_.PassStarted(own_.PreviewFlag ? RunningPass::kPreview : RunningPass::kSave);
   ApplyRunControls();
   SaveBinCountLabel->setVisible(true);
   SaveBinCount->setText("0");
@@ -123,11 +138,11 @@ void MainWindow::GoSave() {
     control->setEnabled(false);
   }
   SaveThread.Start([this] { SaveThread_Run(); });
-  state_.ThreadState = "WatchSave";
+  own_.ThreadState = "WatchSave";
 }
 
-// Copies the save's settings from the controls, as the save starts.
-void MainWindow::CopySaveSettings() {
+// Reads the save's settings from the controls, as the save starts.
+SaveSettings MainWindow::CopySaveSettings() {
   ReadMonitorRange();
   const qint64 first = StartScroll->Position64();
   const qint64 last = SavedLastBin(first, StopScroll->Position64());
@@ -136,17 +151,20 @@ void MainWindow::CopySaveSettings() {
   }
   StartText->setText(LabelText(ShowScrollDate(first)));
   StopText->setText(LabelText(ShowScrollDate(last)));
-  ApplySaveSettings(state_, {
-                                .binLength = state_.UpdateInt,
-                                .firstBin = first,
-                                .lastBin = last,
-                                .outputTypes = MarkedOutputTypes(),
-                                .sum = ExtraRowSums(ToCore(ExtraPopup->currentText())),
-                                .channelFiles = ChannelCheckBox->isChecked(),
-                                .dataTypeInFileName = DataTypeInFileNameCheckBox->isChecked(),
-                                .col8AsDataType = Col8AsDataTypeCheckBox->isChecked(),
-                                .preview = state_.PreviewFlag,
-                            });
+  const BinRange bins = BinRange::OfPositions(first, last, own_.UpdateInt);
+  own_.StartTime = bins.startTime;
+  own_.StopTime = bins.stopTime;
+  return {
+      .binLength = own_.UpdateInt,
+      .firstBin = first,
+      .lastBin = last,
+      .outputTypes = MarkedOutputTypes(),
+      .sum = ExtraRowSums(ToCore(ExtraPopup->currentText())),
+      .channelFiles = ChannelCheckBox->isChecked(),
+      .dataTypeInFileName = DataTypeInFileNameCheckBox->isChecked(),
+      .col8AsDataType = Col8AsDataTypeCheckBox->isChecked(),
+      .preview = own_.PreviewFlag,
+  };
 }
 
 void MainWindow::WatchSave() {
@@ -161,10 +179,10 @@ void MainWindow::WatchSave() {
   OutputTypePopup->setEnabled(true);
   ExtraPopup->setEnabled(true);
   RunNameField->setEnabled(true);
-  (state_.PreviewFlag ? PreviewButton : SaveButton)->setText(state_.PreviewFlag ? "Preview" : "Save");
+  (own_.PreviewFlag ? PreviewButton : SaveButton)->setText(own_.PreviewFlag ? "Preview" : "Save");
   SaveBinCountLabel->setVisible(false);
   SaveBinCount->setVisible(false);
-  state_.ThreadState.clear();
+  own_.ThreadState.clear();
 }
 
 // Save, Preview, Report and the bin range bars, by the one rule over what runs and which
@@ -182,19 +200,19 @@ void MainWindow::ApplyRunControls() {
 void MainWindow::NoteScannedFiles() {
   scannedFiles_.clear();
   const std::filesystem::path folder = state_.InputFolder.Get();
-  for (const int monitor : PassMonitors(state_.MonitorMin, state_.MonitorMax, true)) {
+  for (const int monitor : PassMonitors(own_.MonitorMin, own_.MonitorMax, true)) {
     if (std::optional<std::filesystem::path> file = FindMonitorFile(folder, monitor)) {
       scannedFiles_.emplace_back(monitor, std::move(*file));
     }
   }
 }
 
-void MainWindow::ScanThread_Run() { LogPassFailure(ScanPass(state_, passHooks_)); }
+void MainWindow::ScanThread_Run() { LogPassFailure(ScanPass(scanRequest_, state_, passHooks_)); }
 
 void MainWindow::SaveThread_Run() {
-  const PassEnd end = SavePass(state_, passHooks_);
+  const PassEnd end = SavePass(savePlan_, PassSignals(state_.ThreadKill, passHooks_), state_.Output());
   LogPassFailure(end);
-  RemoveRunFolderOfFailedSave(state_.SaveFolder, runFolderCreated_ && !state_.PreviewFlag, end);
+  RemoveRunFolderOfFailedSave(savePlan_.folder, end);
 }
 
 void MainWindow::ScanButton_Action() {
@@ -202,7 +220,7 @@ void MainWindow::ScanButton_Action() {
     state_.ThreadKill = true;
     return;
   }
-  state_.ThreadState = "GoScan";
+  own_.ThreadState = "GoScan";
   // Beside a running save the scan is refused at the next tick; clearing the flag now would
   // drop a Cancel of the save that the save has not seen yet.
   if (!SaveThread.IsRunning()) {
@@ -215,8 +233,8 @@ void MainWindow::PreviewButton_Action() {
     state_.ThreadKill = true;
     return;
   }
-  state_.PreviewFlag = true;
-  state_.ThreadState = "GoSave";
+  own_.PreviewFlag = true;
+  own_.ThreadState = "GoSave";
   state_.ThreadKill = false;
 }
 
@@ -238,28 +256,33 @@ void MainWindow::SaveButton_Action() {
   if (ScanThread.IsRunning()) {
     // The button is disabled during a scan; a press that comes anyway is refused at the tick
     // ("Scan running"), and the settings the scan reads are left alone.
-    state_.PreviewFlag = false;
-    state_.ThreadState = "GoSave";
+    own_.PreviewFlag = false;
+    own_.ThreadState = "GoSave";
     return;
   }
   // The settings the tick copies as the save starts, read now for the names the save would
   // create and its room on the disk; the tick copies them again from the same controls.
-  const bool previewAsked = state_.PreviewFlag;
-  state_.PreviewFlag = false;
-  CopySaveSettings();
-  SaveStart start = StartSave(state_, {.inputFolder = state_.InputFolder.Get(),
-                                       .runName = *name,
-                                       .useExisting = state_.UseOldRunName,
-                                       .freeBytes = FreeSpace});
+  const bool previewAsked = own_.PreviewFlag;
+  own_.PreviewFlag = false;
+  const SaveSettings settings = CopySaveSettings();
+  SaveStart start = StartSave(settings,
+                              {.inputFolder = state_.InputFolder.Get(),
+                               .monitors = {static_cast<int>(own_.MonitorMin), static_cast<int>(own_.MonitorMax)},
+                               .runName = *name,
+                               .useExisting = own_.UseOldRunName,
+                               .freeBytes = FreeSpace},
+                              state_.Output());
+  own_.RunName = *name;
+  own_.SaveFolder = start.plan.runFolder;
   if (!start.Started()) {
-    state_.PreviewFlag = previewAsked;  // a preview asked for before this press still runs
+    own_.PreviewFlag = previewAsked;  // a preview asked for before this press still runs
     RefuseSaveStart(start);
     return;
   }
-  state_.UseOldRunName = false;
-  runFolderCreated_ = start.createdFolder;
-  runFolderLock_ = std::move(start.lock);
-  state_.ThreadState = "GoSave";
+  own_.UseOldRunName = false;
+  savePlan_ = std::move(start.plan);
+  savePlanPressed_ = true;
+  own_.ThreadState = "GoSave";
 }
 
 // Says why a save did not start. A folder that exists is told once: the next press in a
@@ -277,14 +300,14 @@ void MainWindow::RefuseSaveStart(const SaveStart& start) {
     case SaveStartRefusal::kRunFolder:
       state_.WriteSaveStatus(RunFolderRefusalText(start.folderCheck), true);
       if (start.folderCheck == RunFolderCheck::kExists) {
-        state_.UseOldRunName = true;
+        own_.UseOldRunName = true;
       } else if (start.folderCheck == RunFolderCheck::kCannotCreate) {
-        state_.UseOldRunName = false;
+        own_.UseOldRunName = false;
       }
       return;
     case SaveStartRefusal::kNoSpace:
       state_.WriteSaveStatus(kNotEnoughSpaceText, true);
-      state_.UseOldRunName = false;
+      own_.UseOldRunName = false;
       return;
     case SaveStartRefusal::kNone:
       return;

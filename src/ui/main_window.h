@@ -13,15 +13,18 @@
 #include "control/output_type_marks.h"
 #include "control/run_controls.h"
 #include "control/save_space.h"
-#include "platform/folder_lock.h"
 #include "run/bin_range.h"
 #include "run/pass_signals.h"
 #include "run/run_state.h"
+#include "save/save_plan.h"
+#include "scan/scan_pass.h"
 #include "ui/anchored_area.h"
 #include "ui/pass_thread.h"
+#include "ui/window_state.h"
 
 class ArrowRectangle;
 struct PassEnd;
+struct SaveSettings;
 struct SaveStart;
 class QCheckBox;
 class QComboBox;
@@ -34,8 +37,9 @@ class QPushButton;
 class QTimer;
 class ScrollBar64;
 
-// The one window of the program. It owns the run state, the two pass threads and the
-// controller tick, and carries every handler of the controls. Controls are reached by
+// The one window of the program. It owns the run state it shares with a running pass, its
+// own state, the two pass threads and the controller tick, and carries every handler of
+// the controls. Controls are reached by
 // their object names ("InputButton", "MinPopup", "StartScroll", "LogField", ...); the
 // members of an arrow rectangle set are named after the set and their index
 // ("StartRectangleUp0" to "StartRectangleUp3"). Passes never touch a control: they write
@@ -68,7 +72,10 @@ class MainWindow : public QMainWindow {
   // Cancels a running pass and waits for its thread.
   ~MainWindow() override;
 
+  // What the tick shares with a running pass.
   RunState& State() { return state_; }
+  // What the window keeps for itself.
+  WindowState& Own() { return own_; }
   // Where tests step into the passes this window runs; empty in normal use. Set only while
   // no pass runs.
   PassHooks& PassTestHooks() { return passHooks_; }
@@ -164,7 +171,7 @@ class MainWindow : public QMainWindow {
   void WatchScan();
   void GoSave();
   void WatchSave();
-  void CopySaveSettings();
+  SaveSettings CopySaveSettings();
   void RepeatBumpArrow();
   void ReadMonitorRange();
   void NoteScannedFiles();
@@ -194,10 +201,14 @@ class MainWindow : public QMainWindow {
   void ShowStatus(QLabel* label, const std::string& text, std::uint32_t color);
 
   RunState state_;
+  WindowState own_;
   PassHooks passHooks_;
-  bool runFolderCreated_ = false;  // the last accepted Save press made the run folder
-  // The save's claim on its run folder, from the accepted Save press until the save ends.
-  FolderLock runFolderLock_;
+  ScanRequest scanRequest_;  // the request of the scan in hand
+  // The plan of the save in hand: made by the accepted Save press, or as a preview starts.
+  SavePlan savePlan_;
+  // savePlan_ is the accepted Save press's, not yet started. Its run folder stays claimed
+  // from the press until the save ends.
+  bool savePlanPressed_ = false;
   // What the enabling of Save, Preview, Report and the bin range bars depends on.
   RunControlTracker runControls_;
   // The folder chosen last holds monitor files: the scan side comes back after a report.

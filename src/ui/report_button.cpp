@@ -20,13 +20,13 @@ std::function<bool(const QString& page)> MainWindow::OpenInBrowser = [](const QS
 };
 
 void MainWindow::ReportButton_Action() {
-  if (state_.ThreadState == "WatchReport") {
+  if (own_.ThreadState == "WatchReport") {
     state_.ThreadKill = true;
     return;
   }
   if (ScanThread.IsRunning() || SaveThread.IsRunning()) return;
   state_.ThreadKill = false;
-  state_.ThreadState = "GoReport";
+  own_.ThreadState = "GoReport";
 }
 
 // The scan side, which the report's pass thread and its range make its own while it runs.
@@ -38,7 +38,7 @@ void MainWindow::SetReportScanSideEnabled(bool enabled) {
 }
 
 void MainWindow::GoReport() {
-  state_.ThreadState.clear();
+  own_.ThreadState.clear();
   if (state_.InputFolder.IsNone()) {
     state_.WriteScanStatus("Select input data folder", true);
     return;
@@ -65,7 +65,7 @@ void MainWindow::GoReport() {
   ApplyRunControls();
   ReportButton->setText("Cancel");
   ScanThread.Start([this] { ReportThread_Run(); });
-  state_.ThreadState = "WatchReport";
+  own_.ThreadState = "WatchReport";
 }
 
 void MainWindow::WatchReport() {
@@ -76,7 +76,7 @@ void MainWindow::WatchReport() {
   SetReportScanSideEnabled(folderHasMonitors_);
   VerifyCheck->setEnabled(true);
   ReportButton->setText("Report");
-  state_.ThreadState.clear();
+  own_.ThreadState.clear();
   if (reportWritten_ && state_.ThreadKill) {
     // Cancel was pressed once the page was already taking its name: the page stays, and the
     // cancel stops what is left, the browser.
@@ -93,9 +93,10 @@ void MainWindow::WatchReport() {
 void MainWindow::ReportThread_Run() {
   ReportRunRequest request;
   request.page = reportPage_;
-  request.range = MonitorRange{static_cast<int>(state_.MonitorMin), static_cast<int>(state_.MonitorMax)};
+  request.range = MonitorRange{static_cast<int>(own_.MonitorMin), static_cast<int>(own_.MonitorMax)};
+  request.report.folder = state_.InputFolder.Get();
   request.scannedFiles = scannedFiles_;
-  const ReportRun run = RunReport(state_, request, passHooks_);
+  const ReportRun run = RunReport(request, PassSignals(state_.ThreadKill, passHooks_), state_.Output());
   if (run.end.IsComplete()) {
     for (const MonitorActivity& file : run.report.files) {
       if (!file.failure.empty()) state_.WriteLog(file.failure + state_.CR);
@@ -107,7 +108,7 @@ void MainWindow::ReportThread_Run() {
 
 // The status line and the log say how the report ended, and why it failed.
 void MainWindow::WriteReportEnd(const PassEnd& end) {
-  WritePassEnd(state_,
+  WritePassEnd(state_.Output(),
                {.side = PassSide::kScan,
                 .complete = "Report: " + PathText(reportPage_),
                 .cancelled = "Report cancel",

@@ -120,7 +120,7 @@ void MainWindow::ClearLogButton_Action() {
 }
 
 void MainWindow::SaveLogButton_Action() {
-  const QString crlf = FromCore(state_.CRLF);
+  const QString crlf = QStringLiteral("\r\n");  // the file line end
   QString text = logText_;
   text.replace(QLatin1Char('\r'), crlf);
   text.prepend(crlf);

@@ -45,7 +45,7 @@ void MainWindow::InputButton_MouseDown() {
   state_.WriteLog(found.logText);
   // A running report holds the scan side until it ends (the Scan button would cancel it);
   // its end restores that side for the folder chosen here.
-  const bool reportRunning = state_.ThreadState == "WatchReport";
+  const bool reportRunning = own_.ThreadState == "WatchReport";
   if (!found.anyMonitor) {
     state_.WriteScanStatus("No monitor files", true);
     // While a scan runs the button is its Cancel, which must stay within reach.
@@ -65,10 +65,10 @@ void MainWindow::InputButton_MouseDown() {
   }
   StartText->setText(LabelText(ShowScrollDate(0)));
   StopText->setText(LabelText(ShowScrollDate(0)));
-  // A running save reads its bin range as it goes; the next save sets it afresh anyway.
+  // The bins of a running save stay as it started; the next save sets them afresh anyway.
   if (!SaveThread.IsRunning()) {
-    state_.StartTime = 0;
-    state_.StopTime = kNoReadingSeconds;
+    own_.StartTime = 0;
+    own_.StopTime = kNoReadingSeconds;
   }
 }
 
@@ -92,8 +92,8 @@ void MainWindow::ReadMonitorRange() {
   if (range.max != chosen.max) {
     MaxPopup->setCurrentIndex(range.max - 1);
   }
-  state_.MonitorMin = range.min;
-  state_.MonitorMax = range.max;
+  own_.MonitorMin = range.min;
+  own_.MonitorMax = range.max;
 }
 
 void MainWindow::VerifyCheck_Open() { state_.VerifyFlag = VerifyCheck->isChecked(); }
@@ -110,7 +110,7 @@ void MainWindow::RunNameField_Open() {
 
 bool MainWindow::RunNameField_KeyDown(int) {
   SetRunNameTextColour(Qt::black);
-  state_.UseOldRunName = false;
+  own_.UseOldRunName = false;
   return false;
 }
 

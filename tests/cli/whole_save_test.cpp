@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/folder_lock.h"
+#include "platform/folder_handle.h"
 #include "platform/temporary_file.h"
 #include "support/cli_process.h"
 #include "support/files.h"
+#include "support/other_save.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -336,15 +337,14 @@ TEST(WholeSave, ASecondSaveIntoAFolderInUseIsRefusedAtOnce) {
   const fs::path run = space.Root() / "RunA";
   fs::create_directory(run);
   zfstest::WriteFile(run / "RunACtM001.txt", kOld);
-  Status failure = Status::Ok();
-  FolderLock otherSave;
-  ASSERT_EQ(otherSave.Take(run, failure), FolderLock::Outcome::kTaken);
+  FolderHandle otherSave;
+  ASSERT_EQ(zfstest::ClaimAsAnotherSave(otherSave, run), LockOutcome::kTaken);
   const CliResult refused = RunSave(space, true);
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(refused.err, "RunName folder in use by another save\n");
   EXPECT_EQ(FilesOf(run), (std::map<std::string, std::string>{{"RunACtM001.txt", kOld}}));
-  otherSave.Release();
+  otherSave.Close();
   EXPECT_EQ(RunSave(space, true).exitCode, 0);
   EXPECT_EQ(FilesOf(run), FilesOf(kExpected));
 }

@@ -82,12 +82,12 @@ TEST(ReportRun, EndsInOneStepWithOneOutcome) {
     const zfstest::Workspace workspace(zfstest::DataFolder(row.fixture));
     RunState state;
     OpenRunState(state, "\n");
-    state.InputFolder.Set(workspace.Input());
     PassHooks hooks;
     ReportRunRequest request;
+    request.report.folder = workspace.Input();
     request.page = workspace.Root() / "input-report.html";
     if (row.setUp) row.setUp(state, hooks, request);
-    const ReportRun run = RunReport(state, request, hooks);
+    const ReportRun run = RunReport(request, PassSignals(state.ThreadKill, hooks), state.Output());
     EXPECT_EQ(run.endedIn, row.endedIn);
     EXPECT_EQ(run.end.result, row.result);
     EXPECT_NE(run.end.status.ToString().find(row.failure), std::string::npos) << run.end.status.ToString();
@@ -199,13 +199,13 @@ TEST(ReportRun, ThePageAndTheTableArePlacedTogether) {
     zfstest::WriteFile(table, "earlier table");
     RunState state;
     OpenRunState(state, "\n");
-    state.InputFolder.Set(workspace.Input());
     PassHooks hooks;
     ReportRunRequest request;
+    request.report.folder = workspace.Input();
     request.page = page;
     request.summary = table;
     if (row.setUp) row.setUp(state, hooks, request);
-    const ReportRun run = RunReport(state, request, hooks);
+    const ReportRun run = RunReport(request, PassSignals(state.ThreadKill, hooks), state.Output());
     EXPECT_EQ(run.endedIn, row.endedIn);
     EXPECT_EQ(run.end.result, row.result);
     EXPECT_NE(run.end.status.ToString().find(row.failure), std::string::npos) << run.end.status.ToString();
@@ -219,14 +219,16 @@ TEST(ReportRun, AGivenRangeIsResolvedAndSetForTheBuild) {
   const zfstest::Workspace workspace(zfstest::DataFolder("report-known-cells"));
   RunState state;
   OpenRunState(state, "\n");
-  state.InputFolder.Set(workspace.Input());
   ReportRunRequest request;
+  request.report.folder = workspace.Input();
   request.page = workspace.Root() / "page.html";
   request.range = MonitorRange{.min = 3, .max = 2};
-  const ReportRun run = RunReport(state, request);
+  const ReportRun run = RunReport(request, PassSignals(state.ThreadKill), state.Output());
   EXPECT_EQ(run.end.result, PassResult::kComplete);
-  EXPECT_EQ(state.MonitorMin, 3);
-  EXPECT_EQ(state.MonitorMax, 3);
+  EXPECT_EQ(run.range.min, 3);
+  EXPECT_EQ(run.range.max, 3);
+  // The build took the range: monitor 3 and the light controller at most.
+  for (const MonitorActivity& file : run.report.files) EXPECT_TRUE(file.monitor == 3 || file.monitor == 121);
 }
 
 // A file the scan before the report read and that is gone since fails in its place; a file
@@ -235,14 +237,14 @@ TEST(ReportRun, AScannedFileGoneSinceFailsInItsPlace) {
   const zfstest::Workspace workspace(zfstest::DataFolder("report-known-cells"));
   RunState state;
   OpenRunState(state, "\n");
-  state.InputFolder.Set(workspace.Input());
   ReportRunRequest request;
+  request.report.folder = workspace.Input();
   request.page = workspace.Root() / "page.html";
   request.range = MonitorRange{.min = 1, .max = 3};
   request.scannedFiles = {{1, workspace.Input() / "Monitor1.txt"},
                           {2, workspace.Input() / "Monitor2.txt"},
                           {5, workspace.Input() / "Monitor5.txt"}};
-  const ReportRun run = RunReport(state, request);
+  const ReportRun run = RunReport(request, PassSignals(state.ThreadKill), state.Output());
   ASSERT_EQ(run.end.result, PassResult::kComplete);
   ASSERT_EQ(run.report.files.size(), 3u);
   EXPECT_EQ(run.report.files[0].monitor, 1);

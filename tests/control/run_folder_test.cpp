@@ -147,7 +147,9 @@ TEST(RunFolder, RefusesFoldersThatAreNotSafeToWrite) {
     EXPECT_EQ(fs::exists(fs::symlink_status(runFolder)), existedBefore) << "the check alone changes nothing";
     const PreparedRunFolder prepared = PrepareRunFolder(runFolder, input, row.useExisting);
     EXPECT_EQ(prepared.check, row.expected);
-    EXPECT_EQ(prepared.created, !existedBefore && row.expected == RunFolderCheck::kUsable);
+    EXPECT_EQ(prepared.folder.Created(), !existedBefore && row.expected == RunFolderCheck::kUsable);
+    // A usable folder is opened once and locked on that handle.
+    EXPECT_EQ(prepared.folder.Held(), row.expected == RunFolderCheck::kUsable);
     if (row.expected == RunFolderCheck::kUsable) {
       EXPECT_TRUE(fs::is_directory(fs::symlink_status(runFolder)));
       EXPECT_TRUE(prepared.sweepFailure.IsOk()) << prepared.sweepFailure.ToString();
@@ -165,7 +167,8 @@ TEST(RunFolder, UnableToCreateWhereNothingCanBeMade) {
   EXPECT_EQ(CheckRunFolder(runFolder, "/proc/sys", false), RunFolderCheck::kUsable);
   const PreparedRunFolder prepared = PrepareRunFolder(runFolder, "/proc/sys", false);
   EXPECT_EQ(prepared.check, RunFolderCheck::kCannotCreate);
-  EXPECT_FALSE(prepared.created);
+  EXPECT_FALSE(prepared.folder.Created());
+  EXPECT_FALSE(prepared.folder.Held());
 }
 
 TEST(RunFolder, RefusalTexts) {
@@ -181,8 +184,8 @@ TEST(RunFolder, RemovesOnlyAnEmptyUnusedFolder) {
   fs::create_directory(dir.Path() / "Empty");
   fs::create_directory(dir.Path() / "Used");
   WriteFile(dir.Path() / "Used" / "RunACtM001.txt", "0\r\n");
-  RemoveUnusedRunFolder(dir.Path() / "Empty");
-  RemoveUnusedRunFolder(dir.Path() / "Used");
+  RunFolder(dir.Path() / "Empty", true).Abandon();
+  RunFolder(dir.Path() / "Used", true).Abandon();
   EXPECT_FALSE(fs::exists(dir.Path() / "Empty"));
   EXPECT_EQ(ReadFile(dir.Path() / "Used" / "RunACtM001.txt"), "0\r\n");
 }

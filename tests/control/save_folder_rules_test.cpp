@@ -48,7 +48,8 @@ TEST(LongestSaveName, IsTheLongestNameOfTheModeWithItsTag) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(LongestSaveName("Run", row.types, row.channelFiles, row.typeInName), row.longest);
+    std::vector<std::string> types = row.types;
+    EXPECT_EQ(LongestSaveName("Run", NormaliseOutputTypes(types, row.channelFiles), row.typeInName), row.longest);
   }
 }
 
@@ -57,9 +58,11 @@ TEST(SaveNamesFit, RefusesANameTheFileSystemCannotHold) {
   const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
   ASSERT_GT(limit, 20);
   const std::size_t fitting = static_cast<std::size_t>(limit) - std::string("CtM001.txt").size();
-  EXPECT_TRUE(SaveNamesFit(folder, std::string(fitting, 'R'), {"Ct"}, false, true));
-  EXPECT_FALSE(SaveNamesFit(folder, std::string(fitting + 1, 'R'), {"Ct"}, false, true));
-  EXPECT_TRUE(SaveNamesFit(folder, std::string(fitting + 1, 'R'), {"Ct"}, false, false));
+  std::vector<std::string> types{"Ct"};
+  const SaveContext context = NormaliseOutputTypes(types, false);
+  EXPECT_TRUE(SaveNamesFit(folder, std::string(fitting, 'R'), context, true));
+  EXPECT_FALSE(SaveNamesFit(folder, std::string(fitting + 1, 'R'), context, true));
+  EXPECT_TRUE(SaveNamesFit(folder, std::string(fitting + 1, 'R'), context, false));
 }
 
 // Only the tag the names carry counts: the first and last type of a monitor save, the one
@@ -95,7 +98,8 @@ TEST(UnfitNameTypeTag, NamesTheTagOfTheNamesWhenItCannotStandInOne) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(UnfitNameTypeTag(row.types, row.channelFiles, row.typeInName), row.unfit);
+    std::vector<std::string> types = row.types;
+    EXPECT_EQ(UnfitNameTypeTag(NormaliseOutputTypes(types, row.channelFiles), row.typeInName), row.unfit);
   }
 }
 
@@ -161,7 +165,10 @@ TEST(RemoveRunFolderOfFailedSave, RemovesOnlyAnEmptyFolderThisSaveCreated) {
     PassEnd outcome;
     outcome.result = row.end;
     outcome.outputCreated = row.outputCreated;
-    RemoveRunFolderOfFailedSave(folder, row.created, outcome);
+    RunFolder claimed(folder, row.created);
+    Status failure = Status::Ok();
+    ASSERT_EQ(claimed.Claim(failure), LockOutcome::kTaken);
+    RemoveRunFolderOfFailedSave(claimed, outcome);
     EXPECT_EQ(!fs::exists(folder), row.removed);
   }
 }

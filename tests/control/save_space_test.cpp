@@ -66,16 +66,15 @@ TEST(SaveSpace, EstimateCoversWhatTheSaveWrites) {
     SCOPED_TRACE(row.name);
     TempFolder dir;
     auto state = MakeSaveState(row.input, dir.Path());
-    state->OutputTypes = row.types;
-    state->ProduceChannelFilesFlag = row.channelFiles;
-    state->UpdateInt = row.binLength;
-    state->StartTime = kNine;
-    state->StopTime = kNine + row.lastBin;
-    const SaveSpace space = CheckSaveSpace(*state, Plenty);
-    EXPECT_EQ(state->OutputTypes, row.types) << "the check leaves the settings alone";
+    state->choices.outputTypes = row.types;
+    state->choices.channelFiles = row.channelFiles;
+    state->choices.bins.binLength = row.binLength;
+    state->choices.bins.startTime = kNine;
+    state->choices.bins.stopTime = kNine + row.lastBin;
+    const SaveSpace space = CheckSaveSpace(state->Plan(), Plenty);
 
     zfstest::MemoryFolder written;
-    ASSERT_EQ(RunSavePass(*state, written).result, PassResult::kComplete);
+    ASSERT_EQ(savetest::SaveInto(*state, written).result, PassResult::kComplete);
     std::uint64_t bytes = 0;
     for (const auto& [name, text] : written.files) bytes += text.size();
     EXPECT_GT(bytes, 0u);
@@ -87,9 +86,9 @@ TEST(SaveSpace, EstimateCoversWhatTheSaveWrites) {
 TEST(SaveSpace, RefusesOnlyWhenTheEstimateExceedsTheFreeSpace) {
   TempFolder dir;
   auto state = MakeSaveState(kBasic, dir.Path() / "RunA");
-  state->StartTime = kNine;
-  state->StopTime = kNine + 300;
-  const std::uint64_t needed = CheckSaveSpace(*state, Plenty).needed;
+  state->choices.bins.startTime = kNine;
+  state->choices.bins.stopTime = kNine + 300;
+  const std::uint64_t needed = CheckSaveSpace(state->Plan(), Plenty).needed;
   ASSERT_GT(needed, 0u);
   struct Row {
     const char* name;
@@ -104,7 +103,7 @@ TEST(SaveSpace, RefusesOnlyWhenTheEstimateExceedsTheFreeSpace) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const SaveSpace space = CheckSaveSpace(*state, [&row](const fs::path&) { return row.free; });
+    const SaveSpace space = CheckSaveSpace(state->Plan(), [&row](const fs::path&) { return row.free; });
     EXPECT_EQ(space.needed, needed);
     EXPECT_EQ(space.available, row.free);
     EXPECT_EQ(space.Enough(), row.enough);
@@ -119,10 +118,10 @@ TEST(SaveSpace, AsksAboutTheRunFolderOrTheFolderThatWillHoldIt) {
     asked = folder;
     return 0;
   };
-  (void)CheckSaveSpace(*state, record);
+  (void)CheckSaveSpace(state->Plan(), record);
   EXPECT_EQ(asked, dir.Path());
   fs::create_directory(dir.Path() / "RunA");
-  (void)CheckSaveSpace(*state, record);
+  (void)CheckSaveSpace(state->Plan(), record);
   EXPECT_EQ(asked, dir.Path() / "RunA");
 }
 
@@ -130,12 +129,12 @@ TEST(SaveSpace, AsksAboutTheRunFolderOrTheFolderThatWillHoldIt) {
 TEST(SaveSpace, CountsTheMonitorsThatHaveAnInputFile) {
   TempFolder dir;
   auto state = MakeSaveState(kBasic, dir.Path());
-  state->StartTime = kNine;
-  state->StopTime = kNine + 600;
+  state->choices.bins.startTime = kNine;
+  state->choices.bins.stopTime = kNine + 600;
   const auto neededFor = [&state](std::int64_t min, std::int64_t max) {
-    state->MonitorMin = min;
-    state->MonitorMax = max;
-    return CheckSaveSpace(*state, Plenty).needed;
+    state->choices.monitors.min = min;
+    state->choices.monitors.max = max;
+    return CheckSaveSpace(state->Plan(), Plenty).needed;
   };
   const std::uint64_t lightOnly = neededFor(3, 120);
   EXPECT_GT(lightOnly, 0u);
@@ -143,7 +142,7 @@ TEST(SaveSpace, CountsTheMonitorsThatHaveAnInputFile) {
   EXPECT_GT(neededFor(1, 2), neededFor(2, 2));
   EXPECT_EQ(neededFor(1, 120), neededFor(1, 2));
 
-  state->OutputTypes = {"Ct tube"};  // no light controller in a tube save
+  state->choices.outputTypes = {"Ct tube"};  // no light controller in a tube save
   EXPECT_EQ(neededFor(3, 120), 0u);
 }
 

@@ -12,6 +12,7 @@
 
 #include "../save/save_test_support.h"
 #include "run/run_state.h"
+#include "support/other_save.h"
 
 namespace {
 
@@ -67,20 +68,29 @@ TEST(SaveStart, RefusesWithoutLeavingAnythingBehind) {
     row.setUp(dir.Path());
     const fs::path runFolder = dir.Path() / row.run;
     const bool existedBefore = fs::exists(fs::symlink_status(runFolder));
-    auto state = savetest::MakeSaveState(input, fs::path());
-    state->OutputTypes = {row.types};
-    state->StartTime = kNine;
-    state->StopTime = kNine + 300;
+    RunState state;
+    OpenRunState(state, "\n");
+    const SaveSettings settings{
+        .binLength = 60, .firstBin = kNine / 60, .lastBin = (kNine + 300) / 60, .outputTypes = {row.types}};
     const std::optional<std::uint64_t> free = row.free;
-    SaveStart start = StartSave(*state, {.inputFolder = input,
-                                         .runName = row.run,
-                                         .useExisting = row.useExisting,
-                                         .freeBytes = [free](const fs::path&) { return free; }});
+    SaveStart start = StartSave(settings,
+                                {.inputFolder = input,
+                                 .monitors = {1, 120},
+                                 .runName = row.run,
+                                 .useExisting = row.useExisting,
+                                 .freeBytes = [free](const fs::path&) { return free; }},
+                                state.Output());
     EXPECT_EQ(start.refusal, row.refusal);
     EXPECT_EQ(start.folderCheck, row.folderCheck);
-    EXPECT_EQ(state->SaveFolder, dir.Path() / row.run);
+    EXPECT_EQ(start.plan.runFolder, dir.Path() / row.run);
+    EXPECT_EQ(start.plan.runName, row.run);
+    EXPECT_EQ(start.plan.inputFolder, input);
+    EXPECT_EQ(start.plan.bins.startTime, kNine);
+    EXPECT_EQ(start.plan.bins.stopTime, kNine + 300);
     EXPECT_EQ(fs::exists(fs::symlink_status(runFolder)), row.folderAfter);
-    EXPECT_EQ(start.createdFolder, start.Started() && !existedBefore);
+    EXPECT_EQ(start.plan.folder.Created(), start.Started() && !existedBefore);
+    // A started save writes through the folder it claimed.
+    EXPECT_EQ(start.plan.folder.Held(), start.Started());
     if (row.refusal == SaveStartRefusal::kUnfitTypeTag) {
       EXPECT_EQ(start.unfitType, "C/t");
     }
@@ -89,10 +99,9 @@ TEST(SaveStart, RefusesWithoutLeavingAnythingBehind) {
     }
     // Only a started save keeps its claim on the folder.
     if (fs::is_directory(fs::symlink_status(runFolder))) {
-      Status failure = Status::Ok();
-      FolderLock other;
-      const FolderLock::Outcome outcome = other.Take(runFolder, failure);
-      EXPECT_EQ(outcome == FolderLock::Outcome::kBusy, start.Started());
+      FolderHandle other;
+      const LockOutcome outcome = zfstest::ClaimAsAnotherSave(other, runFolder);
+      EXPECT_EQ(outcome == LockOutcome::kBusy, start.Started());
     }
     // A link's target is never written into.
     EXPECT_TRUE(!fs::exists(dir.Path() / "elsewhere") || fs::is_empty(dir.Path() / "elsewhere"));

@@ -62,9 +62,8 @@ TEST(ScanOffer, SpansTheScannedBinsAndMarksWhatTheTypePopupMarks) {
     RunState state;
     state.EarliestAll = c.earliest;
     state.LatestAll = c.latest;
-    state.UpdateInt = c.binLength;
     state.OutputTypes = c.found;
-    const ScanOffer offer = SettleScanOffer(state);
+    const ScanOffer offer = SettleScanOffer(state, c.binLength);
     EXPECT_EQ(offer.limits.first, c.first);
     EXPECT_EQ(offer.limits.last, c.last);
     EXPECT_EQ(offer.types, c.sorted);
@@ -76,36 +75,48 @@ TEST(ScanOffer, SpansTheScannedBinsAndMarksWhatTheTypePopupMarks) {
   }
 }
 
-TEST(SaveSettings, CopiesTheSettingsAndKeepsTheLastBinAtOrAfterTheFirst) {
-  RunState state;
-  ApplySaveSettings(state, {.binLength = 60,
-                            .firstBin = 10,
-                            .lastBin = 4,
-                            .outputTypes = {"Pn", "Ct"},
-                            .sum = false,
-                            .channelFiles = true,
-                            .dataTypeInFileName = false,
-                            .col8AsDataType = false,
-                            .preview = true});
-  EXPECT_EQ(state.UpdateInt, 60);
-  EXPECT_EQ(state.StartTime, 600);
-  EXPECT_EQ(state.StopTime, 600);
-  EXPECT_EQ(state.OutputTypes, (std::vector<std::string>{"Pn", "Ct"}));
-  EXPECT_FALSE(state.ExtraSum);
-  EXPECT_TRUE(state.ProduceChannelFilesFlag);
-  EXPECT_FALSE(state.DataTypeInFileNameFlag);
-  EXPECT_FALSE(state.WriteCol8AsDataTypeFlag);
-  EXPECT_TRUE(state.PreviewFlag);
+TEST(SaveSettings, PlanTheSaveAndKeepTheLastBinAtOrAfterTheFirst) {
+  const SavePlan plan = PlanSave({.binLength = 60,
+                                  .firstBin = 10,
+                                  .lastBin = 4,
+                                  .outputTypes = {"Pn", "Ct"},
+                                  .sum = false,
+                                  .channelFiles = true,
+                                  .dataTypeInFileName = false,
+                                  .col8AsDataType = false,
+                                  .preview = true},
+                                 "in", {3, 7}, 2);
+  EXPECT_EQ(plan.bins.binLength, 60);
+  EXPECT_EQ(plan.bins.startTime, 600);
+  EXPECT_EQ(plan.bins.stopTime, 600);
+  // Channel files take the first type alone.
+  EXPECT_EQ(plan.context.mode, OutputMode::Channel);
+  EXPECT_EQ(plan.context.types, (std::vector<std::string>{"Pn"}));
+  EXPECT_EQ(plan.writer.types, plan.context.types);
+  EXPECT_EQ(plan.context.binCount, 1);
+  EXPECT_FALSE(plan.extraSum);
+  EXPECT_FALSE(plan.typeInFileName);
+  EXPECT_FALSE(plan.writer.typeInColumn8);
+  EXPECT_TRUE(plan.preview);
+  EXPECT_EQ(plan.inputFolder, "in");
+  EXPECT_EQ(plan.monitors.min, 3);
+  EXPECT_EQ(plan.monitors.max, 7);
+  EXPECT_EQ(plan.workerCount, 2);
 
   SaveSettings plain;  // sums, no channel files, type in names and column 8, a save
   plain.binLength = 6;
   plain.firstBin = 2;
   plain.lastBin = 5;
-  ApplySaveSettings(state, plain);
-  EXPECT_EQ(state.StartTime, 12);
-  EXPECT_EQ(state.StopTime, 30);
-  EXPECT_TRUE(state.ExtraSum);
-  EXPECT_FALSE(state.PreviewFlag);
+  const SavePlan planned = PlanSave(plain, "in", {1, 1});
+  EXPECT_EQ(planned.bins.startTime, 12);
+  EXPECT_EQ(planned.bins.stopTime, 30);
+  EXPECT_EQ(planned.context.binCount, 4);
+  EXPECT_EQ(planned.writer.startTime, 12);
+  EXPECT_EQ(planned.writer.updateInt, 6);
+  EXPECT_EQ(planned.context.types, (std::vector<std::string>{"Ct"}));
+  EXPECT_TRUE(planned.extraSum);
+  EXPECT_TRUE(planned.writer.typeInColumn8);
+  EXPECT_FALSE(planned.preview);
 }
 
 TEST(SaveSettings, OnlyTheAverageRowAverages) {

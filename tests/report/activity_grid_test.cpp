@@ -62,27 +62,27 @@ TEST(ActivityGrid, ColumnsEqualTheBinsOfASavedMonitorFile) {
     SCOPED_TRACE(row.name);
     RunState state;
     OpenRunState(state, "\n");
-    state.InputFolder.Set(row.folder);
-    state.MonitorMin = 1;
-    state.MonitorMax = 120;
     ReportRequest request;
+    request.folder = row.folder;
+    request.monitors = {1, 120};
     request.binLength = row.binLength;
     request.types = {row.type};
     ActivityReport report;
-    ASSERT_EQ(BuildActivityReport(state, request, report).result, PassResult::kComplete);
+    ASSERT_EQ(BuildActivityReport(request, PassSignals(state.ThreadKill), state.Output(), report).result,
+              PassResult::kComplete);
     EXPECT_LE(report.layout.columns, kMaxReportColumns);
     for (const MonitorActivity& file : report.files) {
       if (file.monitor == 121 || file.monitor == row.withTubeLines) continue;
       // A monitor drawn in bins of its own equals a save at its own bins.
       const ReportLayout& layout = file.layout;
       auto save = savetest::MakeSaveState(row.folder, "unused");
-      save->StartTime = layout.startTime;
-      save->StopTime = layout.stopTime;
-      save->UpdateInt = layout.binLength;
-      save->OutputTypes = {row.type};
-      save->DataTypeInFileNameFlag = false;
+      save->choices.bins.startTime = layout.startTime;
+      save->choices.bins.stopTime = layout.stopTime;
+      save->choices.bins.binLength = layout.binLength;
+      save->choices.outputTypes = {row.type};
+      save->choices.typeInFileName = false;
       zfstest::MemoryFolder saved;
-      ASSERT_EQ(RunSavePass(*save, saved).result, PassResult::kComplete);
+      ASSERT_EQ(savetest::SaveInto(*save, saved).result, PassResult::kComplete);
       char name[16];
       std::snprintf(name, sizeof name, "RunAM%03d.txt", file.monitor);
       SCOPED_TRACE(name);

@@ -21,11 +21,12 @@ struct BuiltPage {
 inline BuiltPage BuildPage(const std::filesystem::path& folder, const ReportRequest& request = {}) {
   RunState state;
   OpenRunState(state, "\n");
-  state.InputFolder.Set(folder);
-  state.MonitorMin = 1;
-  state.MonitorMax = 120;
+  ReportRequest over = request;
+  over.folder = folder;
+  over.monitors = {1, 120};
   BuiltPage built;
-  EXPECT_EQ(BuildActivityReport(state, request, built.report).result, PassResult::kComplete);
+  EXPECT_EQ(BuildActivityReport(over, PassSignals(state.ThreadKill), state.Output(), built.report).result,
+            PassResult::kComplete);
   built.page = ActivityReportPage(built.report);
   return built;
 }

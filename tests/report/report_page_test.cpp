@@ -45,12 +45,13 @@ const fs::path kKnownCells = fs::path(ZFS_TEST_DATA_DIR) / "report-known-cells";
 
 using Built = reporttest::BuiltPage;
 
-// A run over the known-cells fixture, monitors 1 to last.
-void OpenOnKnownCells(RunState& state, int last) {
+// A run over the known-cells fixture, monitors 1 to last: the request of its report.
+ReportRequest OpenOnKnownCells(RunState& state, int last) {
   OpenRunState(state, "\n");
-  state.InputFolder.Set(kKnownCells);
-  state.MonitorMin = 1;
-  state.MonitorMax = last;
+  ReportRequest request;
+  request.folder = kKnownCells;
+  request.monitors = {1, last};
+  return request;
 }
 using reporttest::BuildPage;
 
@@ -108,10 +109,11 @@ TEST(ReportPage, SummaryGivesTheScanLogsNumbers) {
 
 TEST(ReportPage, ChecksEveryLineWhateverTheVerifyBoxSays) {
   RunState state;
-  OpenOnKnownCells(state, 120);
+  const ReportRequest request = OpenOnKnownCells(state, 120);
   state.VerifyFlag.store(false);
   ActivityReport report;
-  ASSERT_EQ(BuildActivityReport(state, {}, report).result, PassResult::kComplete);
+  ASSERT_EQ(BuildActivityReport(request, PassSignals(state.ThreadKill), state.Output(), report).result,
+            PassResult::kComplete);
   // The errors and data types of a checked scan, and the box left as it was.
   const std::string row = Between(ActivityReportPage(report), "<tr><td><a href=\"#M1\">M1</a></td>", "</tr>");
   EXPECT_NE(row.find("<td class=\"n\">2</td><td class=\"n\">6</td><td class=\"n\">1</td>"), std::string::npos) << row;
@@ -325,24 +327,26 @@ TEST(ReportPage, FolderWithoutReadingsHasATableAndNoPanels) {
 
 TEST(ReportPage, CancelInTheScanLeavesTheReportUnfinished) {
   RunState state;
-  OpenOnKnownCells(state, 1);
+  const ReportRequest request = OpenOnKnownCells(state, 1);
   PassHooks hooks;
   hooks.afterScanLine = [&](int, std::int64_t line) {
     if (line == 2) state.ThreadKill.store(true);
   };
   ActivityReport report;
-  EXPECT_EQ(BuildActivityReport(state, {}, report, hooks).result, PassResult::kCancelled);
+  EXPECT_EQ(BuildActivityReport(request, PassSignals(state.ThreadKill, hooks), state.Output(), report).result,
+            PassResult::kCancelled);
 }
 
 TEST(ReportPage, CancelInTheBinsLeavesTheReportUnfinished) {
   RunState state;
-  OpenOnKnownCells(state, 1);
+  const ReportRequest request = OpenOnKnownCells(state, 1);
   PassHooks hooks;
   hooks.afterSaveBin = [&](int, std::int64_t bins) {
     if (bins == 2) state.ThreadKill.store(true);
   };
   ActivityReport report;
-  EXPECT_EQ(BuildActivityReport(state, {}, report, hooks).result, PassResult::kCancelled);
+  EXPECT_EQ(BuildActivityReport(request, PassSignals(state.ThreadKill, hooks), state.Output(), report).result,
+            PassResult::kCancelled);
 }
 
 }  // namespace

@@ -154,10 +154,6 @@ TEST(ReportReading, EveryFileBinnedAsByTheFinalLayout) {
     }
     RunState state;
     OpenRunState(state, "\n");
-    state.InputFolder.Set(dir.Path());
-    state.MonitorMin = 1;
-    state.MonitorMax = kMonitorCount;
-    state.WorkerCount = 2;
     // Where each binning of a file began: in the reading that scans it (before its last
     // line was scanned) or in a reading of its own after the scan.
     std::map<int, std::int64_t> scannedLines;
@@ -178,7 +174,11 @@ TEST(ReportReading, EveryFileBinnedAsByTheFinalLayout) {
       request.lightSeconds = 12 * 3600;
     }
     ActivityReport built;
-    ASSERT_EQ(BuildActivityReport(state, request, built, hooks).result, PassResult::kComplete);
+    request.folder = dir.Path();
+    request.monitors = {1, kMonitorCount};
+    request.workerCount = 2;
+    ASSERT_EQ(BuildActivityReport(request, PassSignals(state.ThreadKill, hooks), state.Output(), built).result,
+              PassResult::kComplete);
     ASSERT_EQ(built.files.size(), row.files.size());
     for (const MonitorActivity& activity : built.files) {
       SCOPED_TRACE(activity.monitor);

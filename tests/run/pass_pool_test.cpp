@@ -94,7 +94,6 @@ struct Outcome {
   std::vector<std::string> outputTypes;
   std::int64_t earliestAll = 0;
   std::int64_t latestAll = 0;
-  std::string runName;
   bool outputCreated = false;  // what decides whether a failed save's run folder goes
   std::map<std::string, std::string> files;
 };
@@ -104,7 +103,6 @@ void ExpectSame(const Outcome& one, const Outcome& many) {
   EXPECT_EQ(one.outputTypes, many.outputTypes);
   EXPECT_EQ(one.earliestAll, many.earliestAll);
   EXPECT_EQ(one.latestAll, many.latestAll);
-  EXPECT_EQ(one.runName, many.runName);
   EXPECT_EQ(one.outputCreated, many.outputCreated);
   ASSERT_EQ(one.files.size(), many.files.size());
   for (const auto& [name, bytes] : one.files) {
@@ -146,9 +144,6 @@ class PassPool : public testing::Test {
     RunState state;
     OpenRunState(state);
     state.InputFolder.Set(input_.Path());
-    state.MonitorMin = 1;
-    state.MonitorMax = kMonitors;
-    state.WorkerCount = workers;
     Outcome outcome;
     std::optional<CancelAtMonitor> cancel;
     PassHooks hooks;
@@ -159,27 +154,28 @@ class PassPool : public testing::Test {
     }
     if (setup.scan) {
       state.VerifyFlag = setup.verify;
-      (void)ScanPass(state, hooks);
+      (void)ScanPass({.monitorMin = 1, .monitorMax = kMonitors, .workerCount = workers}, state, hooks);
+      outcome.outputTypes = state.OutputTypes;
     } else {
       // 12 Mar 15 23:46:00 to 13 Mar 15 00:20:00, a little past the first and last reading.
-      state.UpdateInt = setup.binLength;
-      state.StartTime = 479433600 + 86400 - 840;
-      state.StopTime = 479433600 + 86400 + 1200;
-      state.OutputTypes = setup.types;
-      state.ExtraSum = setup.sum;
-      state.ProduceChannelFilesFlag = setup.channelFiles;
-      state.DataTypeInFileNameFlag = true;
-      state.WriteCol8AsDataTypeFlag = true;
-      state.PreviewFlag = setup.preview;
-      state.RunName = "RunA";
-      state.SaveFolder = saveFolder;
-      outcome.outputCreated = SavePass(state, hooks).outputCreated;
+      SavePlan plan = MakeSavePlan({.preview = setup.preview,
+                                    .inputFolder = input_.Path(),
+                                    .monitors = {1, kMonitors},
+                                    .bins = {.binLength = setup.binLength,
+                                             .startTime = 479433600 + 86400 - 840,
+                                             .stopTime = 479433600 + 86400 + 1200},
+                                    .outputTypes = setup.types,
+                                    .extraSum = setup.sum,
+                                    .channelFiles = setup.channelFiles,
+                                    .workerCount = workers});
+      plan.runName = "RunA";
+      plan.runFolder = saveFolder;
+      outcome.outputCreated = SavePass(plan, PassSignals(state.ThreadKill, hooks), state.Output()).outputCreated;
+      outcome.outputTypes = plan.context.types;
     }
     outcome.pending = state.Pending.Take();
-    outcome.outputTypes = state.OutputTypes;
     outcome.earliestAll = state.EarliestAll;
     outcome.latestAll = state.LatestAll;
-    outcome.runName = state.RunName;
     outcome.files = zfstest::FilesOf(saveFolder);
     return outcome;
   }

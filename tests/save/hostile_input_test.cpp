@@ -113,15 +113,15 @@ TEST(SaveHostileInput, EndsWithAReasonOrIgnoresUnfinishedLines) {
     const fs::path monitor1 = dir.Path() / "Monitor1.txt";
     row.make(monitor1);
     auto state = MakeSaveState(dir.Path(), dir.Path() / "RunA");
-    state->MonitorMin = 1;
-    state->MonitorMax = 1;
-    state->OutputTypes = {"Ct"};
-    state->StartTime = kNine + 60;
-    state->StopTime = kNine + 180;
+    state->choices.monitors.min = 1;
+    state->choices.monitors.max = 1;
+    state->choices.outputTypes = {"Ct"};
+    state->choices.bins.startTime = kNine + 60;
+    state->choices.bins.stopTime = kNine + 180;
     PassHooks hooks;
     if (row.afterBin) hooks.afterSaveBin = [&](int, std::int64_t bins) { row.afterBin(monitor1, bins); };
     MemoryFolder output;
-    const PassEnd outcome = RunSavePass(*state, output, hooks);
+    const PassEnd outcome = savetest::SaveInto(*state, output, hooks);
     const std::string log = state->Pending.Take().WriteLogString;
     EXPECT_EQ(outcome.result, row.end);
     EXPECT_TRUE(log.ends_with(row.logEnd)) << log;
@@ -153,18 +153,18 @@ TEST(SaveHostileInput, AnInputFolderTakenAwayFailsTheFilesItHeld) {
     for (const char* name : {"Monitor1.txt", "Monitor3.txt"}) WriteFile(folder / name, ThreeReadings(false));
     if (row.beforeThePass) row.takeAway(folder);
     auto state = MakeSaveState(folder, root.Path() / "RunA");
-    state->MonitorMin = 1;
-    state->MonitorMax = 3;
-    state->OutputTypes = {"Ct"};
-    state->StartTime = kNine + 60;
-    state->StopTime = kNine + 180;
-    state->WorkerCount = 1;  // monitor 3 is not begun before monitor 1 is done
+    state->choices.monitors.min = 1;
+    state->choices.monitors.max = 3;
+    state->choices.outputTypes = {"Ct"};
+    state->choices.bins.startTime = kNine + 60;
+    state->choices.bins.stopTime = kNine + 180;
+    state->choices.workerCount = 1;  // monitor 3 is not begun before monitor 1 is done
     PassHooks hooks;
     hooks.afterSaveBin = [&](int monitor, std::int64_t bins) {
       if (monitor == 1 && bins == 1 && !row.beforeThePass) row.takeAway(folder);
     };
     MemoryFolder output;
-    const PassEnd outcome = RunSavePass(*state, output, hooks);
+    const PassEnd outcome = savetest::SaveInto(*state, output, hooks);
     const std::string log = state->Pending.Take().WriteLogString;
     EXPECT_EQ(outcome.result, PassResult::kFailed);
     EXPECT_EQ(log.find("complete"), std::string::npos) << log;

@@ -79,22 +79,22 @@ void ExpectWithinHalfAgain(const EstimateRow& row) {
       WriteRecording(input / name, row.recording);
   }
   auto state = MakeSaveState(input, dir.Path() / "RunA");
-  state->UpdateInt = row.binLength;
-  state->WorkerCount = 1;
+  state->choices.bins.binLength = row.binLength;
+  state->choices.workerCount = 1;
   if (row.lastBin < 0) {
-    ASSERT_EQ(ScanPass(*state).result, PassResult::kComplete);
-    state->SetSaveBins(BinRange::OfSpan(state->EarliestAll, state->LatestAll, row.binLength));
+    ASSERT_EQ(ScanPass(state->Scan(), *state).result, PassResult::kComplete);
+    state->choices.bins = (BinRange::OfSpan(state->EarliestAll, state->LatestAll, row.binLength));
   } else {
-    state->StartTime = kNine;
-    state->StopTime = kNine + row.lastBin;
+    state->choices.bins.startTime = kNine;
+    state->choices.bins.stopTime = kNine + row.lastBin;
   }
-  state->OutputTypes = row.types;
-  state->ProduceChannelFilesFlag = row.channelFiles;
-  state->ExtraSum = row.sum;
-  const std::uint64_t needed = CheckSaveSpace(*state, Plenty).needed;
+  state->choices.outputTypes = row.types;
+  state->choices.channelFiles = row.channelFiles;
+  state->choices.extraSum = row.sum;
+  const std::uint64_t needed = CheckSaveSpace(state->Plan(), Plenty).needed;
 
   zfstest::MemoryFolder written;
-  ASSERT_EQ(RunSavePass(*state, written).result, PassResult::kComplete);
+  ASSERT_EQ(savetest::SaveInto(*state, written).result, PassResult::kComplete);
   double bytes = 0;
   for (const auto& [name, text] : written.files) bytes += static_cast<double>(text.size());
   ASSERT_GT(bytes, 0);

@@ -58,18 +58,18 @@ TEST(FitsInFileName, RefusesWhatCouldTurnANameIntoAPathOrCutItShort) {
 struct TypedSave {
   TempFolder dir;
   fs::path folder = dir.Path() / "RunA";
-  std::unique_ptr<RunState> state;
+  std::unique_ptr<savetest::SaveState> state;
 
   TypedSave(const std::string& type, bool typeInName, bool preview) {
     fs::create_directory(folder);
     state = MakeSaveState(kBasic, folder);
-    state->MonitorMin = 1;
-    state->MonitorMax = 2;
-    state->StartTime = kNine + 60;
-    state->StopTime = kNine + 120;
-    state->OutputTypes = {type};
-    state->DataTypeInFileNameFlag = typeInName;
-    state->PreviewFlag = preview;
+    state->choices.monitors.min = 1;
+    state->choices.monitors.max = 2;
+    state->choices.bins.startTime = kNine + 60;
+    state->choices.bins.stopTime = kNine + 120;
+    state->choices.outputTypes = {type};
+    state->choices.typeInFileName = typeInName;
+    state->choices.preview = preview;
   }
 };
 
@@ -78,7 +78,7 @@ TEST(SavePassNames, ATypeUnfitForNamesIsRefusedBeforeAnyFileIsCreated) {
     SCOPED_TRACE(row.name);
     TypedSave save(row.type, true, false);
     DiskFolder disk(save.folder, kBasic);
-    const PassEnd outcome = RunSavePass(*save.state, disk);
+    const PassEnd outcome = savetest::SaveInto(*save.state, disk);
     const std::string log = save.state->Pending.Take().WriteLogString;
     if (row.fits) {
       EXPECT_EQ(outcome.result, PassResult::kComplete) << outcome.status.ToString();
@@ -104,12 +104,12 @@ TEST(SavePassNames, ATypeLeftOutOfTheNamesOrPreviewedIsSavedAndShownEscaped) {
   {
     TypedSave save(type, false, false);
     DiskFolder disk(save.folder, kBasic);
-    EXPECT_EQ(RunSavePass(*save.state, disk).result, PassResult::kComplete);
+    EXPECT_EQ(savetest::SaveInto(*save.state, disk).result, PassResult::kComplete);
     EXPECT_EQ(FileNames(save.folder), (std::set<std::string>{"RunAM001.txt", "RunAM002.txt", "RunALC.txt"}));
   }
   TypedSave preview(type, true, true);
   MemoryFolder memory;
-  EXPECT_EQ(RunSavePass(*preview.state, memory).result, PassResult::kComplete);
+  EXPECT_EQ(savetest::SaveInto(*preview.state, memory).result, PassResult::kComplete);
   const std::string log = preview.state->Pending.Take().WriteLogString;
   EXPECT_NE(log.find("\nCt\\x1b[2JM001:  R=0    E=0    S=2"), std::string::npos) << log;
   EXPECT_EQ(log.find('\x1b'), std::string::npos);

@@ -45,14 +45,16 @@ std::vector<Monitorline> SummaryLines(const std::string& log) {
 }
 
 // Scans a recording as the window does, then sets the bins and types the window would offer.
-std::unique_ptr<RunState> ScannedState(const fs::path& input, const fs::path& output) {
+std::unique_ptr<savetest::SaveState> ScannedState(const fs::path& input, const fs::path& output) {
   auto state = savetest::MakeSaveState(input, output);
   state->VerifyFlag = true;
-  EXPECT_EQ(ScanPass(*state).result, PassResult::kComplete);
+  EXPECT_EQ(ScanPass(state->Scan(), *state).result, PassResult::kComplete);
+  state->choices.outputTypes = state->OutputTypes;  // the types the scan found
   const PendingSnapshot scan = state->Pending.Take();
-  state->UpdateInt = scan.IntervalPopupUpdateFlag ? LengthOfIntervalRow(static_cast<int>(scan.IntervalPopupListIndex))
-                                                  : 6;
-  state->SetSaveBins(BinRange::OfSpan(state->EarliestAll, state->LatestAll, state->UpdateInt));
+  state->choices.bins.binLength = scan.IntervalPopupUpdateFlag
+                                      ? LengthOfIntervalRow(static_cast<int>(scan.IntervalPopupListIndex))
+                                      : 6;
+  state->choices.bins = (BinRange::OfSpan(state->EarliestAll, state->LatestAll, state->choices.bins.binLength));
   return state;
 }
 
@@ -88,12 +90,14 @@ TEST(RealDataSave, EveryRecordingSavesInMonitorAndChannelMode) {
       SCOPED_TRACE(std::string(lab) + ": " + mode.name);
       TempFolder out;
       auto state = ScannedState(kRealData / lab, out.Path());
-      if (!mode.types.empty()) state->OutputTypes = mode.types;
-      state->ProduceChannelFilesFlag = mode.channelFiles;
-      state->ExtraSum = mode.extraSum;
-      const std::int64_t binCount = (state->StopTime - state->StartTime) / state->UpdateInt + 1;
+      if (!mode.types.empty()) state->choices.outputTypes = mode.types;
+      state->choices.channelFiles = mode.channelFiles;
+      state->choices.extraSum = mode.extraSum;
+      const std::int64_t binCount = (state->choices.bins.stopTime - state->choices.bins.startTime) /
+                                        state->choices.bins.binLength +
+                                    1;
       DiskFolder folder(out.Path());
-      const PassEnd outcome = RunSavePass(*state, folder);
+      const PassEnd outcome = savetest::SaveInto(*state, folder);
       const std::string log = state->Pending.Take().WriteLogString;
       ASSERT_EQ(outcome.result, PassResult::kComplete) << outcome.status.ToString() << log;
       const std::vector<Monitorline> lines = SummaryLines(log);
@@ -105,7 +109,7 @@ TEST(RealDataSave, EveryRecordingSavesInMonitorAndChannelMode) {
         EXPECT_LE(line.extras, line.readings);
         const fs::path first = mode.channelFiles ? out.Path() / (line.name + "01.txt")
                                                  : out.Path() / (line.name + ".txt");
-        const std::int64_t rows = mode.channelFiles ? 1 : static_cast<std::int64_t>(state->OutputTypes.size());
+        const std::int64_t rows = mode.channelFiles ? 1 : static_cast<std::int64_t>(state->Plan().context.types.size());
         EXPECT_EQ(LineCount(first), binCount * rows + (mode.channelFiles ? 4 : 0));
       }
     }
@@ -119,10 +123,10 @@ TEST(RealDataSave, MultiBeamTubeFilesCarryEveryTubeLine) {
   ZFS_REQUIRE_REAL_DATA();
   TempFolder out;
   auto state = ScannedState(kRealData / "lab2-multibeam", out.Path());
-  ASSERT_EQ(state->UpdateInt, 120);
-  state->OutputTypes = {"TA tube"};
+  ASSERT_EQ(state->choices.bins.binLength, 120);
+  state->choices.outputTypes = {"TA tube"};
   DiskFolder folder(out.Path());
-  const PassEnd outcome = RunSavePass(*state, folder);
+  const PassEnd outcome = savetest::SaveInto(*state, folder);
   const std::string log = state->Pending.Take().WriteLogString;
   ASSERT_EQ(outcome.result, PassResult::kComplete) << log;
   EXPECT_NE(log.find("RunATAM030T:  R=86    E=0    S=8    X=0    I=0\n"), std::string::npos) << log;
@@ -156,10 +160,10 @@ TEST(RealDataSave, MultiBeamMonitorFileWithSeveralTypes) {
   ZFS_REQUIRE_REAL_DATA();
   TempFolder out;
   auto state = ScannedState(kRealData / "lab2-multibeam", out.Path());
-  state->OutputTypes = {"CT", "C1", "D4", "Pn"};
-  state->ExtraSum = false;
+  state->choices.outputTypes = {"CT", "C1", "D4", "Pn"};
+  state->choices.extraSum = false;
   DiskFolder folder(out.Path());
-  const PassEnd outcome = RunSavePass(*state, folder);
+  const PassEnd outcome = savetest::SaveInto(*state, folder);
   const std::string log = state->Pending.Take().WriteLogString;
   ASSERT_EQ(outcome.result, PassResult::kComplete) << log;
   EXPECT_NE(log.find("RunACT_PnM030:  R=86    E=0    S=8    X=0    I=0\n"), std::string::npos) << log;

@@ -16,11 +16,11 @@ using zfstest::kNine;
 
 const fs::path kBasic = fs::path(ZFS_TEST_DATA_DIR) / "save-basic";
 
-std::unique_ptr<RunState> BasicSave(const fs::path& folder) {
+std::unique_ptr<savetest::SaveState> BasicSave(const fs::path& folder) {
   auto state = savetest::MakeSaveState(kBasic, folder);
-  state->MonitorMax = 2;
-  state->StartTime = kNine + 60;
-  state->StopTime = kNine + 300;
+  state->choices.monitors.max = 2;
+  state->choices.bins.startTime = kNine + 60;
+  state->choices.bins.stopTime = kNine + 300;
   return state;
 }
 
@@ -29,7 +29,7 @@ std::unique_ptr<RunState> BasicSave(const fs::path& folder) {
 TEST(SaveConcurrency, TakingPendingTextsDuringThePassLosesAndDoublesNothing) {
   zfstest::TempFolder once;
   auto reference = BasicSave(once.Path());
-  SavePass(*reference);
+  savetest::Save(*reference);
   const std::string expectedLog = reference->Pending.Take().WriteLogString;
 
   zfstest::TempFolder dir;
@@ -37,7 +37,7 @@ TEST(SaveConcurrency, TakingPendingTextsDuringThePassLosesAndDoublesNothing) {
   std::string log;
   std::atomic<bool> done{false};
   std::thread pass([&] {
-    SavePass(*state);
+    savetest::Save(*state);
     done = true;
   });
   while (!done) log += state->Pending.Take().WriteLogString;
@@ -59,7 +59,7 @@ TEST(SaveConcurrency, CancelFromAnotherThreadEndsWithSaveCancel) {
     insideBin = true;
     while (!state->ThreadKill) std::this_thread::yield();
   };
-  std::thread pass([&] { SavePass(*state, hooks); });
+  std::thread pass([&] { savetest::Save(*state, hooks); });
   while (!insideBin) std::this_thread::yield();
   state->ThreadKill = true;
   pass.join();

@@ -23,7 +23,7 @@ const fs::path kBasic = zfstest::DataFolder("save-basic");
 struct SaveRun {
   TempFolder dir;
   fs::path folder;
-  std::unique_ptr<RunState> state;
+  std::unique_ptr<savetest::SaveState> state;
   PassHooks hooks;
   PassEnd outcome;
   PendingSnapshot pending;
@@ -32,14 +32,14 @@ struct SaveRun {
     folder = dir.Path() / runName;
     fs::create_directory(folder);
     state = MakeSaveState(input, folder);
-    state->RunName = runName;
-    state->MonitorMin = 1;
-    state->MonitorMax = 2;
-    state->StartTime = kNine + 60;
-    state->StopTime = kNine + 300;
+    state->runName = runName;
+    state->choices.monitors.min = 1;
+    state->choices.monitors.max = 2;
+    state->choices.bins.startTime = kNine + 60;
+    state->choices.bins.stopTime = kNine + 300;
   }
   void Run() {
-    outcome = RunSavePass(*state, *std::make_unique<DiskFolder>(folder), hooks);
+    outcome = savetest::SaveInto(*state, *std::make_unique<DiskFolder>(folder), hooks);
     pending = state->Pending.Take();
   }
 };
@@ -49,15 +49,15 @@ TEST(SavePass, GoldenSavesWriteTheExpectedFiles) {
   for (const zfstest::GoldenSave& golden : zfstest::GoldenSaves()) {
     SCOPED_TRACE(golden.name);
     SaveRun run(zfstest::DataFolder(golden.fixture), golden.runName);
-    run.state->MonitorMin = golden.monitorMin;
-    run.state->MonitorMax = golden.monitorMax;
-    run.state->UpdateInt = golden.binLength;
-    run.state->StartTime = golden.firstBin;
-    run.state->StopTime = golden.lastBin;
-    run.state->OutputTypes = golden.types;
-    run.state->ProduceChannelFilesFlag = golden.channelFiles;
-    run.state->ExtraSum = golden.sum;
-    run.state->DataTypeInFileNameFlag = golden.typeInName;
+    run.state->choices.monitors.min = golden.monitorMin;
+    run.state->choices.monitors.max = golden.monitorMax;
+    run.state->choices.bins.binLength = golden.binLength;
+    run.state->choices.bins.startTime = golden.firstBin;
+    run.state->choices.bins.stopTime = golden.lastBin;
+    run.state->choices.outputTypes = golden.types;
+    run.state->choices.channelFiles = golden.channelFiles;
+    run.state->choices.extraSum = golden.sum;
+    run.state->choices.typeInFileName = golden.typeInName;
     run.Run();
     EXPECT_EQ(run.outcome.result, PassResult::kComplete);
     EXPECT_EQ(run.pending.WriteLogString, zfstest::GoldenLog(golden, run.folder));
@@ -65,16 +65,16 @@ TEST(SavePass, GoldenSavesWriteTheExpectedFiles) {
     EXPECT_EQ(run.pending.SaveStatusColor, kBlack);
     EXPECT_EQ(run.pending.SaveBinCountText, std::to_string(golden.bins));
     zfstest::ExpectSameFiles(zfstest::DataFolder(golden.fixture) / golden.expected, run.folder);
-    EXPECT_EQ(run.state->OutputTypes, golden.typesAfter);
+    EXPECT_EQ(run.state->Plan().context.types, golden.typesAfter);
   }
 }
 
 TEST(SavePass, ColumnEightHoldsZeroWhenTheTypeIsNotWritten) {
   SaveRun run(kBasic, "RunB");
-  run.state->OutputTypes = {"Ct", "Mv", "Pn"};
-  run.state->ExtraSum = false;
-  run.state->DataTypeInFileNameFlag = false;
-  run.state->WriteCol8AsDataTypeFlag = false;
+  run.state->choices.outputTypes = {"Ct", "Mv", "Pn"};
+  run.state->choices.extraSum = false;
+  run.state->choices.typeInFileName = false;
+  run.state->choices.typeInColumn8 = false;
   run.Run();
   const std::string expected = zfstest::ReadFile(kBasic / "expected-monitor-three-average-60" / "RunBM001.txt");
   std::string withZeros;
@@ -94,11 +94,11 @@ TEST(SavePass, PreviewReportsAlikeAndWritesNothing) {
   TempFolder dir;
   const fs::path folder = dir.Path() / "RunA";
   auto state = MakeSaveState(kBasic, folder);
-  state->PreviewFlag = true;
-  state->MonitorMax = 2;
-  state->StartTime = kNine + 60;
-  state->StopTime = kNine + 300;
-  SavePass(*state);
+  state->choices.preview = true;
+  state->choices.monitors.max = 2;
+  state->choices.bins.startTime = kNine + 60;
+  state->choices.bins.stopTime = kNine + 300;
+  savetest::Save(*state);
   const PendingSnapshot pending = state->Pending.Take();
   EXPECT_EQ(pending.WriteLogString,
             zfstest::SaveLogHeader("Preview", "Monitor", "09:01:00", "09:05:00", 60, 5, true, "") +
@@ -107,7 +107,8 @@ TEST(SavePass, PreviewReportsAlikeAndWritesNothing) {
                 "CtLC:  R=3    E=0    S=3    X=1    I=0\n"
                 "Preview complete\n");
   EXPECT_EQ(pending.SaveStatusString, "Preview complete");
-  EXPECT_EQ(state->RunName, "");
+  // The run name of the settings never reaches a preview's names.
+  EXPECT_EQ(pending.WriteLogString.find(state->runName), std::string::npos);
   EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(zfstest::FileNames(dir.Path()).size(), 0u);
 }
@@ -115,9 +116,9 @@ TEST(SavePass, PreviewReportsAlikeAndWritesNothing) {
 TEST(SavePass, OneBinWhenStartEqualsStop) {
   TempFolder dir;
   auto state = MakeSaveState(kBasic, dir.Path());
-  state->PreviewFlag = true;
-  state->StartTime = state->StopTime = kNine + 60;
-  SavePass(*state);
+  state->choices.preview = true;
+  state->choices.bins.startTime = state->choices.bins.stopTime = kNine + 60;
+  savetest::Save(*state);
   const std::string log = state->Pending.Take().WriteLogString;
   EXPECT_NE(log.find("Output Bins: 1\n"), std::string::npos);
   EXPECT_NE(log.find("CtM001:  R=2    E=1    S=0    X=1    I=1\n"), std::string::npos);
@@ -150,7 +151,7 @@ TEST(SavePass, CancelAtAChosenBinLeavesTheBegunLine) {
     SCOPED_TRACE(row.name);
     SaveRun run(kBasic);
     if (row.earlierFile) zfstest::WriteFile(run.folder / "RunACtM001.txt", earlier);
-    RunState& state = *run.state;
+    savetest::SaveState& state = *run.state;
     // Monitor 1 comes first, so the cancel lands there with any number of workers.
     run.hooks.afterSaveBin = [&state](int monitor, std::int64_t bins) {
       if (monitor == 1 && bins == 3) state.ThreadKill = true;
@@ -192,11 +193,11 @@ TEST(SavePass, NeverWritesIntoTheInputFolder) {
   fs::create_directory(input);
   for (const char* name : {"Monitor1.txt", "Monitor2.csv", "MonitorLC.txt"}) fs::copy_file(kBasic / name, input / name);
   auto state = MakeSaveState(input, input);
-  state->RunName = "Monitor";
-  state->DataTypeInFileNameFlag = false;
-  state->MonitorMin = 1;
-  state->MonitorMax = 2;
-  SavePass(*state);
+  state->runName = "Monitor";
+  state->choices.typeInFileName = false;
+  state->choices.monitors.min = 1;
+  state->choices.monitors.max = 2;
+  savetest::Save(*state);
   EXPECT_EQ(state->Pending.Take().SaveStatusString, "Save error");
   EXPECT_EQ(zfstest::FileNames(input), (std::set<std::string>{"Monitor1.txt", "Monitor2.csv", "MonitorLC.txt"}));
   for (const char* name : {"Monitor1.txt", "Monitor2.csv", "MonitorLC.txt"}) {
@@ -211,10 +212,10 @@ TEST(SavePass, MissingOrBlockedSaveFolderEndsWithSaveError) {
   for (const fs::path& folder : {dir.Path() / "missing", dir.Path() / "plain" / "RunA"}) {
     SCOPED_TRACE(folder.string());
     auto state = MakeSaveState(kBasic, folder);
-    state->MonitorMax = 2;
-    state->StartTime = kNine + 60;
-    state->StopTime = kNine + 300;
-    SavePass(*state);
+    state->choices.monitors.max = 2;
+    state->choices.bins.startTime = kNine + 60;
+    state->choices.bins.stopTime = kNine + 300;
+    savetest::Save(*state);
     const PendingSnapshot pending = state->Pending.Take();
     const std::string tail = "RunACtM001:  Save error\n";
     ASSERT_GE(pending.WriteLogString.size(), tail.size());
@@ -231,14 +232,14 @@ TEST(SavePass, ARunFolderMovedDuringTheSaveIsASaveError) {
   const fs::path run = dir.Path() / "RunA";
   fs::create_directory(run);
   auto state = MakeSaveState(kBasic, run);
-  state->OutputTypes = {"Ct"};
-  state->StartTime = kNine + 60;
-  state->StopTime = kNine + 300;
+  state->choices.outputTypes = {"Ct"};
+  state->choices.bins.startTime = kNine + 60;
+  state->choices.bins.stopTime = kNine + 300;
   PassHooks hooks;
   hooks.afterSaveBin = [&](int monitor, std::int64_t bins) {
     if (monitor == kLightControllerMonitor && bins == 1) fs::rename(run, dir.Path() / "Elsewhere");
   };
-  const PassEnd outcome = SavePass(*state, hooks);
+  const PassEnd outcome = savetest::Save(*state, hooks);
   EXPECT_EQ(outcome.result, PassResult::kFailed);
   EXPECT_EQ(outcome.status.Reason(), "the run folder was moved or removed while the save ran");
   const PendingSnapshot pending = state->Pending.Take();
@@ -249,16 +250,16 @@ TEST(SavePass, ARunFolderMovedDuringTheSaveIsASaveError) {
 TEST(SavePass, WriteFailureInMemoryStopsAtOnce) {
   TempFolder dir;
   auto state = MakeSaveState(kBasic, dir.Path());
-  state->OutputTypes = {"Ct"};
-  state->MonitorMax = 2;
-  state->StartTime = kNine + 60;
-  state->StopTime = kNine + 300;
+  state->choices.outputTypes = {"Ct"};
+  state->choices.monitors.max = 2;
+  state->choices.bins.startTime = kNine + 60;
+  state->choices.bins.stopTime = kNine + 300;
   // One worker: the failing write is counted over the monitors in turn, and the folder in
   // memory serves one thread.
-  state->WorkerCount = 1;
+  state->choices.workerCount = 1;
   zfstest::MemoryFolder memory;
   memory.failAtWrite = 8;  // the third bin of monitor 2
-  const PassEnd outcome = RunSavePass(*state, memory);
+  const PassEnd outcome = savetest::SaveInto(*state, memory);
   EXPECT_EQ(outcome.result, PassResult::kFailed);
   EXPECT_EQ(memory.files.count("RunACtLC.txt"), 0u);
   EXPECT_EQ(memory.files["RunACtM001.txt"], zfstest::ReadFile(kBasic / "expected-monitor-sum-60" / "RunACtM001.txt"));
@@ -272,7 +273,7 @@ TEST(SavePass, WriteFailureInMemoryStopsAtOnce) {
 TEST(SavePass, NoInputFolderIsASaveError) {
   TempFolder dir;
   auto state = MakeSaveState("", dir.Path());
-  SavePass(*state);
+  savetest::Save(*state);
   const PendingSnapshot pending = state->Pending.Take();
   EXPECT_EQ(pending.SaveStatusString, "Save error");
   EXPECT_TRUE(pending.WriteLogString.ends_with("Monitor   Readings/Errors/Skips/Extra/Ignored\nSave error\n"));
@@ -282,8 +283,8 @@ TEST(SavePass, UnreadableInputIsASaveErrorAlsoInAPreview) {
   TempFolder dir;
   fs::create_directory(dir.Path() / "Monitor1.txt");  // found, but no file to read
   auto state = MakeSaveState(dir.Path(), dir.Path() / "out");
-  state->PreviewFlag = true;
-  SavePass(*state);
+  state->choices.preview = true;
+  savetest::Save(*state);
   const PendingSnapshot pending = state->Pending.Take();
   EXPECT_EQ(pending.SaveStatusString, "Save error");
   EXPECT_EQ(pending.SaveStatusColor, kRed);

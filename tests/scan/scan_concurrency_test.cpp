@@ -48,12 +48,15 @@ std::vector<std::string> LogLines(const std::string& log) {
   return lines;
 }
 
+// The scan of every monitor of the folders.
+const ScanRequest kAll{.monitorMin = 1, .monitorMax = kMonitors};
+
 // Starts the pass on its own thread and, until it has returned, takes the pending texts as
 // the window's tick does and calls during() beside it.
 std::string RunBeside(RunState& state, const std::function<void(int round)>& during) {
   std::atomic<bool> running{true};
   std::thread pass([&] {
-    (void)ScanPass(state);
+    (void)ScanPass(kAll, state);
     running = false;
   });
   std::string log;
@@ -71,8 +74,6 @@ std::string RunBeside(RunState& state, const std::function<void(int round)>& dur
 void Prepare(RunState& state, const std::filesystem::path& folder) {
   OpenRunState(state);
   state.InputFolder.Set(folder);
-  state.MonitorMin = 1;
-  state.MonitorMax = kMonitors;
   state.VerifyFlag = true;
 }
 
@@ -80,7 +81,7 @@ TEST(ScanConcurrency, TakingPendingTextsDuringThePassLosesAndDoublesNothing) {
   const MonitorFolder folder(12);
   RunState alone;
   Prepare(alone, folder.Path());
-  ASSERT_EQ(ScanPass(alone).result, PassResult::kComplete);
+  ASSERT_EQ(ScanPass(kAll, alone).result, PassResult::kComplete);
   const std::string expected = alone.Pending.Take().WriteLogString;
 
   RunState state;

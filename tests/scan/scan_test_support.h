@@ -40,17 +40,16 @@ inline ScanRun RunScan(const ScanSetup& setup, const AfterLine& afterLine = {},
   RunState state;
   OpenRunState(state);
   state.InputFolder.Set(setup.folder);
-  state.MonitorMin = setup.monitorMin;
-  state.MonitorMax = setup.monitorMax;
   state.VerifyFlag = setup.verify;
-  state.WorkerCount = setup.workers;
+  const ScanRequest request{
+      .monitorMin = setup.monitorMin, .monitorMax = setup.monitorMax, .workerCount = setup.workers};
   PassHooks hooks;
   if (afterLine) {
     hooks.afterScanLine = [&state, &afterLine](int monitor, std::int64_t line) { afterLine(state, monitor, line); };
   }
   if (prepare) prepare(state, hooks);
   ScanRun run;
-  const PassEnd outcome = ScanPass(state, hooks);
+  const PassEnd outcome = ScanPass(request, state, hooks);
   run.end = outcome.result;
   run.failure = outcome.status.ToString();
   run.pending = state.Pending.Take();

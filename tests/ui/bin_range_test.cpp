@@ -49,7 +49,7 @@ void BinRangeTest::RowsSetTheBinLength() {
   for (const Row& row : rows) {
     popup->setCurrentIndex(row.row);
     QCOMPARE(popup->currentText(), QString(row.text));
-    QCOMPARE(window->State().UpdateInt, row.updateInt);
+    QCOMPARE(window->Own().UpdateInt, row.updateInt);
   }
 }
 
@@ -131,7 +131,7 @@ void BinRangeTest::ChangingTheBinLengthResetsTheRange() {
   SelectBinLength(*window, 120);
   QCOMPARE(start->Position64(), 9);  // ceiling(1000 / 120)
   QCOMPARE(stop->Position64(), 42);  // ceiling(5000 / 120)
-  QCOMPARE(window->State().UpdateInt, 120);
+  QCOMPARE(window->Own().UpdateInt, 120);
 }
 
 void BinRangeTest::ArrowStepsStopAtTheEnds() {
@@ -180,7 +180,7 @@ void BinRangeTest::HoldingARectangleRepeats() {
   window->ThreadTimer_Action();
   window->ThreadTimer_Action();
   QCOMPARE(start->Position64(), 6001);
-  QCOMPARE(window->State().BumpArrowRepeat, 0);
+  QCOMPARE(window->Own().BumpArrowRepeat, 0);
 }
 
 void BinRangeTest::PressAndReleaseBetweenTicksStepsOnce() {
@@ -204,7 +204,7 @@ void BinRangeTest::DraggingUpdatesTheLabelOnly() {
   QCOMPARE(start->Position64(), 20);
   QCOMPARE(Find<QLabel>(*window, "StartText")->text(), QString("Date: 1 Jan 00\nTime: 00:20:00"));
   start->setSliderDown(false);
-  QCOMPARE(window->State().StartTime, 0);
+  QCOMPARE(window->Own().StartTime, 0);
 }
 
 void BinRangeTest::KeysMoveTheWayTheThumbMoves() {

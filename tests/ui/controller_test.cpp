@@ -6,9 +6,10 @@
 #include <QInputMethodEvent>
 #include <atomic>
 
-#include "platform/folder_lock.h"
+#include "platform/folder_handle.h"
 #include "support/files.h"
 #include "support/monitor_lines.h"
+#include "support/other_save.h"
 #include "support/temp_folder.h"
 #include "support/test_folders.h"
 #include "window_test_support.h"
@@ -164,10 +165,10 @@ class ControllerTest : public QObject {
 void ControllerTest::RequestsWithoutFolderAreRefused() {
   auto window = MakeWindow();
   window->ScanButton_Action();
-  QCOMPARE(window->State().ThreadState, std::string("GoScan"));
+  QCOMPARE(window->Own().ThreadState, std::string("GoScan"));
   window->ThreadTimer_Action();
   window->ThreadTimer_Action();
-  QCOMPARE(window->State().ThreadState, std::string());
+  QCOMPARE(window->Own().ThreadState, std::string());
   auto* scanStatus = Find<QLabel>(*window, "ScanStatus");
   QCOMPARE(scanStatus->text(), QString("Select input data folder"));
   QCOMPARE(TextColor(scanStatus), QColor(Qt::red));
@@ -183,7 +184,7 @@ void ControllerTest::RequestsWithoutFolderAreRefused() {
 
   window->SaveButton_Action();  // the run name is fine, the folder is missing
   window->ThreadTimer_Action();
-  QCOMPARE(window->State().ThreadState, std::string());
+  QCOMPARE(window->Own().ThreadState, std::string());
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Select input data folder"));
 }
 
@@ -223,22 +224,22 @@ void ControllerTest::ScanRunsAndHandsOverItsResults() {
   HeldPass held;
   QVERIFY(held.StartScan());
   auto& window = held.window;
-  QCOMPARE(window->State().ThreadState, std::string("WatchScan"));
+  QCOMPARE(window->Own().ThreadState, std::string("WatchScan"));
   ExpectControls(*window, kDuringScan);
   QCOMPARE(Find<QLabel>(*window, "ScanRdgCountText")->text(), QString("0"));
   QCOMPARE(Find<QComboBox>(*window, "OutputTypePopup")->count(), 0);
-  QCOMPARE(window->State().MonitorMin, 1);
-  QCOMPARE(window->State().MonitorMax, 2);
+  QCOMPARE(window->Own().MonitorMin, 1);
+  QCOMPARE(window->Own().MonitorMax, 2);
 
   held.open = true;
   QVERIFY(TickUntilIdle(*window));
   ExpectControls(*window, kIdleAfterPass);
-  QCOMPARE(window->State().ThreadState, std::string());
+  QCOMPARE(window->Own().ThreadState, std::string());
   QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Scan complete"));
   QVERIFY(window->LogText().endsWith("Scan complete\r"));
   // Readings 60 s apart propose the row "1 minute"; the bars span the scanned time.
   QCOMPARE(Find<QComboBox>(*window, "IntervalPopup")->currentText(), QString("1 minute"));
-  QCOMPARE(window->State().UpdateInt, 60);
+  QCOMPARE(window->Own().UpdateInt, 60);
   auto* start = Find<ScrollBar64>(*window, "StartScroll");
   auto* stop = Find<ScrollBar64>(*window, "StopScroll");
   QCOMPARE(start->Minimum64() * 60, window->State().EarliestAll.load());
@@ -270,11 +271,11 @@ void ControllerTest::MaxBelowMinScansOneMonitor() {
   ChooseFolder(*window, fixture.InputFolder());
   Find<QComboBox>(*window, "MinPopup")->setCurrentIndex(1);
   Find<QComboBox>(*window, "MaxPopup")->setCurrentIndex(0);
-  QCOMPARE(window->State().MonitorMin, 0);  // nothing changes until the scan starts
+  QCOMPARE(window->Own().MonitorMin, 0);  // nothing changes until the scan starts
   Click(*window, "ScanButton");
   QVERIFY(TickUntilIdle(*window));
-  QCOMPARE(window->State().MonitorMin, 2);
-  QCOMPARE(window->State().MonitorMax, 2);
+  QCOMPARE(window->Own().MonitorMin, 2);
+  QCOMPARE(window->Own().MonitorMax, 2);
   QCOMPARE(Find<QComboBox>(*window, "MaxPopup")->currentText(), QString("2"));
   QVERIFY(!window->LogText().contains("\rM1:  "));
   QVERIFY(window->LogText().contains("\rM2:  "));
@@ -327,12 +328,12 @@ void ControllerTest::RunNameChecks() {
     window->PublishPendingTexts();
     const QString name(row.name);
     if (row.valid) {
-      QVERIFY2(window->State().ThreadState == "GoSave", qPrintable(name));
-      QCOMPARE(window->State().RunName, std::string("Run1"));
+      QVERIFY2(window->Own().ThreadState == "GoSave", qPrintable(name));
+      QCOMPARE(window->Own().RunName, std::string("Run1"));
       QVERIFY(QDir(fixture.Root() + "/Run1").exists());
       continue;
     }
-    QVERIFY2(window->State().ThreadState != "GoSave", qPrintable(name));
+    QVERIFY2(window->Own().ThreadState != "GoSave", qPrintable(name));
     QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Invalid RunName"));
     QCOMPARE(TextColor(field, QPalette::Text), QColor(Qt::red));
     // Any key typed into the field turns its text black again.
@@ -350,24 +351,24 @@ void ControllerTest::ExistingRunFolderWarnsOnce() {
   window->SaveButton_Action();
   window->PublishPendingTexts();
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("RunName files already exist"));
-  QVERIFY(window->State().ThreadState != "GoSave");
-  QVERIFY(window->State().UseOldRunName);
+  QVERIFY(window->Own().ThreadState != "GoSave");
+  QVERIFY(window->Own().UseOldRunName);
   // A key typed in between makes the next press warn again.
   QTest::keyClick(Find<QLineEdit>(*window, "RunNameField"), Qt::Key_End);
   window->SaveButton_Action();
-  QVERIFY(window->State().ThreadState != "GoSave");
+  QVERIFY(window->Own().ThreadState != "GoSave");
   // The second press in a row goes ahead into the folder.
   window->SaveButton_Action();
-  QCOMPARE(window->State().ThreadState, std::string("GoSave"));
-  QVERIFY(!window->State().PreviewFlag);
-  QCOMPARE(QString::fromStdString(window->State().SaveFolder.string()), fixture.Root() + "/MyRun");
+  QCOMPARE(window->Own().ThreadState, std::string("GoSave"));
+  QVERIFY(!window->Own().PreviewFlag);
+  QCOMPARE(QString::fromStdString(window->Own().SaveFolder.string()), fixture.Root() + "/MyRun");
   // A character composed through an input method is a key typed as well.
   window->SaveButton_Action();
-  QVERIFY(window->State().UseOldRunName);
+  QVERIFY(window->Own().UseOldRunName);
   QInputMethodEvent composed;
   composed.setCommitString("\u00e9");
   QApplication::sendEvent(Find<QLineEdit>(*window, "RunNameField"), &composed);
-  QVERIFY(!window->State().UseOldRunName);
+  QVERIFY(!window->Own().UseOldRunName);
   QCOMPARE(Find<QLineEdit>(*window, "RunNameField")->text(), QString("MyRun\u00e9"));
 }
 
@@ -378,8 +379,8 @@ void ControllerTest::RunFolderThatCannotBeCreated() {
   window->SaveButton_Action();
   window->PublishPendingTexts();
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Unable to create folder"));
-  QVERIFY(window->State().ThreadState != "GoSave");
-  QCOMPARE(window->State().RunName, std::string("MyRun"));
+  QVERIFY(window->Own().ThreadState != "GoSave");
+  QCOMPARE(window->Own().RunName, std::string("MyRun"));
 }
 
 void ControllerTest::UnsafeRunFoldersAndAFullDiskAreRefusedInRed() {
@@ -407,7 +408,7 @@ void ControllerTest::UnsafeRunFoldersAndAFullDiskAreRefusedInRed() {
       QVERIFY2(status->text() == row.text, row.name);
       QCOMPARE(TextColor(status), QColor(Qt::red));
       QVERIFY2(!window->SaveThreadRunning(), row.name);
-      QVERIFY2(window->State().ThreadState.empty(), row.name);
+      QVERIFY2(window->Own().ThreadState.empty(), row.name);
     }
   }
   QVERIFY(QDir(fixture.Root() + "/elsewhere").isEmpty());
@@ -416,9 +417,8 @@ void ControllerTest::UnsafeRunFoldersAndAFullDiskAreRefusedInRed() {
   // every press until it lets go; from the accepted press on, this save holds it.
   QVERIFY(QDir().mkpath(fixture.Root() + "/BusyRun"));
   zfstest::WriteFile((fixture.Root() + "/BusyRun/notes.txt").toStdString(), "a file of its own");
-  Status failure = Status::Ok();
-  FolderLock otherSave;
-  QVERIFY(otherSave.Take((fixture.Root() + "/BusyRun").toStdString(), failure) == FolderLock::Outcome::kTaken);
+  FolderHandle otherSave;
+  QVERIFY(zfstest::ClaimAsAnotherSave(otherSave, (fixture.Root() + "/BusyRun").toStdString()) == LockOutcome::kTaken);
   field->setText("BusyRun");
   Click(*window, "SaveButton");
   window->ThreadTimer_Action();
@@ -430,20 +430,20 @@ void ControllerTest::UnsafeRunFoldersAndAFullDiskAreRefusedInRed() {
     QCOMPARE(TextColor(status), QColor(Qt::red));
     QVERIFY(!window->SaveThreadRunning());
   }
-  otherSave.Release();
+  otherSave.Close();
   Click(*window, "SaveButton");
-  QCOMPARE(window->State().ThreadState, std::string("GoSave"));
-  QVERIFY(otherSave.Take((fixture.Root() + "/BusyRun").toStdString(), failure) == FolderLock::Outcome::kBusy);
+  QCOMPARE(window->Own().ThreadState, std::string("GoSave"));
+  QVERIFY(zfstest::ClaimAsAnotherSave(otherSave, (fixture.Root() + "/BusyRun").toStdString()) == LockOutcome::kBusy);
   QVERIFY(TickUntilIdle(*window));
   QCOMPARE(status->text(), QString("Save complete"));
-  QVERIFY(otherSave.Take((fixture.Root() + "/BusyRun").toStdString(), failure) == FolderLock::Outcome::kTaken);
-  otherSave.Release();
+  QVERIFY(zfstest::ClaimAsAnotherSave(otherSave, (fixture.Root() + "/BusyRun").toStdString()) == LockOutcome::kTaken);
+  otherSave.Close();
 
   field->setText("FullRun");
   {
     const FreeSpaceAnswer fullDisk(1000);
     Click(*window, "SaveButton");
-    QVERIFY(window->State().ThreadState != "GoSave");
+    QVERIFY(window->Own().ThreadState != "GoSave");
     window->ThreadTimer_Action();
   }
   QCOMPARE(status->text(), QString("Not enough disk space"));
@@ -467,12 +467,12 @@ void ControllerTest::LastBinLeftOfFirstIsMovedAtSave() {
   auto* stop = Find<ScrollBar64>(*window, "StopScroll");
   start->SetPosition64(start->Minimum64() + 5);
   stop->SetPosition64(start->Minimum64() + 2);
-  QCOMPARE(window->State().StartTime, 0);  // moving a bar does not touch the times
+  QCOMPARE(window->Own().StartTime, 0);  // moving a bar does not touch the times
   Click(*window, "PreviewButton");
   window->ThreadTimer_Action();
   QCOMPARE(stop->Position64(), start->Position64());
-  QCOMPARE(window->State().StartTime, start->Position64() * 60);
-  QCOMPARE(window->State().StopTime, window->State().StartTime);
+  QCOMPARE(window->Own().StartTime, start->Position64() * 60);
+  QCOMPARE(window->Own().StopTime, window->Own().StartTime);
   QCOMPARE(Find<QLabel>(*window, "StopText")->text(), Find<QLabel>(*window, "StartText")->text());
   QVERIFY(TickUntilIdle(*window));
   QVERIFY(window->LogText().contains("\rOutput Bins: 1\r"));
@@ -486,7 +486,7 @@ void ControllerTest::LaterRequestReplacesAnEarlierOne() {
   Click(*window, "ScanButton");
   Click(*window, "SaveButton");
   window->ThreadTimer_Action();
-  QVERIFY(window->SaveThreadRunning() || window->State().ThreadState == "WatchSave");
+  QVERIFY(window->SaveThreadRunning() || window->Own().ThreadState == "WatchSave");
   QVERIFY(!window->ScanThreadRunning());
   QVERIFY(TickUntilIdle(*window));
   // A refused Save leaves the scan request standing.
@@ -494,7 +494,7 @@ void ControllerTest::LaterRequestReplacesAnEarlierOne() {
   Find<QLineEdit>(*window, "RunNameField")->setText("bad name");
   Click(*window, "SaveButton");
   window->ThreadTimer_Action();
-  QCOMPARE(window->State().ThreadState, std::string("WatchScan"));
+  QCOMPARE(window->Own().ThreadState, std::string("WatchScan"));
   QVERIFY(TickUntilIdle(*window));
 }
 
@@ -504,11 +504,11 @@ void ControllerTest::ScanIsRefusedWhileASaveRuns() {
   auto& window = held.window;
   // Choosing the folder again enables Scan while the save runs; a scan request is refused.
   // The bin range of the running save stays as it started.
-  const std::int64_t startTime = window->State().StartTime;
-  const std::int64_t stopTime = window->State().StopTime;
+  const std::int64_t startTime = window->Own().StartTime;
+  const std::int64_t stopTime = window->Own().StopTime;
   ChooseFolder(*window, held.fixture.InputFolder());
-  QCOMPARE(window->State().StartTime, startTime);
-  QCOMPARE(window->State().StopTime, stopTime);
+  QCOMPARE(window->Own().StartTime, startTime);
+  QCOMPARE(window->Own().StopTime, stopTime);
   QVERIFY(Find<QPushButton>(*window, "ScanButton")->isEnabled());
   QVERIFY(!Find<QComboBox>(*window, "IntervalPopup")->isEnabled());
   Click(*window, "ScanButton");
@@ -517,7 +517,7 @@ void ControllerTest::ScanIsRefusedWhileASaveRuns() {
   QVERIFY(!window->ScanThreadRunning());
   QCOMPARE(Find<QLabel>(*window, "ScanStatus")->text(), QString("Save running"));
   QCOMPARE(TextColor(Find<QLabel>(*window, "ScanStatus")), QColor(Qt::red));
-  QCOMPARE(window->State().ThreadState, std::string("WatchSave"));
+  QCOMPARE(window->Own().ThreadState, std::string("WatchSave"));
   ExpectButton(*window, "ScanButton", nullptr);
   ExpectButton(*window, "SaveButton", "Cancel");
   // The save goes on and its end restores the controls.
@@ -541,7 +541,7 @@ void ControllerTest::SaveIsRefusedWhileAScanRuns() {
   window->PublishPendingTexts();
   QVERIFY(!window->SaveThreadRunning());
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Scan running"));
-  QCOMPARE(window->State().ThreadState, std::string("WatchScan"));
+  QCOMPARE(window->Own().ThreadState, std::string("WatchScan"));
   held.open = true;
   QVERIFY(TickUntilIdle(*window));
   ExpectControls(*window, kIdleAfterPass);
@@ -638,7 +638,7 @@ void ControllerTest::RunNameTooLongForTheFileSystem() {
   window->PublishPendingTexts();
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("RunName too long"));
   QCOMPARE(TextColor(Find<QLineEdit>(*window, "RunNameField"), QPalette::Text), QColor(Qt::red));
-  QVERIFY(window->State().ThreadState != "GoSave");
+  QVERIFY(window->Own().ThreadState != "GoSave");
   QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"input"});
 }
 
@@ -716,7 +716,7 @@ void ControllerTest::TypeTextsUnfitForNamesAreRefusedAndShownEscaped() {
   window->PublishPendingTexts();
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Data type unfit for file names"));
   QCOMPARE(TextColor(Find<QLabel>(*window, "SaveStatus")), QColor(Qt::red));
-  QVERIFY(window->State().ThreadState != "GoSave");
+  QVERIFY(window->Own().ThreadState != "GoSave");
   QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"input"});
 
   Click(*window, "PreviewButton");

@@ -148,11 +148,11 @@ void RunLogTest::CountsAndProposedBinLengthArePublished() {
   QCOMPARE(Find<QLabel>(*window, "SaveBinCount")->text(), QString("7"));
   // The proposed row is selected as a user's choice would be: the bin length follows.
   QCOMPARE(Find<QComboBox>(*window, "IntervalPopup")->currentText(), QString("1 minute"));
-  QCOMPARE(state.UpdateInt, 60);
+  QCOMPARE(window->Own().UpdateInt, 60);
   // Taken once: a later tick leaves a user's new choice alone.
   Find<QComboBox>(*window, "IntervalPopup")->setCurrentIndex(23);
   window->ThreadTimer_Action();
-  QCOMPARE(state.UpdateInt, 3600);
+  QCOMPARE(window->Own().UpdateInt, 3600);
   // A proposal of the row already selected is handled all the same: the bars span the
   // time scanned so far.
   state.EarliestAll = 3600;

@@ -70,7 +70,7 @@ void RunRoadTest::ScanChooseSaveMatchesTheBatchProgram() {
   QVERIFY(TickUntilIdle(*window));
   window->ThreadTimer_Action();
   QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save complete"));
-  const RunState& state = window->State();
+  const WindowState& state = window->Own();
   QCOMPARE(state.StartTime, (first + 2) * 60);
   QCOMPARE(state.StopTime, (first + 8) * 60);
   const QMap<QString, QByteArray> saved = FilesIn(fixture.Root() + "/Road1");

@@ -33,7 +33,7 @@ int main(int argc, char* argv[]) {
   });
   auto* poll = new QTimer(&window);
   QObject::connect(poll, &QTimer::timeout, &window, [&] {
-    if (window.State().ThreadState != "" || window.ScanThreadRunning()) return;
+    if (window.Own().ThreadState != "" || window.ScanThreadRunning()) return;
     if (!reported) {
       reported = true;
       window.findChild<QPushButton*>("ReportButton")->click();

@@ -252,21 +252,20 @@ void WindowLayoutTest::LogOpensWithHeaderAndUsersGuide() {
 void WindowLayoutTest::RunStateStartsAsOpened() {
   auto window = MakeWindow();
   const RunState& state = window->State();
-  QCOMPARE(state.ThreadState, std::string("\"\""));
-  QCOMPARE(state.StartTime, 0);
-  QCOMPARE(state.StopTime, 2147483647);
-  QCOMPARE(state.UpdateInt, 6);
+  const WindowState& own = window->Own();
+  QCOMPARE(own.ThreadState, std::string("\"\""));
+  QCOMPARE(own.StartTime, 0);
+  QCOMPARE(own.StopTime, 2147483647);
+  QCOMPARE(own.UpdateInt, 6);
   QVERIFY(state.VerifyFlag);
-  QVERIFY(!state.UseOldRunName);
-  QCOMPARE(state.Htab, std::string("\t"));
+  QVERIFY(!own.UseOldRunName);
   QCOMPARE(state.CR, std::string("\r"));
-  QCOMPARE(state.CRLF, std::string("\r\n"));
   QVERIFY(state.OutputTypes.empty());
-  QCOMPARE(state.BumpArrowRepeat, 0);
+  QCOMPARE(own.BumpArrowRepeat, 0);
   QVERIFY(state.InputFolder.IsNone());
   // A tick with nothing requested changes nothing, also in the opening state.
   window->ThreadTimer_Action();
-  QCOMPARE(state.ThreadState, std::string("\"\""));
+  QCOMPARE(own.ThreadState, std::string("\"\""));
   QVERIFY(!Find<QPushButton>(*window, "ScanButton")->isEnabled());
 }
 

@@ -140,7 +140,7 @@ inline bool TickUntilIdle(MainWindow& window) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   for (;;) {
     window.ThreadTimer_Action();
-    const std::string& state = window.State().ThreadState;
+    const std::string& state = window.Own().ThreadState;
     if (state != "GoScan" && state != "WatchScan" && state != "GoSave" && state != "WatchSave" && state != "GoReport" &&
         state != "WatchReport") {
       // The pass may have ended between this tick's publishing and its state step; one
