@@ -8,10 +8,14 @@
 // lacks ..."), so that a run without a form says so instead of passing by another form.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "model/parse_forms.h"
+
+// A form by its name in test messages ("where GetParam() = avx512").
+inline void PrintTo(ParseForm form, std::ostream* out) { *out << ParseFormName(form); }
 
 namespace zfstest {
 
