@@ -17,6 +17,7 @@
 #include "model/line_rules.h"
 #include "model/monitor_file.h"
 #include "model/monitor_line.h"
+#include "parse_form_line.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
 
   std::printf("files %zu, %.1f MB, %llu lines (memchr), %llu lines (reader)\n", files.size(), counted.bytes / 1e6,
               static_cast<unsigned long long>(counted.lines), static_cast<unsigned long long>(parsed.lines));
+  PrintParseForm();
   std::printf("memchr line count      %9.1f MB/s\n", countRate);
   // The ratio is time over memchr's time for the same bytes: the rates' inverse ratio.
   std::printf("LineReader only        %9.1f MB/s  (%5.1f%% of memchr; time %5.2f x memchr's)\n", splitRate,

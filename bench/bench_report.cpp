@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "model/monitor_file.h"
+#include "parse_form_line.h"
 #include "report/activity_report.h"
 #include "report/report_page.h"
 #include "run/monitor_pool.h"
@@ -252,6 +253,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   PrintLoad("before");
+  PrintParseForm();
   Scan(folder, 0);  // brings the files into the page cache
   const std::int64_t allWorkers = static_cast<std::int64_t>(PassWorkerCount(0, kMonitorCount + 1));
   for (const std::int64_t workers : {std::int64_t{1}, allWorkers}) {

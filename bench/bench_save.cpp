@@ -24,6 +24,7 @@
 
 #include "line_count.h"
 #include "model/monitor_file.h"
+#include "parse_form_line.h"
 #include "run/bin_range.h"
 #include "run/monitor_pool.h"
 #include "run/run_state.h"
@@ -224,6 +225,7 @@ int main(int argc, char** argv) {
   const double countRate = mb / countSeconds;
   const double copyRate = mb / copySeconds;
   std::printf("files %zu, %.1f MB, %llu lines\n", files.size(), mb, static_cast<unsigned long long>(lines));
+  PrintParseForm();
   std::printf("%-44s %9.1f MB/s\n", "memchr line count, one core", countRate);
   std::printf("%-44s %9.1f MB/s\n", "read and write copy, one core", copyRate);
 

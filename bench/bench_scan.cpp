@@ -20,6 +20,7 @@
 
 #include "line_count.h"
 #include "model/monitor_file.h"
+#include "parse_form_line.h"
 #include "run/monitor_pool.h"
 #include "run/run_state.h"
 #include "scan/scan_pass.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   const double countRate = mb / countSeconds;
   std::printf("files %zu, %.1f MB, %llu lines; %lld workers at most\n", files.size(), mb,
               static_cast<unsigned long long>(lines), static_cast<long long>(allWorkers));
+  PrintParseForm();
   std::printf("memchr line count, one core          %9.1f MB/s\n", countRate);
 
   // One worker and all of them, verification on and off, by turns in one run.

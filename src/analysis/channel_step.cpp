@@ -1,5 +1,9 @@
 #include "analysis/channel_step.h"
 
+#if defined(ZFS_SSE2_FORMS)
+#include <emmintrin.h>
+#endif
+
 namespace channel_step {
 
 bool Portable(std::int32_t minute, std::int32_t sleepRun, const std::int64_t* counts, std::int64_t* cellCounts,
@@ -21,12 +25,12 @@ bool Portable(std::int32_t minute, std::int32_t sleepRun, const std::int64_t* co
   return any != 0;
 }
 
-#if defined(ZFS_VECTOR_BYTE_TRICKS)
+#if defined(ZFS_SSE2_FORMS)
 // Four channels a step: their counts lie in two registers of two 64-bit lanes; their low and
 // high halves are gathered into one register each, so that a count's tests (0, below 0) and
 // its channel's run and last minute take 32-bit lanes, four at once.
-bool Vector(std::int32_t minute, std::int32_t sleepRun, const std::int64_t* counts, std::int64_t* cellCounts,
-            ChannelSteps& steps, EndedRuns& ended) {
+bool Sse2(std::int32_t minute, std::int32_t sleepRun, const std::int64_t* counts, std::int64_t* cellCounts,
+          ChannelSteps& steps, EndedRuns& ended) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i one = _mm_set1_epi32(1);
   const __m128i shortest = _mm_set1_epi32(sleepRun - 1);

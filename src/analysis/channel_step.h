@@ -5,15 +5,14 @@
 // and its last minute with a count above 0 moves on. Counts of 0 come and go at random in
 // active channels, so the step is made of masks rather than branches.
 //
-// The portable form is always compiled; where SSE2 is available a vector form, which holds
-// four channels' runs and minutes in one register, is compiled beside it and used (unless
-// the build switches the vector forms off, as for the byte tricks). Both give the same
-// results; the tests compare them.
+// Two of the forms of model/parse_forms.h: the portable one, always compiled, and where the
+// build holds it the SSE2 one, which holds four channels' runs and minutes in one register
+// (the wider forms use it). Both give the same results; the tests compare them.
 
 #include <cstdint>
 
-#include "model/byte_tricks.h"
 #include "model/monitor_format.h"
+#include "model/parse_forms.h"
 
 // What a collector keeps per channel between minutes. Minutes are counted from the first of
 // the collector's range, which must hold fewer than 2^31 minutes.
@@ -39,18 +38,19 @@ namespace channel_step {
 // any run ended long enough for sleep.
 bool Portable(std::int32_t minute, std::int32_t sleepRun, const std::int64_t* counts, std::int64_t* cellCounts,
               ChannelSteps& steps, EndedRuns& ended);
-#if defined(ZFS_VECTOR_BYTE_TRICKS)
-bool Vector(std::int32_t minute, std::int32_t sleepRun, const std::int64_t* counts, std::int64_t* cellCounts,
-            ChannelSteps& steps, EndedRuns& ended);
+#if defined(ZFS_SSE2_FORMS)
+bool Sse2(std::int32_t minute, std::int32_t sleepRun, const std::int64_t* counts, std::int64_t* cellCounts,
+          ChannelSteps& steps, EndedRuns& ended);
 #endif
 
 }  // namespace channel_step
 
+// The step by the active form.
 inline bool StepChannels(std::int32_t minute, std::int32_t sleepRun, const std::int64_t* counts,
                          std::int64_t* cellCounts, ChannelSteps& steps, EndedRuns& ended) {
-#if defined(ZFS_VECTOR_BYTE_TRICKS)
-  return channel_step::Vector(minute, sleepRun, counts, cellCounts, steps, ended);
-#else
-  return channel_step::Portable(minute, sleepRun, counts, cellCounts, steps, ended);
+#if defined(ZFS_SSE2_FORMS)
+  if (ActiveForm() != ParseForm::kPortable)
+    return channel_step::Sse2(minute, sleepRun, counts, cellCounts, steps, ended);
 #endif
+  return channel_step::Portable(minute, sleepRun, counts, cellCounts, steps, ended);
 }

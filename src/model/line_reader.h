@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "base/status.h"
+#include "base/worker_data_alignment.h"
 #include "platform/input_file.h"
 
 // Reads a text file line by line in large blocks (no allocation per line). A line ends at CR, LF or CR LF; the last
 // line needs no line end. Lines are views into a reused buffer, valid until the next call.
 // A line longer than kMaxLineBytes is cut to that length (the rest of it is skipped), so
 // that memory stays bounded on files without line ends. Each worker of a pass keeps one and
-// rewrites it at every line, so a reader lies on cache lines of its own: another worker's
-// data on the same line would make each write take the line from the other core.
-class alignas(128) LineReader {
+// rewrites it at every line, so a reader lies on cache lines of its own.
+class alignas(kWorkerDataAlignment) LineReader {
  public:
   static constexpr std::size_t kBlockBytes = 256 << 10;
   static constexpr std::size_t kMaxLineBytes = 64 << 20;

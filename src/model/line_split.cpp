@@ -2,27 +2,31 @@
 
 #include <algorithm>
 
+#include "model/avx512_tricks.h"
 #include "model/byte_tricks.h"
-
-#include "model/wide_tricks.h"
+#include "model/parse_forms.h"
 
 namespace {
 
+// The functions below that take Tricks run the 16-byte tricks of one form (byte_tricks::
+// WithTricks picks it once per line).
+
 // Separator bits of the up to 64 bytes of the line from base on. A last piece shorter than
 // 16 bytes is read as the line's last 16 bytes, shifted: the line holds at least 16.
+template <typename Tricks>
 std::uint64_t BlockMask(const char* data, std::size_t size, std::size_t base, char separator) {
   std::uint64_t bits = 0;
   for (std::size_t piece = 0; piece < 64 && base + piece < size; piece += 16) {
     const std::size_t at = base + piece;
-    const std::uint64_t found = at + 16 <= size
-                                    ? byte_tricks::ByteMask16(data + at, separator)
-                                    : byte_tricks::ByteMask16(data + size - 16, separator) >> (at + 16 - size);
+    const std::uint64_t found = at + 16 <= size ? Tricks::ByteMask16(data + at, separator)
+                                                : Tricks::ByteMask16(data + size - 16, separator) >> (at + 16 - size);
     bits |= found << piece;
   }
   return bits;
 }
 
 // Separator and digit bits of the up to 64 bytes of the line from base on, as BlockMask.
+template <typename Tricks>
 void BlockMasks(const char* data, std::size_t size, std::size_t base, char separator, std::uint64_t& separators,
                 std::uint64_t& digits) {
   separators = 0;
@@ -30,12 +34,12 @@ void BlockMasks(const char* data, std::size_t size, std::size_t base, char separ
   for (std::size_t piece = 0; piece < 64 && base + piece < size; piece += 16) {
     const std::size_t at = base + piece;
     if (at + 16 <= size) {
-      separators |= std::uint64_t{byte_tricks::ByteMask16(data + at, separator)} << piece;
-      digits |= std::uint64_t{byte_tricks::DigitMask16(data + at)} << piece;
+      separators |= std::uint64_t{Tricks::ByteMask16(data + at, separator)} << piece;
+      digits |= std::uint64_t{Tricks::DigitMask16(data + at)} << piece;
     } else {
       const unsigned shift = static_cast<unsigned>(at + 16 - size);
-      separators |= std::uint64_t{byte_tricks::ByteMask16(data + size - 16, separator) >> shift} << piece;
-      digits |= std::uint64_t{byte_tricks::DigitMask16(data + size - 16) >> shift} << piece;
+      separators |= std::uint64_t{Tricks::ByteMask16(data + size - 16, separator) >> shift} << piece;
+      digits |= std::uint64_t{Tricks::DigitMask16(data + size - 16) >> shift} << piece;
     }
   }
 }
@@ -62,9 +66,8 @@ constexpr std::size_t kLeadBytes = 32;
 constexpr std::size_t kFewWanted = 4;  // the index, date, time and status
 static_assert(kLeadBytes <= kLineSeparators, "a line that can hold 41 separators holds the lead");
 
-}  // namespace
-
-bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted) {
+template <typename Tricks>
+bool FindSeparatorsBy(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted) {
   const std::size_t size = line.size();
   if (size < kLineSeparators) return false;  // too short to hold 41 separators
   if (wanted <= kFewWanted) {
@@ -72,27 +75,26 @@ bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at,
     // their bits are found there, and the rest of the line is only counted, which takes
     // fewer steps per byte than finding bits. The line holds at least kLeadBytes.
     const char* const data = line.data();
-    const std::uint32_t lead = byte_tricks::ByteMask16(data, separator) | byte_tricks::ByteMask16(data + 16, separator)
-                                                                              << 16;
+    const std::uint32_t lead = Tricks::ByteMask16(data, separator) | Tricks::ByteMask16(data + 16, separator) << 16;
     const int found = byte_tricks::CountBits(lead);
     if (static_cast<std::size_t>(found) >= wanted) {
       WriteOffsets(lead, static_cast<int>(wanted), 0, at.data());
       const std::size_t rest = size - kLeadBytes;
       const std::size_t whole = rest / 16 * 16;
       std::size_t count = static_cast<std::size_t>(found) +
-                          byte_tricks::CountByteIn16s(data + kLeadBytes, whole / 16, separator);
+                          Tricks::CountByteIn16s(data + kLeadBytes, whole / 16, separator);
       if (whole < rest) {
         // The last piece shorter than 16 bytes, read as the line's last 16 bytes, shifted.
         const auto shift = static_cast<unsigned>(16 - (rest - whole));
         count += static_cast<std::size_t>(
-            byte_tricks::CountBits(byte_tricks::ByteMask16(data + size - 16, separator) >> shift));
+            byte_tricks::CountBits(Tricks::ByteMask16(data + size - 16, separator) >> shift));
       }
       return count == kLineSeparators;
     }
   }
   std::size_t count = 0;
   for (std::size_t base = 0; base < size; base += 64) {
-    const std::uint64_t bits = BlockMask(line.data(), size, base, separator);
+    const std::uint64_t bits = BlockMask<Tricks>(line.data(), size, base, separator);
     const int found = byte_tricks::CountBits(bits);
     if (count + static_cast<std::size_t>(found) > kLineSeparators) return false;
     if (count < wanted) WriteOffsets(bits, std::min(found, static_cast<int>(wanted - count)), base, at.data() + count);
@@ -101,13 +103,12 @@ bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at,
   return count == kLineSeparators;
 }
 
-namespace {
-
 // The separator and digit bits of a block of up to 64 bytes, 16 bytes at a time.
+template <typename Tricks>
 struct NarrowMasks {
   static void Block(const char* data, std::size_t size, std::size_t base, char separator, std::uint64_t& separators,
                     std::uint64_t& digits) {
-    BlockMasks(data, size, base, separator, separators, digits);
+    BlockMasks<Tricks>(data, size, base, separator, separators, digits);
   }
   static void Offsets(std::uint64_t bits, int count, std::size_t base, std::size_t* out) {
     WriteOffsets(bits, count, base, out);
@@ -160,12 +161,12 @@ inline bool SplitAndJudge(std::string_view line, char separator, SeparatorOffset
   return count == kLineSeparators;
 }
 
-#if defined(ZFS_WIDE_BYTE_TRICKS)
+#if defined(ZFS_AVX512_FORMS)
 // The whole block in one step: a 64-byte load that leaves out the bytes past the line's end,
 // and two compares that give their masks directly.
-struct WideMasks {
-  ZFS_WIDE_TARGET static void Block(const char* data, std::size_t size, std::size_t base, char separator,
-                                    std::uint64_t& separators, std::uint64_t& digits) {
+struct Avx512Masks {
+  ZFS_AVX512_TARGET static void Block(const char* data, std::size_t size, std::size_t base, char separator,
+                                      std::uint64_t& separators, std::uint64_t& digits) {
     const std::size_t left = size - base;
     const __mmask64 inBlock = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
     const __m512i block = _mm512_maskz_loadu_epi8(inBlock, data + base);
@@ -174,67 +175,78 @@ struct WideMasks {
   }
   // WriteOffsets by the byte compress: the places of the set bits in order, then eight at a
   // time each widened to an offset (the entries past the last bit get scratch values, as there).
-  ZFS_WIDE_TARGET static void Offsets(std::uint64_t bits, int count, std::size_t base, std::size_t* out) {
-    const __m512i places = _mm512_maskz_compress_epi8(bits, byte_tricks::wide::Places());
+  ZFS_AVX512_TARGET static void Offsets(std::uint64_t bits, int count, std::size_t base, std::size_t* out) {
+    const __m512i places = _mm512_maskz_compress_epi8(bits, byte_tricks::avx512::Places());
     const __m512i start = _mm512_set1_epi64(static_cast<long long>(base));
     for (int written = 0; written < count; written += 8) {
-      const __m512i offsets = byte_tricks::wide::WidenEight(places, static_cast<std::size_t>(written));
+      const __m512i offsets = byte_tricks::avx512::WidenEight(places, static_cast<std::size_t>(written));
       _mm512_storeu_si512(out + written, _mm512_add_epi64(offsets, start));
     }
   }
   // From the bits rather than the offset just written: the offsets go out in one wide store,
   // which a narrow load of one of them would wait for.
-  ZFS_WIDE_TARGET static std::size_t EighthSeparator(const SeparatorOffsets&, std::uint64_t separators,
-                                                     std::size_t need, std::size_t) {
+  ZFS_AVX512_TARGET static std::size_t EighthSeparator(const SeparatorOffsets&, std::uint64_t separators,
+                                                       std::size_t need, std::size_t) {
     return static_cast<std::size_t>(_tzcnt_u64(_pdep_u64(std::uint64_t{1} << (need - 1), separators)));
   }
 };
 
-ZFS_WIDE_TARGET __attribute__((flatten)) bool SplitAndJudgeWide(std::string_view line, char separator,
-                                                                SeparatorOffsets& at, std::size_t wanted,
-                                                                bool& plainCounts, SeparatorBits* kept) {
-  return SplitAndJudge<WideMasks>(line, separator, at, wanted, plainCounts, kept);
+ZFS_AVX512_TARGET __attribute__((flatten)) bool SplitAndJudgeAvx512(std::string_view line, char separator,
+                                                                    SeparatorOffsets& at, std::size_t wanted,
+                                                                    bool& plainCounts, SeparatorBits* kept) {
+  return SplitAndJudge<Avx512Masks>(line, separator, at, wanted, plainCounts, kept);
 }
-
 #endif
 
-bool FindSeparatorsAndPlain(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
-                            bool& plainCounts, SeparatorBits* kept) {
-#if defined(ZFS_WIDE_BYTE_TRICKS)
-  if (byte_tricks::WideForms()) return SplitAndJudgeWide(line, separator, at, wanted, plainCounts, kept);
-#endif
-  return SplitAndJudge<NarrowMasks>(line, separator, at, wanted, plainCounts, kept);
-}
-
-}  // namespace
-
-bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
-                                  bool& plainCounts) {
+template <typename Tricks>
+bool FindSeparatorsAndPlainCountsBy(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
+                                    bool& plainCounts) {
   const std::size_t size = line.size();
-#if defined(ZFS_WIDE_BYTE_TRICKS)
-  // 64 bytes a step find the bits as fast as the narrow forms only count.
-  if (byte_tricks::WideForms()) return SplitAndJudgeWide(line, separator, at, wanted, plainCounts, nullptr);
-#endif
   if (wanted <= kBeforeCounts && size >= kLineSeparators) {
     // The first eight separators nearly always lie in the first 64 bytes: their bits are
     // found there, and the count columns after them are only counted and judged, which
     // takes fewer steps per byte than finding bits.
     const char* const data = line.data();
-    const std::uint64_t lead = BlockMask(data, size, 0, separator);
+    const std::uint64_t lead = BlockMask<Tricks>(data, size, 0, separator);
     if (byte_tricks::CountBits(lead) >= static_cast<int>(kBeforeCounts)) {
       WriteOffsets(lead, static_cast<int>(kBeforeCounts), 0, at.data());
-      const byte_tricks::PlainFieldBytes counts = byte_tricks::ScanPlainFields(data, at[kBeforeCounts - 1] + 1, size,
-                                                                               separator);
+      const byte_tricks::PlainFieldBytes counts = Tricks::ScanPlainFields(data, at[kBeforeCounts - 1] + 1, size,
+                                                                          separator);
       plainCounts = counts.plain && data[size - 1] != separator;
       return kBeforeCounts + counts.separators == kLineSeparators;
     }
   }
-  return FindSeparatorsAndPlain(line, separator, at, wanted, plainCounts, nullptr);
+  return SplitAndJudge<NarrowMasks<Tricks>>(line, separator, at, wanted, plainCounts, nullptr);
+}
+
+}  // namespace
+
+bool FindSeparators(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted) {
+  return byte_tricks::WithTricks(
+      ActiveForm(), [&](auto tricks) { return FindSeparatorsBy<decltype(tricks)>(line, separator, at, wanted); });
+}
+
+bool FindSeparatorsAndPlainCounts(std::string_view line, char separator, SeparatorOffsets& at, std::size_t wanted,
+                                  bool& plainCounts) {
+  const ParseForm form = ActiveForm();
+#if defined(ZFS_AVX512_FORMS)
+  // 64 bytes a step find the bits as fast as the narrower forms only count.
+  if (form == ParseForm::kAvx512) return SplitAndJudgeAvx512(line, separator, at, wanted, plainCounts, nullptr);
+#endif
+  return byte_tricks::WithTricks(form, [&](auto tricks) {
+    return FindSeparatorsAndPlainCountsBy<decltype(tricks)>(line, separator, at, wanted, plainCounts);
+  });
 }
 
 bool FindSeparatorsKeepingBits(std::string_view line, char separator, SeparatorOffsets& at, SeparatorBits& bits,
                                bool& plainCounts) {
-  return FindSeparatorsAndPlain(line, separator, at, kBeforeCounts, plainCounts, &bits);
+  const ParseForm form = ActiveForm();
+#if defined(ZFS_AVX512_FORMS)
+  if (form == ParseForm::kAvx512) return SplitAndJudgeAvx512(line, separator, at, kBeforeCounts, plainCounts, &bits);
+#endif
+  return byte_tricks::WithTricks(form, [&](auto tricks) {
+    return SplitAndJudge<NarrowMasks<decltype(tricks)>>(line, separator, at, kBeforeCounts, plainCounts, &bits);
+  });
 }
 
 void WriteLaterSeparators(std::string_view line, char separator, const SeparatorBits& bits, SeparatorOffsets& at) {
@@ -251,7 +263,10 @@ void WriteLaterSeparators(std::string_view line, char separator, const Separator
   }
 }
 
-bool PlainDigitFieldsFrom(std::string_view line, std::size_t from, char separator) {
+namespace {
+
+template <typename Tricks>
+bool PlainDigitFieldsFromBy(std::string_view line, std::size_t from, char separator) {
   const std::size_t size = line.size();
   if (from >= size || size < 16) return false;
   const char* const data = line.data();
@@ -261,12 +276,19 @@ bool PlainDigitFieldsFrom(std::string_view line, std::size_t from, char separato
     const std::size_t count = std::min<std::size_t>(16, size - at);
     const char* const piece = at + 16 <= size ? data + at : data + size - 16;
     const unsigned shift = static_cast<unsigned>(16 - count);
-    const std::uint32_t separators = byte_tricks::ByteMask16(piece, separator) >> shift;
-    const std::uint32_t digits = byte_tricks::DigitMask16(piece) >> shift;
+    const std::uint32_t separators = Tricks::ByteMask16(piece, separator) >> shift;
+    const std::uint32_t digits = Tricks::DigitMask16(piece) >> shift;
     const std::uint32_t inPiece = (std::uint32_t{1} << count) - 1;
     if ((~(separators | digits) & inPiece) != 0) return false;                   // some other byte
     if ((separators & ((separators << 1) | afterSeparator)) != 0) return false;  // an empty field
     afterSeparator = (separators >> (count - 1)) & 1;
   }
   return afterSeparator == 0;  // a separator at the end would leave the last field empty
+}
+
+}  // namespace
+
+bool PlainDigitFieldsFrom(std::string_view line, std::size_t from, char separator) {
+  return byte_tricks::WithTricks(
+      ActiveForm(), [&](auto tricks) { return PlainDigitFieldsFromBy<decltype(tricks)>(line, from, separator); });
 }

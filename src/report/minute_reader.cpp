@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "base/worker_data_alignment.h"
 #include "model/monitor_format.h"
 #include "save/bin_tables.h"
 #include "save/reading_assembler.h"
@@ -15,10 +16,9 @@ constexpr std::int64_t kMinute = 60;
 }  // namespace
 
 // Each worker bins its own file's minutes in one of these, rewriting it at every reading: it
-// is laid on cache lines of its own, since another worker's data on the same line would make
-// each write take the line from the other core (with two workers this binner took four
+// is laid on cache lines of its own (with two workers sharing a line this binner took four
 // times its one-worker time).
-class alignas(128) MinuteBinner {
+class alignas(kWorkerDataAlignment) MinuteBinner {
  public:
   MinuteBinner(const MinuteRange& range, MinuteSink& sink, MinuteFindings& findings)
       : range_(range), sink_(sink), findings_(findings), minuteEnd_(range.firstEnd) {}

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/worker_data_alignment.h"
+
 class PassProgress;
 class PendingTexts;
 
@@ -15,9 +17,8 @@ class PendingTexts;
 // publishes the log text when the monitor's turn comes (InHandDisplay), so that the user
 // sees the monitors one after another, each log line whole, as one worker shows them.
 // Workers rewrite their monitor's count at every reading or bin, so each report lies on
-// cache lines of its own: reports made one after another would otherwise share a line, and
-// each write would take it from the other worker's core.
-class alignas(128) MonitorReport {
+// cache lines of its own: reports made one after another would otherwise share a line.
+class alignas(kWorkerDataAlignment) MonitorReport {
  public:
   explicit MonitorReport(int monitor) : monitor_(monitor) {}
   // Also counts every rise of the count into progress at once: for a caller that runs its

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/worker_data_alignment.h"
 #include "model/monitor_format.h"
 #include "model/monitor_line.h"
 
@@ -48,8 +49,8 @@ struct SaveTally {
   bool operator==(const SaveTally&) const = default;
 };
 
-// One per worker, rewritten at every line: on cache lines of its own (see LineReader).
-struct alignas(128) BinTables {
+// One per worker, rewritten at every line: on cache lines of its own.
+struct alignas(kWorkerDataAlignment) BinTables {
   BinTable readingStage{};    // the reading being assembled, one line per row
   BinTable binAccumulator{};  // the bin being filled
   TubeSeen tubeSeen{};        // a line was staged into the row

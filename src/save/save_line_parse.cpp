@@ -4,11 +4,11 @@
 #include <bit>
 #include <cstdint>
 
+#include "model/avx512_tricks.h"
 #include "model/byte_tricks.h"
 #include "model/monitor_format.h"
 #include "model/number_field_parse.h"
-
-#include "model/wide_tricks.h"
+#include "model/parse_forms.h"
 
 namespace {
 
@@ -93,7 +93,8 @@ bool AnyCountLongerThanTwo(std::size_t size, const SeparatorBits& bits, std::siz
 // The count columns when each is one or two plain digits, the usual counts of a recording,
 // from the kept separator bits. Every byte's pair value is worked out 16 bytes at a time,
 // and each field's number is then the one at its last digit. False when a field is longer
-// (nothing is written then).
+// (nothing is written then). Tricks: the 16-byte tricks of one form (byte_tricks::WithTricks).
+template <typename Tricks>
 bool ReadPairCountsFromBits(const char* data, std::size_t size, const SeparatorBits& bits, char separator,
                             std::size_t begin, TableRow& values) {
   if (AnyCountLongerThanTwo(size, bits, begin)) return false;
@@ -103,19 +104,19 @@ bool ReadPairCountsFromBits(const char* data, std::size_t size, const SeparatorB
   std::array<unsigned char, SeparatorBits::kBlocks * 64> pairs;
   for (std::size_t at = begin; at < size; at += 16) {
     const std::size_t from = at + 16 <= size ? at : size - 16;
-    byte_tricks::PairValues16(data + from, separator, pairs.data() + from);
+    Tricks::PairValues16(data + from, separator, pairs.data() + from);
   }
   ForEachCountEnd(size, bits, begin, [&](std::size_t end, int column) { values[column] = pairs[end - 1]; });
   return true;
 }
 
-#if defined(ZFS_WIDE_BYTE_TRICKS)
+#if defined(ZFS_AVX512_FORMS)
 // ReadPairCountsFromBits 64 bytes at a time: every byte's pair value in one register; the
 // values at the fields' ends (the bytes before a separator, and the line's last) gathered in
 // column order by the byte compress, block after block in one register; then widened eight
 // at a time into the row.
-ZFS_WIDE_TARGET bool ReadPairCountsWide(const char* data, std::size_t size, const SeparatorBits& bits, char separator,
-                                        std::size_t begin, TableRow& values) {
+ZFS_AVX512_TARGET bool ReadPairCountsAvx512(const char* data, std::size_t size, const SeparatorBits& bits,
+                                            char separator, std::size_t begin, TableRow& values) {
   if (AnyCountLongerThanTwo(size, bits, begin)) return false;
   constexpr std::size_t kCountFields = kColumnCount - kFirstCountColumn;
   static_assert(kCountFields == 34, "four groups of eight and two");
@@ -152,20 +153,23 @@ ZFS_WIDE_TARGET bool ReadPairCountsWide(const char* data, std::size_t size, cons
   if (found != kCountFields) return false;
   std::int64_t* const row = values.data() + kFirstCountColumn;
   for (std::size_t group = 0; group < 4; ++group) {
-    _mm512_storeu_si512(row + 8 * group, byte_tricks::wide::WidenEight(gathered, 8 * group));
+    _mm512_storeu_si512(row + 8 * group, byte_tricks::avx512::WidenEight(gathered, 8 * group));
   }
-  _mm512_mask_storeu_epi64(row + 32, 0x3, byte_tricks::wide::WidenEight(gathered, 32));
+  _mm512_mask_storeu_epi64(row + 32, 0x3, byte_tricks::avx512::WidenEight(gathered, 32));
   return true;
 }
 #endif
 
-// The counts of one or two plain digits, by the widest form the processor has.
+// The counts of one or two plain digits, by the active form.
 bool ReadPairCounts(const char* data, std::size_t size, const SeparatorBits& bits, char separator, std::size_t begin,
                     TableRow& values) {
-#if defined(ZFS_WIDE_BYTE_TRICKS)
-  if (byte_tricks::WideForms()) return ReadPairCountsWide(data, size, bits, separator, begin, values);
+  const ParseForm form = ActiveForm();
+#if defined(ZFS_AVX512_FORMS)
+  if (form == ParseForm::kAvx512) return ReadPairCountsAvx512(data, size, bits, separator, begin, values);
 #endif
-  return ReadPairCountsFromBits(data, size, bits, separator, begin, values);
+  return byte_tricks::WithTricks(form, [&](auto tricks) {
+    return ReadPairCountsFromBits<decltype(tricks)>(data, size, bits, separator, begin, values);
+  });
 }
 
 std::size_t FieldBegin(const SeparatorOffsets& cuts, int column) {

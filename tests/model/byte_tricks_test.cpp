@@ -6,14 +6,26 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/line_split.h"
+#include "model/parse_forms.h"
+#include "support/each_parse_form.h"
 #include "support/random.h"
 
 namespace {
+
+// The tests below that depend on the form run once per parse form; those of the form-free
+// tricks (bit counts, digits) once.
+class ByteTricksByForm : public zfstest::EachParseForm {};
+INSTANTIATE_TEST_SUITE_P(Forms, ByteTricksByForm, testing::ValuesIn(kParseForms), zfstest::ParseFormTestName);
+
+// Calls check with the 16-byte tricks of the test's form (an empty type with static functions).
+template <typename Check>
+void WithFormTricks(Check check) {
+  byte_tricks::WithTricks(ActiveForm(), check);
+}
 
 using Block = std::array<char, 16>;
 
@@ -48,110 +60,113 @@ void ForEachBlock(char separator, Check check) {
   }
 }
 
-TEST(ByteTricks, ByteMaskMarksExactlyTheBytesEqualToTheValue) {
-  for (const char separator : {'\t', ',', '\0', '\x80', '\xff'}) {
-    SCOPED_TRACE(static_cast<int>(separator));
+TEST_P(ByteTricksByForm, ByteMaskMarksExactlyTheBytesEqualToTheValue) {
+  WithFormTricks([](auto tricks) {
+    for (const char separator : {'\t', ',', '\0', '\x80', '\xff'}) {
+      SCOPED_TRACE(static_cast<int>(separator));
+      int failures = 0;
+      ForEachBlock(separator, [&](const Block& block) {
+        const std::uint32_t expected = MaskByBytes(block, [&](char c) { return c == separator; });
+        failures += tricks.ByteMask16(block.data(), separator) != expected;
+      });
+      EXPECT_EQ(failures, 0);
+    }
+  });
+}
+
+TEST_P(ByteTricksByForm, LineEndMaskMarksExactlyCarriageReturnsAndLineFeeds) {
+  WithFormTricks([](auto tricks) {
     int failures = 0;
-    ForEachBlock(separator, [&](const Block& block) {
-      const std::uint32_t expected = MaskByBytes(block, [&](char c) { return c == separator; });
-      if (byte_tricks::portable::ByteMask16(block.data(), separator) != expected ||
-          byte_tricks::ByteMask16(block.data(), separator) != expected) {
-        ++failures;
-      }
-    });
+    for (const char end : {'\r', '\n'}) {
+      ForEachBlock(end, [&](const Block& block) {
+        const std::uint32_t expected = MaskByBytes(block, [](char c) { return c == '\r' || c == '\n'; });
+        failures += tricks.LineEndMask16(block.data()) != expected;
+      });
+    }
     EXPECT_EQ(failures, 0);
-  }
+  });
 }
 
-TEST(ByteTricks, LineEndMaskMarksExactlyCarriageReturnsAndLineFeeds) {
-  int failures = 0;
-  for (const char end : {'\r', '\n'}) {
-    ForEachBlock(end, [&](const Block& block) {
-      const std::uint32_t expected = MaskByBytes(block, [](char c) { return c == '\r' || c == '\n'; });
-      if (byte_tricks::portable::LineEndMask16(block.data()) != expected ||
-          byte_tricks::LineEndMask16(block.data()) != expected) {
-        ++failures;
-      }
-    });
-  }
-  EXPECT_EQ(failures, 0);
+TEST_P(ByteTricksByForm, DigitMaskMarksExactlyTheDigits) {
+  WithFormTricks([](auto tricks) {
+    int failures = 0;
+    for (const char digit : {'0', '9', '5'}) {
+      ForEachBlock(digit, [&](const Block& block) {
+        const std::uint32_t expected = MaskByBytes(block, [](char c) { return c >= '0' && c <= '9'; });
+        failures += tricks.DigitMask16(block.data()) != expected;
+      });
+    }
+    EXPECT_EQ(failures, 0);
+  });
 }
 
-TEST(ByteTricks, DigitMaskMarksExactlyTheDigits) {
-  int failures = 0;
-  for (const char digit : {'0', '9', '5'}) {
-    ForEachBlock(digit, [&](const Block& block) {
-      const std::uint32_t expected = MaskByBytes(block, [](char c) { return c >= '0' && c <= '9'; });
-      if (byte_tricks::portable::DigitMask16(block.data()) != expected ||
-          byte_tricks::DigitMask16(block.data()) != expected) {
-        ++failures;
-      }
-    });
-  }
-  EXPECT_EQ(failures, 0);
-}
-
-#if defined(ZFS_VECTOR_BYTE_TRICKS)
-TEST(ByteTricks, PortableAndVectorMasksAgreeOnRandomBlocks) {
-  zfstest::Random random(7);
-  Block block{};
-  for (int round = 0; round < 200000; ++round) {
-    for (char& c : block) c = static_cast<char>(random() % 4 == 0 ? ",\t\r\n"[random() % 4] : random());
-    const char value = block[random() % 16];
-    ASSERT_EQ(byte_tricks::portable::ByteMask16(block.data(), value),
-              byte_tricks::vector::ByteMask16(block.data(), value));
-    ASSERT_EQ(byte_tricks::portable::LineEndMask16(block.data()), byte_tricks::vector::LineEndMask16(block.data()));
-    ASSERT_EQ(byte_tricks::portable::DigitMask16(block.data()), byte_tricks::vector::DigitMask16(block.data()));
-  }
+TEST_P(ByteTricksByForm, MasksAgreeWithTheBytesOnRandomBlocks) {
+  WithFormTricks([](auto tricks) {
+    zfstest::Random random(7);
+    Block block{};
+    for (int round = 0; round < 200000; ++round) {
+      for (char& c : block) c = static_cast<char>(random() % 4 == 0 ? ",\t\r\n"[random() % 4] : random());
+      const char value = block[random() % 16];
+      ASSERT_EQ(tricks.ByteMask16(block.data(), value), MaskByBytes(block, [&](char c) { return c == value; }));
+      ASSERT_EQ(tricks.LineEndMask16(block.data()), MaskByBytes(block, [](char c) { return c == '\r' || c == '\n'; }));
+      ASSERT_EQ(tricks.DigitMask16(block.data()), MaskByBytes(block, [](char c) { return c >= '0' && c <= '9'; }));
+    }
+  });
 }
 
 // Random runs of digits, separators and other bytes, some longer than a byte lane's count
 // of separators (255 pieces), judged from every start and to every end near the pieces'
-// edges, and the same answer from the byte-by-byte form.
-TEST(ByteTricks, PortableAndVectorPlainFieldScansAgree) {
-  zfstest::Random random(13);
-  int plain = 0;
-  for (int round = 0; round < 20000; ++round) {
-    const std::size_t size = 17 + (round % 50 == 0 ? 4100 + random() % 400 : random() % 120);
-    std::string text(size, '0');
-    for (char& c : text) c = random() % 4 == 0 ? '\t' : static_cast<char>('0' + random() % 10);
-    for (std::size_t i = 1; i < size; ++i) {
-      if (text[i] == '\t' && text[i - 1] == '\t') text[i] = '5';  // mostly plain
+// edges, against the bytes read one by one.
+TEST_P(ByteTricksByForm, PlainFieldScansAgreeWithTheBytes) {
+  // The bytes one by one: a tab after a tab, or a byte neither digit nor tab, is not plain.
+  const auto plainByBytes = [](const std::string& text, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+      if (text[i] == '\t' ? text[i - 1] == '\t' : !byte_tricks::IsDigit(text[i])) return false;
     }
-    if (random() % 3 == 0) text[random() % size] = "\t/:x,"[random() % 5];
-    const std::size_t from = 1 + random() % (size - 1);
-    const auto portable = byte_tricks::portable::ScanPlainFields(text.data(), from, size, '\t');
-    const auto vector = byte_tricks::vector::ScanPlainFields(text.data(), from, size, '\t');
-    ASSERT_EQ(portable.separators, vector.separators) << size << " from " << from;
-    ASSERT_EQ(portable.plain, vector.plain) << size << " from " << from;
-    ASSERT_EQ(portable.separators, static_cast<std::size_t>(std::count(text.begin() + from, text.end(), '\t')));
-    plain += portable.plain;
-  }
-  EXPECT_GT(plain, 2000);                       // both answers were exercised
-  const std::string tabs(16 * 600 + 20, '\t');  // every lane full many times over
-  const auto counted = byte_tricks::vector::ScanPlainFields(tabs.data(), 1, tabs.size(), '\t');
-  EXPECT_EQ(counted.separators, tabs.size() - 1);
-  EXPECT_FALSE(counted.plain);
+    return true;
+  };
+  WithFormTricks([&](auto tricks) {
+    zfstest::Random random(13);
+    int plain = 0;
+    for (int round = 0; round < 20000; ++round) {
+      const std::size_t size = 17 + (round % 50 == 0 ? 4100 + random() % 400 : random() % 120);
+      std::string text(size, '0');
+      for (char& c : text) c = random() % 4 == 0 ? '\t' : static_cast<char>('0' + random() % 10);
+      for (std::size_t i = 1; i < size; ++i) {
+        if (text[i] == '\t' && text[i - 1] == '\t') text[i] = '5';  // mostly plain
+      }
+      if (random() % 3 == 0) text[random() % size] = "\t/:x,"[random() % 5];
+      const std::size_t from = 1 + random() % (size - 1);
+      const byte_tricks::PlainFieldBytes found = tricks.ScanPlainFields(text.data(), from, size, '\t');
+      ASSERT_EQ(found.separators, static_cast<std::size_t>(std::count(text.begin() + from, text.end(), '\t')))
+          << size << " from " << from;
+      ASSERT_EQ(found.plain, plainByBytes(text, from)) << size << " from " << from;
+      plain += found.plain;
+    }
+    EXPECT_GT(plain, 2000);                       // both answers were exercised
+    const std::string tabs(16 * 600 + 20, '\t');  // every lane full many times over
+    const byte_tricks::PlainFieldBytes counted = tricks.ScanPlainFields(tabs.data(), 1, tabs.size(), '\t');
+    EXPECT_EQ(counted.separators, tabs.size() - 1);
+    EXPECT_FALSE(counted.plain);
+  });
 }
 
-TEST(ByteTricks, PortableAndVectorPairValuesAgreeOnRandomDigitsAndSeparators) {
-  zfstest::Random random(9);
-  std::array<char, 17> bytes{};
-  for (int round = 0; round < 100000; ++round) {
-    const char separator = round % 2 ? '\t' : ',';
-    for (char& c : bytes) c = random() % 3 == 0 ? separator : static_cast<char>('0' + random() % 10);
-    std::array<unsigned char, 16> portable{};
-    std::array<unsigned char, 16> vector{};
-    byte_tricks::portable::PairValues16(bytes.data() + 1, separator, portable.data());
-    byte_tricks::vector::PairValues16(bytes.data() + 1, separator, vector.data());
-    ASSERT_EQ(portable, vector);
-    for (int i = 0; i < 16; ++i) {
-      const auto digit = [&](char c) { return c == separator ? 0 : c - '0'; };
-      ASSERT_EQ(portable[i], digit(bytes[i + 1]) + 10 * digit(bytes[i]));
+TEST_P(ByteTricksByForm, PairValuesAreTheFieldsNumbersOnRandomDigitsAndSeparators) {
+  WithFormTricks([](auto tricks) {
+    zfstest::Random random(9);
+    std::array<char, 17> bytes{};
+    for (int round = 0; round < 100000; ++round) {
+      const char separator = round % 2 ? '\t' : ',';
+      for (char& c : bytes) c = random() % 3 == 0 ? separator : static_cast<char>('0' + random() % 10);
+      std::array<unsigned char, 16> values{};
+      tricks.PairValues16(bytes.data() + 1, separator, values.data());
+      for (int i = 0; i < 16; ++i) {
+        const auto digit = [&](char c) { return c == separator ? 0 : c - '0'; };
+        ASSERT_EQ(values[i], digit(bytes[i + 1]) + 10 * digit(bytes[i]));
+      }
     }
-  }
+  });
 }
-#endif
 
 TEST(ByteTricks, CountBitsAndLowestBitOverWordsOfEveryShape) {
   std::vector<std::uint64_t> words = {0,
@@ -183,7 +198,7 @@ TEST(ByteTricks, CountBitsAndLowestBitOverWordsOfEveryShape) {
 
 // Lines of every length up to a few blocks, with the byte looked for at each position in
 // turn, at several positions, and nowhere: the loops' 16-byte steps and their byte tails.
-TEST(ByteTricks, FindLineEndAndCountByteOverEveryLengthAndPosition) {
+TEST_P(ByteTricksByForm, FindLineEndAndCountByteOverEveryLengthAndPosition) {
   for (std::size_t size = 0; size <= 70; ++size) {
     SCOPED_TRACE(size);
     const std::string plain(size, 'x');
@@ -209,18 +224,19 @@ TEST(ByteTricks, FindLineEndAndCountByteOverEveryLengthAndPosition) {
 
 // The byte lanes of the vector count hold at most 255 matches: runs of pieces that are all
 // matches, longer than that, show whether the count carries past it.
-TEST(ByteTricks, CountByteIn16sCountsRunsLongerThanAByteLaneHolds) {
-  for (const std::size_t pieces : {std::size_t{0}, std::size_t{1}, std::size_t{254}, std::size_t{255}, std::size_t{256},
-                                   std::size_t{511}, std::size_t{600}}) {
-    SCOPED_TRACE(pieces);
-    std::string text(16 * pieces, '\t');
-    EXPECT_EQ(byte_tricks::CountByteIn16s(text.data(), pieces, '\t'), 16 * pieces);
-    EXPECT_EQ(byte_tricks::portable::CountByteIn16s(text.data(), pieces, '\t'), 16 * pieces);
-    for (std::size_t at = 0; at < text.size(); at += 7) text[at] = 'x';
-    const auto tabs = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\t'));
-    EXPECT_EQ(byte_tricks::CountByteIn16s(text.data(), pieces, '\t'), tabs);
-    EXPECT_EQ(byte_tricks::CountByte(text.data(), text.size(), 'x'), text.size() - tabs);
-  }
+TEST_P(ByteTricksByForm, CountByteIn16sCountsRunsLongerThanAByteLaneHolds) {
+  WithFormTricks([](auto tricks) {
+    for (const std::size_t pieces : {std::size_t{0}, std::size_t{1}, std::size_t{254}, std::size_t{255},
+                                     std::size_t{256}, std::size_t{511}, std::size_t{600}}) {
+      SCOPED_TRACE(pieces);
+      std::string text(16 * pieces, '\t');
+      EXPECT_EQ(tricks.CountByteIn16s(text.data(), pieces, '\t'), 16 * pieces);
+      for (std::size_t at = 0; at < text.size(); at += 7) text[at] = 'x';
+      const auto tabs = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\t'));
+      EXPECT_EQ(tricks.CountByteIn16s(text.data(), pieces, '\t'), tabs);
+      EXPECT_EQ(byte_tricks::CountByte(text.data(), text.size(), 'x'), text.size() - tabs);
+    }
+  });
 }
 
 TEST(ByteTricks, EightDigitsReadsEveryDigitInEveryPlace) {
@@ -274,7 +290,7 @@ TEST(ByteTricks, NonDigitMarksFindTheFirstNonDigitWhateverItsValue) {
 // length across the block ends, with the separators spread over each of them. A reader of
 // the first few offsets takes a shorter way when they lie early in the line (the shifts
 // move them there and away) and counts the rest: the same offsets and verdicts.
-TEST(ByteTricks, FindSeparatorsOverEveryLengthAcrossTheBlockEnds) {
+TEST_P(ByteTricksByForm, FindSeparatorsOverEveryLengthAcrossTheBlockEnds) {
   for (std::size_t size = kLineSeparators; size <= 200; ++size) {
     for (std::size_t shift = 0; shift + kLineSeparators <= size; shift += 1 + size / 40) {
       SCOPED_TRACE(std::to_string(size) + " " + std::to_string(shift));
@@ -310,7 +326,7 @@ TEST(ByteTricks, FindSeparatorsOverEveryLengthAcrossTheBlockEnds) {
 // runs of "0" to "9": checked 16 bytes at a time against that reference, over lines whose
 // ends fall everywhere in a piece, with separators doubled across piece ends, at the start
 // and at the end.
-TEST(ByteTricks, PlainDigitFieldsFromAgreesWithSplittingTheRest) {
+TEST_P(ByteTricksByForm, PlainDigitFieldsFromAgreesWithSplittingTheRest) {
   const auto reference = [](const std::string& line, std::size_t from) {
     bool fieldHasDigit = false;
     for (std::size_t i = from; i < line.size(); ++i) {
@@ -345,7 +361,7 @@ TEST(ByteTricks, PlainDigitFieldsFromAgreesWithSplittingTheRest) {
 // Separators and the plain digits of columns 9 to 42 found in one pass over the line agree
 // with finding them apart, over random lines of 42 fields whose lengths cross the block
 // ends, with bad bytes, empty fields and stray separators anywhere.
-TEST(ByteTricks, SeparatorsAndPlainCountsInOnePassAgreeWithTheTwoSteps) {
+TEST_P(ByteTricksByForm, SeparatorsAndPlainCountsInOnePassAgreeWithTheTwoSteps) {
   zfstest::Random random(21);
   const std::string alphabet = "0123456789\t\t/:,. x";
   int plain = 0;
@@ -360,21 +376,16 @@ TEST(ByteTricks, SeparatorsAndPlainCountsInOnePassAgreeWithTheTwoSteps) {
     if (random() % 3 == 0) line[random() % line.size()] = alphabet[random() % alphabet.size()];
     if (random() % 8 == 0) line += '\t';
     for (const std::size_t wanted : {std::size_t{8}, kLineSeparators}) {
-      // By the widest forms the processor has, then by the narrow forms alone.
-      for (const bool narrow : {false, true}) {
-        std::optional<byte_tricks::NarrowFormsOnly> narrowOnly;
-        if (narrow) narrowOnly.emplace();
-        SeparatorOffsets apart{};
-        SeparatorOffsets together{};
-        bool plainCounts = false;
-        const bool split = FindSeparators(line, '\t', apart, wanted);
-        ASSERT_EQ(FindSeparatorsAndPlainCounts(line, '\t', together, wanted, plainCounts), split) << line;
-        if (!split) continue;
-        for (std::size_t k = 0; k < wanted; ++k) ASSERT_EQ(together[k], apart[k]) << line;
-        const bool expected = PlainDigitFieldsFrom(line, apart[7] + 1, '\t');
-        ASSERT_EQ(plainCounts, expected) << "\"" << line << "\"" << (narrow ? " narrow" : " widest");
-        plain += expected && wanted == 8 && !narrow;
-      }
+      SeparatorOffsets apart{};
+      SeparatorOffsets together{};
+      bool plainCounts = false;
+      const bool split = FindSeparators(line, '\t', apart, wanted);
+      ASSERT_EQ(FindSeparatorsAndPlainCounts(line, '\t', together, wanted, plainCounts), split) << line;
+      if (!split) continue;
+      for (std::size_t k = 0; k < wanted; ++k) ASSERT_EQ(together[k], apart[k]) << line;
+      const bool expected = PlainDigitFieldsFrom(line, apart[7] + 1, '\t');
+      ASSERT_EQ(plainCounts, expected) << "\"" << line << "\"";
+      plain += expected && wanted == 8;
     }
   }
   EXPECT_GT(plain, 1000);  // both answers were exercised

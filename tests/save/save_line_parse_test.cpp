@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "model/byte_tricks.h"
 #include "model/line_rules.h"
 #include "model/monitor_line.h"
+#include "model/parse_forms.h"
+#include "support/each_parse_form.h"
 #include "support/monitor_lines.h"
 #include "support/random.h"
 
@@ -16,9 +17,13 @@ namespace {
 
 using zfstest::TestLine;
 
+// Each test runs by each parse form.
+class SaveLineParseByForm : public zfstest::EachParseForm {};
+INSTANTIATE_TEST_SUITE_P(Forms, SaveLineParseByForm, testing::ValuesIn(kParseForms), zfstest::ParseFormTestName);
+
 // The save's own parse must judge a line and read its numbers exactly as the full parse
 // with the save's validity rule does.
-void ExpectAsFullParseByForm(const std::string& text) {
+void ExpectAsFullParse(const std::string& text) {
   DateMemo memo;
   const MonitorReading full = ParseMonitorLine(text, 1, memo);
   SaveLine line;
@@ -35,21 +40,10 @@ void ExpectAsFullParseByForm(const std::string& text) {
   EXPECT_EQ(line.values, full.Values);
 }
 
-// By the widest form of the byte tricks the processor has, and by the narrow forms alone.
-void ExpectAsFullParse(const std::string& text) {
-  {
-    SCOPED_TRACE("widest forms");
-    ExpectAsFullParseByForm(text);
-  }
-  const byte_tricks::NarrowFormsOnly narrow;
-  SCOPED_TRACE("narrow forms");
-  ExpectAsFullParseByForm(text);
-}
-
 // Counts of one to four plain digits take a path of their own; any other shape in any
 // column, with either separator, must fall back to the number scanner or make the line
 // invalid, as the full parse says.
-TEST(ParseSaveLine, EveryFieldShapeInEveryColumnReadsAsTheFullParse) {
+TEST_P(SaveLineParseByForm, EveryFieldShapeInEveryColumnReadsAsTheFullParse) {
   for (const char separator : {'\t', ','}) {
     for (int column = 1; column <= 42; ++column) {
       for (const std::string& shape : zfstest::FieldShapes()) {
@@ -60,7 +54,7 @@ TEST(ParseSaveLine, EveryFieldShapeInEveryColumnReadsAsTheFullParse) {
   }
 }
 
-TEST(ParseSaveLine, LinesOfEveryKindReadAsTheFullParse) {
+TEST_P(SaveLineParseByForm, LinesOfEveryKindReadAsTheFullParse) {
   struct Row {
     const char* name;
     std::string text;
@@ -89,7 +83,7 @@ TEST(ParseSaveLine, LinesOfEveryKindReadAsTheFullParse) {
 // Counts of one and two digits are read by a path of their own, and a count of three or
 // more sends the line to the next one: random mixes of such counts, with texts of random
 // length that move them across the 64-byte blocks of the separator bits.
-TEST(ParseSaveLine, RandomMixesOfShortCountsReadAsTheFullParse) {
+TEST_P(SaveLineParseByForm, RandomMixesOfShortCountsReadAsTheFullParse) {
   zfstest::Random random(5);
   for (int round = 0; round < 20000; ++round) {
     const char separator = round % 5 == 0 ? ',' : '\t';
@@ -109,7 +103,7 @@ TEST(ParseSaveLine, RandomMixesOfShortCountsReadAsTheFullParse) {
   }
 }
 
-TEST(ParseSaveLine, ReadsTheNumbersAndTextsOfAValidLine) {
+TEST_P(SaveLineParseByForm, ReadsTheNumbersAndTextsOfAValidLine) {
   const std::string text = TestLine({{1, "77"}, {7, "3"}, {8, " Pn "}, {11, "7.9"}, {42, "12345"}});
   SaveLine line;  // its texts are views into text
   ASSERT_TRUE(ParseSaveLine(text, line));
