@@ -35,13 +35,13 @@ void ActivityGrid::AddBin(int column, std::int64_t readings, std::int64_t errors
   if (lit) ++litBins_[column];
 }
 
-SaveStatus GridBinWriter::WriteBin(std::int64_t binEnd, const BinTable& bin) {
+Status GridBinWriter::WriteBin(std::int64_t binEnd, const BinTable& bin) {
   const std::int64_t readings = tally_.readings - readingsSeen_;
   const std::int64_t errors = tally_.errors - errorsSeen_;
   readingsSeen_ = tally_.readings;
   errorsSeen_ = tally_.errors;
   grid_.AddBin(layout_.ColumnOfBinEnd(binEnd), readings, errors, bin[0]);
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
 QuietChannels FindQuietChannels(const ActivityGrid& grid, const ReportLayout& layout) {

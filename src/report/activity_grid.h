@@ -49,7 +49,7 @@ class GridBinWriter final : public BinWriter {
  public:
   GridBinWriter(const ReportLayout& layout, const SaveTally& tally, ActivityGrid& grid)
       : layout_(layout), tally_(tally), grid_(grid) {}
-  SaveStatus WriteBin(std::int64_t binEnd, const BinTable& bin) override;
+  Status WriteBin(std::int64_t binEnd, const BinTable& bin) override;
 
  private:
   const ReportLayout& layout_;

@@ -37,8 +37,7 @@ std::string BinLinesIntoCells(const PassSignals& passSignals, const SaveContext&
   const BinLoopSettings settings{monitor, layout.startTime, layout.stopTime, layout.binLength, true};
   SaveTally tally;
   GridBinWriter writer(layout, tally, grid);
-  const SaveStatus binned = BinMonitorFile(lines, context, settings, tables, &writer, passSignals, counts, tally,
-                                           minutes);
+  const Status binned = BinMonitorFile(lines, context, settings, tables, &writer, passSignals, counts, tally, minutes);
   if (passSignals.Cancelled()) return "";
   if (!binned.IsOk()) {
     grid = ActivityGrid(0);

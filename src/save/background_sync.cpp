@@ -5,9 +5,9 @@
 
 namespace {
 
-SaveStatus SyncAndClose(TemporaryFile& file) {
-  const SaveStatus synced = file.Sync();
-  const SaveStatus closed = file.Close();
+Status SyncAndClose(TemporaryFile& file) {
+  const Status synced = file.Sync();
+  const Status closed = file.Close();
   return synced.IsOk() ? closed : synced;
 }
 
@@ -30,7 +30,7 @@ void BackgroundSync::Hand(const std::string& name, std::unique_ptr<TemporaryFile
       thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
       lock.unlock();
-      SaveStatus ended = SyncAndClose(*file);
+      Status ended = SyncAndClose(*file);
       lock.lock();
       ended_.insert_or_assign(name, std::move(ended));
       return;
@@ -49,11 +49,11 @@ bool BackgroundSync::Pending(const std::string& name) const {
   return false;
 }
 
-SaveStatus BackgroundSync::Await(const std::string& name) {
+Status BackgroundSync::Await(const std::string& name) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return !Pending(name); });
   const auto found = ended_.find(name);
-  return found == ended_.end() ? SaveStatus::Ok() : found->second;
+  return found == ended_.end() ? Status::Ok() : found->second;
 }
 
 void BackgroundSync::Forget(const std::string& name) {
@@ -71,7 +71,7 @@ void BackgroundSync::Forget(const std::string& name) {
     ended_.erase(name);
   }
   if (unsynced) {
-    [[maybe_unused]] const SaveStatus closed = unsynced->Close();
+    [[maybe_unused]] const Status closed = unsynced->Close();
   }
 }
 
@@ -85,7 +85,7 @@ void BackgroundSync::Run() {
     inHand_ = name;
     changed_.notify_all();  // room for a further file
     lock.unlock();
-    SaveStatus ended = SyncAndClose(*file);
+    Status ended = SyncAndClose(*file);
     file.reset();
     lock.lock();
     ended_.insert_or_assign(name, std::move(ended));

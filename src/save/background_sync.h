@@ -10,8 +10,8 @@
 #include <thread>
 #include <utility>
 
+#include "base/status.h"
 #include "platform/temporary_file.h"
-#include "save/save_status.h"
 
 // Forces finished temporaries to the disk, then closes them, on a thread of its own, so that
 // a save's worker goes on to its next monitor while the disk catches up; the file takes its
@@ -33,7 +33,7 @@ class BackgroundSync {
   void Hand(const std::string& name, std::unique_ptr<TemporaryFile> file);
   // Waits until the file handed over under name is synced and closed: Ok, or why not. Ok
   // for a name not handed over (or forgotten).
-  SaveStatus Await(const std::string& name);
+  Status Await(const std::string& name);
   // Lets go of the name, once its file took its name or its text is to be dropped: a file
   // still waiting is closed without being synced, one being synced is waited for, and how
   // it ended is forgotten.
@@ -51,8 +51,8 @@ class BackgroundSync {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::pair<std::string, std::unique_ptr<TemporaryFile>>> waiting_;
-  std::optional<std::string> inHand_;        // the name being synced
-  std::map<std::string, SaveStatus> ended_;  // name -> how its sync and close ended
+  std::optional<std::string> inHand_;    // the name being synced
+  std::map<std::string, Status> ended_;  // name -> how its sync and close ended
   bool stopping_ = false;
   std::thread thread_;
 };

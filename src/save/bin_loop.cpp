@@ -24,15 +24,15 @@ class BinLoop {
         assembler_(lines, context, tables, tally, tap),
         activeRows_(ActiveRowCount(context)) {}
 
-  SaveStatus Run();
+  Status Run();
 
  private:
   bool Killed() const { return signals_.Cancelled(); }
-  SaveStatus TakeNextReading();
+  Status TakeNextReading();
   void AddReading();
-  SaveStatus CompleteBin();
+  Status CompleteBin();
   // The readings after the last bin, for the tap alone.
-  SaveStatus ReadOn();
+  Status ReadOn();
 
   const BinLoopSettings& settings_;
   BinTables& tables_;
@@ -52,7 +52,7 @@ class BinLoop {
   NextReading reading_;
 };
 
-SaveStatus BinLoop::Run() {
+Status BinLoop::Run() {
   tally_ = SaveTally{};
   for (TableRow& row : tables_.readingStage) row.fill(0);
   for (TableRow& row : tables_.binAccumulator) row.fill(0);
@@ -61,49 +61,49 @@ SaveStatus BinLoop::Run() {
   binStart_ = SaturatingSubtract(settings_.startTime, settings_.updateInt);
   while (true) {
     if (!pending_) {
-      SaveStatus taken = TakeNextReading();
+      Status taken = TakeNextReading();
       if (!taken.IsOk()) return taken;
-      if (!pending_) return SaveStatus::Ok();  // cancelled while reading or discarding
+      if (!pending_) return Status::Ok();  // cancelled while reading or discarding
     }
     if (!reading_.endOfData && reading_.seconds <= binEnd_) {
       AddReading();
       pending_ = false;
     } else {
-      SaveStatus completed = CompleteBin();
+      Status completed = CompleteBin();
       if (!completed.IsOk()) return completed;
     }
-    if (Killed()) return SaveStatus::Ok();
-    if (lastBinDone_ || binEnd_ > settings_.stopTime) return tapped_ ? ReadOn() : SaveStatus::Ok();
+    if (Killed()) return Status::Ok();
+    if (lastBinDone_ || binEnd_ > settings_.stopTime) return tapped_ ? ReadOn() : Status::Ok();
   }
 }
 
-SaveStatus BinLoop::ReadOn() {
+Status BinLoop::ReadOn() {
   // What the lines after the last bin make invalid is the tap's concern, not the bins' tally.
   const std::int64_t ignored = tally_.ignored;
   while (!reading_.endOfData && !reading_.cancelled && !Killed()) {
     assembler_.ClearStagedRows();
-    if (SaveStatus next = assembler_.Next(reading_); !next.IsOk()) return next;
+    if (Status next = assembler_.Next(reading_); !next.IsOk()) return next;
   }
   tally_.ignored = ignored;
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
 // Assembles the next reading, discarding those at or before the current bin's start
 // (their lines still mark TubeSeen). A cancel seen after a discard ends the loop before
 // anything else is added or written. A cancel seen by the reader within the file leaves
 // the reading unfinished: it is neither added nor taken as the end of the data.
-SaveStatus BinLoop::TakeNextReading() {
-  SaveStatus next = assembler_.Next(reading_);
+Status BinLoop::TakeNextReading() {
+  Status next = assembler_.Next(reading_);
   if (!next.IsOk()) return next;
   while (!reading_.cancelled && !reading_.endOfData && reading_.seconds <= binStart_) {
     assembler_.ClearStagedRows();
-    if (Killed()) return SaveStatus::Ok();
+    if (Killed()) return Status::Ok();
     next = assembler_.Next(reading_);
     if (!next.IsOk()) return next;
   }
-  if (reading_.cancelled) return SaveStatus::Ok();
+  if (reading_.cancelled) return Status::Ok();
   pending_ = true;
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
 void BinLoop::AddReading() {
@@ -125,7 +125,7 @@ void BinLoop::AddReading() {
   if (errorReading) ++tally_.errors;
 }
 
-SaveStatus BinLoop::CompleteBin() {
+Status BinLoop::CompleteBin() {
   const std::int64_t n = readingsInBin_;
   if (n == 0) {
     ++tally_.skips;
@@ -140,7 +140,7 @@ SaveStatus BinLoop::CompleteBin() {
     }
   }
   if (writer_ != nullptr) {
-    SaveStatus written = writer_->WriteBin(binEnd_, tables_.binAccumulator);
+    Status written = writer_->WriteBin(binEnd_, tables_.binAccumulator);
     if (!written.IsOk()) return written;
   }
   ++tally_.bins;
@@ -152,7 +152,7 @@ SaveStatus BinLoop::CompleteBin() {
   readingsInBin_ = 0;
   binStart_ = binEnd_;
   lastBinDone_ = AddOverflows(binEnd_, settings_.updateInt, binEnd_);
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
 }  // namespace
@@ -172,9 +172,9 @@ std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count) {
   return quotient;
 }
 
-SaveStatus BinMonitorFile(ChosenLines& lines, const SaveContext& context, const BinLoopSettings& settings,
-                          BinTables& tables, BinWriter* writer, const PassSignals& passSignals, MonitorReport& report,
-                          SaveTally& tally, ReadingTap* tap) {
+Status BinMonitorFile(ChosenLines& lines, const SaveContext& context, const BinLoopSettings& settings,
+                      BinTables& tables, BinWriter* writer, const PassSignals& passSignals, MonitorReport& report,
+                      SaveTally& tally, ReadingTap* tap) {
   BinLoop loop(lines, context, settings, tables, writer, passSignals, report, tally, tap);
   return loop.Run();
 }

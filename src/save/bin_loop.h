@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
+#include "base/status.h"
 #include "run/pass_signals.h"
 #include "save/bin_tables.h"
 #include "save/bin_writer.h"
 #include "save/chosen_lines.h"
 #include "save/reading_tap.h"
 #include "save/save_context.h"
-#include "save/save_status.h"
 
 class MonitorReport;
 
@@ -39,9 +39,9 @@ int ActiveRowCount(const SaveContext& context);
 // between blocks; fails when the file cannot be read or a bin cannot be written. A tap, when
 // given (for a context of one type), sees every reading of the file: after the last bin the
 // lines are read on to the file's end for it alone.
-SaveStatus BinMonitorFile(ChosenLines& lines, const SaveContext& context, const BinLoopSettings& settings,
-                          BinTables& tables, BinWriter* writer, const PassSignals& passSignals, MonitorReport& report,
-                          SaveTally& tally, ReadingTap* tap = nullptr);
+Status BinMonitorFile(ChosenLines& lines, const SaveContext& context, const BinLoopSettings& settings,
+                      BinTables& tables, BinWriter* writer, const PassSignals& passSignals, MonitorReport& report,
+                      SaveTally& tally, ReadingTap* tap = nullptr);
 
 // value / count rounded to the nearest integer, halves away from zero; count >= 1.
 std::int64_t RoundedQuotient(std::int64_t value, std::int64_t count);

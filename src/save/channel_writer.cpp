@@ -60,28 +60,28 @@ void ChannelFileWriter::AppendLegacyBinTime(std::int64_t seconds) {
   line_.resize(start + std::min<std::size_t>(line_.size() - start, minuteBins_ ? 13 : 15));
 }
 
-SaveStatus ChannelFileWriter::CreateWithHeader(const std::string& stem) {
+Status ChannelFileWriter::CreateWithHeader(const std::string& stem) {
   std::unique_ptr<OutputSink> sink;
-  SaveStatus created = folder_.Create(stem + ".txt", sink);
+  Status created = folder_.Create(stem + ".txt", sink);
   if (!created.IsOk()) return created;
   sinks_.push_back(std::move(sink));
   return sinks_.back()->Write(stem + headerAfterName_);
 }
 
-SaveStatus ChannelFileWriter::Open(const std::string& baseName, int monitor) {
+Status ChannelFileWriter::Open(const std::string& baseName, int monitor) {
   sinks_.clear();
   light_ = monitor == kLightControllerMonitor;
   if (light_) {
     return CreateWithHeader(baseName);
   }
   for (int channel = 1; channel <= kChannelCount; ++channel) {
-    SaveStatus opened = CreateWithHeader(NumberedFileStem(baseName, "C", channel));
+    Status opened = CreateWithHeader(NumberedFileStem(baseName, "C", channel));
     if (!opened.IsOk()) return opened;
   }
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
-SaveStatus ChannelFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin) {
+Status ChannelFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin) {
   const TableRow& row = bin[0];
   if (light_) {
     line_.clear();
@@ -97,13 +97,13 @@ SaveStatus ChannelFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin)
     line_.clear();
     AppendDecimal(line_, row[kFirstChannelColumn + channel - 1]);
     line_.append(crlf_);
-    SaveStatus written = sinks_[channel - 1]->Write(line_);
+    Status written = sinks_[channel - 1]->Write(line_);
     if (!written.IsOk()) return written;
   }
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
-SaveStatus ChannelFileWriter::Close(const TubeSeen& /*seen*/) { return CloseSinks(sinks_); }
+Status ChannelFileWriter::Close(const TubeSeen& /*seen*/) { return CloseSinks(sinks_); }
 
 void ChannelFileWriter::Abandon() { AbandonSinks(sinks_); }
 

@@ -24,13 +24,13 @@ class ChannelFileWriter final : public OutputWriter {
 
   // Creates the files of a monitor (the light file for the light controller) and writes
   // each one's header right after creating it.
-  SaveStatus Open(const std::string& baseName, int monitor) override;
-  SaveStatus WriteBin(std::int64_t binEnd, const BinTable& bin) override;
-  SaveStatus Close(const TubeSeen& seen) override;
+  Status Open(const std::string& baseName, int monitor) override;
+  Status WriteBin(std::int64_t binEnd, const BinTable& bin) override;
+  Status Close(const TubeSeen& seen) override;
   void Abandon() override;
 
  private:
-  SaveStatus CreateWithHeader(const std::string& stem);
+  Status CreateWithHeader(const std::string& stem);
   // Appends the legacy date and time of a second count, cut to hhmm from 60 s bins on.
   void AppendLegacyBinTime(std::int64_t seconds);
 

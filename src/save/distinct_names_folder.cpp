@@ -10,13 +10,13 @@ bool IsPlainFileName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\0", 2)) == name.npos;
 }
 
-SaveStatus Refused(const std::string& name, const char* why) {
-  return SaveStatus::Error("refused to create " + EscapeForDisplay(name), {}, why);
+Status Refused(const std::string& name, const char* why) {
+  return Status::Error("refused to create " + EscapeForDisplay(name), {}, why);
 }
 
 }  // namespace
 
-SaveStatus DistinctNamesFolder::Create(const std::string& name, std::unique_ptr<OutputSink>& sink) {
+Status DistinctNamesFolder::Create(const std::string& name, std::unique_ptr<OutputSink>& sink) {
   if (!IsPlainFileName(name)) return Refused(name, "not a plain file name");
   {
     std::lock_guard lock(guard_);
@@ -25,8 +25,8 @@ SaveStatus DistinctNamesFolder::Create(const std::string& name, std::unique_ptr<
   return folder_.Create(name, sink);
 }
 
-SaveStatus DistinctNamesFolder::Place(const std::string& name) {
-  SaveStatus placed = folder_.Place(name);
+Status DistinctNamesFolder::Place(const std::string& name) {
+  Status placed = folder_.Place(name);
   if (placed.IsOk()) {
     std::lock_guard lock(guard_);
     anyPlaced_ = true;

@@ -19,15 +19,15 @@ class DistinctNamesFolder final : public PassFolder {
  public:
   explicit DistinctNamesFolder(PassFolder& folder) : folder_(folder) {}
 
-  SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
-  SaveStatus Written(const std::string& name) override { return folder_.Written(name); }
-  SaveStatus Place(const std::string& name) override;
+  Status Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
+  Status Written(const std::string& name) override { return folder_.Written(name); }
+  Status Place(const std::string& name) override;
   void Discard(const std::string& name) override { folder_.Discard(name); }
-  SaveStatus Remove(const std::string& name) override { return folder_.Remove(name); }
+  Status Remove(const std::string& name) override { return folder_.Remove(name); }
   bool Holds(const std::string& name) override { return folder_.Holds(name); }
-  SaveStatus Sync() override { return folder_.Sync(); }
+  Status Sync() override { return folder_.Sync(); }
   void ReleaseReplaced() override { folder_.ReleaseReplaced(); }
-  SaveStatus CheckInPlace() override { return folder_.CheckInPlace(); }
+  Status CheckInPlace() override { return folder_.CheckInPlace(); }
 
   // Some file of this save was placed under its name: the save created an output file.
   bool AnyPlaced() const;

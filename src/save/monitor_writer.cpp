@@ -14,29 +14,29 @@ std::vector<std::string> Column8Texts(const WriterSettings& settings) {
 MonitorFileWriter::MonitorFileWriter(OutputFolder& folder, const WriterSettings& settings)
     : folder_(folder), rows_(settings.types.size()), text_(settings.htab, settings.crlf, Column8Texts(settings)) {}
 
-SaveStatus MonitorFileWriter::Open(const std::string& baseName, int /*monitor*/) {
+Status MonitorFileWriter::Open(const std::string& baseName, int /*monitor*/) {
   return folder_.Create(baseName + ".txt", sink_);
 }
 
-SaveStatus MonitorFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin) {
+Status MonitorFileWriter::WriteBin(std::int64_t binEnd, const BinTable& bin) {
   text_.SetBinEnd(binEnd);
   for (std::size_t row = 0; row < rows_; ++row) {
-    SaveStatus written = sink_->Write(text_.Line(bin[row], row));
+    Status written = sink_->Write(text_.Line(bin[row], row));
     if (!written.IsOk()) return written;
   }
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
-SaveStatus MonitorFileWriter::Close(const TubeSeen& /*seen*/) {
-  if (!sink_) return SaveStatus::Ok();
-  SaveStatus closed = sink_->Close();
+Status MonitorFileWriter::Close(const TubeSeen& /*seen*/) {
+  if (!sink_) return Status::Ok();
+  Status closed = sink_->Close();
   sink_.reset();
   return closed;
 }
 
 void MonitorFileWriter::Abandon() {
   if (sink_) {
-    [[maybe_unused]] const SaveStatus ignored = sink_->Close();
+    [[maybe_unused]] const Status ignored = sink_->Close();
   }
   sink_.reset();
 }

@@ -13,9 +13,9 @@ class MonitorFileWriter final : public OutputWriter {
  public:
   MonitorFileWriter(OutputFolder& folder, const WriterSettings& settings);
 
-  SaveStatus Open(const std::string& baseName, int monitor) override;
-  SaveStatus WriteBin(std::int64_t binEnd, const BinTable& bin) override;
-  SaveStatus Close(const TubeSeen& seen) override;
+  Status Open(const std::string& baseName, int monitor) override;
+  Status WriteBin(std::int64_t binEnd, const BinTable& bin) override;
+  Status Close(const TubeSeen& seen) override;
   void Abandon() override;
 
  private:

@@ -14,34 +14,34 @@ class FileSink final : public OutputSink {
     buffer_.reserve(DiskFolder::kBufferBytes);
   }
 
-  SaveStatus Write(std::string_view text) override {
+  Status Write(std::string_view text) override {
     if (buffer_.size() + text.size() > DiskFolder::kBufferBytes) {
-      SaveStatus flushed = Flush();
+      Status flushed = Flush();
       if (!flushed.IsOk()) return flushed;
     }
     if (text.size() >= DiskFolder::kBufferBytes) {
       return file_->Write(text);
     }
     buffer_.append(text);
-    return SaveStatus::Ok();
+    return Status::Ok();
   }
 
-  SaveStatus Close() override {
-    SaveStatus flushed = Flush();
+  Status Close() override {
+    Status flushed = Flush();
     std::string().swap(buffer_);
     if (!flushed.IsOk()) {
-      [[maybe_unused]] const SaveStatus closed = file_->Close();
+      [[maybe_unused]] const Status closed = file_->Close();
       return flushed;
     }
     const std::string name = file_->FinalName();
     sync_.Hand(name, std::move(file_));
-    return SaveStatus::Ok();
+    return Status::Ok();
   }
 
  private:
-  SaveStatus Flush() {
-    if (buffer_.empty()) return SaveStatus::Ok();
-    SaveStatus written = file_->Write(buffer_);
+  Status Flush() {
+    if (buffer_.empty()) return Status::Ok();
+    Status written = file_->Write(buffer_);
     buffer_.clear();
     return written;
   }
@@ -63,12 +63,12 @@ DiskFolder::~DiskFolder() {
   // What was never placed is dropped: none of it needs to reach the disk.
   for (const auto& [name, temporary] : temporaries_) {
     sync_.Forget(name);
-    [[maybe_unused]] const SaveStatus removed = handle_->Remove(temporary);
+    [[maybe_unused]] const Status removed = handle_->Remove(temporary);
   }
 }
 
-SaveStatus DiskFolder::Refused(const std::string& name, const char* why) const {
-  return SaveStatus::Error("refused to write", folder_ / name, why);
+Status DiskFolder::Refused(const std::string& name, const char* why) const {
+  return Status::Error("refused to write", folder_ / name, why);
 }
 
 bool DiskFolder::IsInputFile(const FileIdentity& id) const {
@@ -78,17 +78,17 @@ bool DiskFolder::IsInputFile(const FileIdentity& id) const {
   return false;
 }
 
-SaveStatus DiskFolder::OpenFolder() {
-  if (ready_) return SaveStatus::Ok();
+Status DiskFolder::OpenFolder() {
+  if (ready_) return Status::Ok();
   if (!handle_->IsOpen()) {
-    if (SaveStatus opened = ownHandle_.Open(folder_); !opened.IsOk()) return opened;
+    if (Status opened = ownHandle_.Open(folder_); !opened.IsOk()) return opened;
   }
   std::vector<FileIdentity> inputs;
   if (!inputFolder_.empty()) {
     const Entry input = LookAt(inputFolder_, true);
     if (input.kind == EntryKind::kFolder && input.id == handle_->Id()) {
       ownHandle_.Close();
-      return SaveStatus::Error("refused to write into", folder_, "it is the input folder");
+      return Status::Error("refused to write into", folder_, "it is the input folder");
     }
     // Both the names and, for links, what they lead to: a save reads the latter.
     for (const std::string& name : FolderEntryNames(inputFolder_)) {
@@ -100,56 +100,56 @@ SaveStatus DiskFolder::OpenFolder() {
   }
   inputFiles_ = std::move(inputs);
   ready_ = true;
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
-SaveStatus DiskFolder::Create(const std::string& name, std::unique_ptr<OutputSink>& sink) {
+Status DiskFolder::Create(const std::string& name, std::unique_ptr<OutputSink>& sink) {
   sink.reset();
-  SaveStatus ready = OpenFolder();
+  Status ready = OpenFolder();
   if (!ready.IsOk()) return ready;
   const Entry entry = handle_->Look(name);
   if (entry.kind != EntryKind::kMissing && IsInputFile(entry.id)) return Refused(name, "it is an input file");
-  if (SaveStatus usable = CheckOutputTarget(OutputTarget::kRunFolderFile, folder_ / name, entry); !usable.IsOk()) {
+  if (Status usable = CheckOutputTarget(OutputTarget::kRunFolderFile, folder_ / name, entry); !usable.IsOk()) {
     return usable;
   }
   auto file = std::make_unique<TemporaryFile>();
-  SaveStatus created = file->Create(*handle_, name);
+  Status created = file->Create(*handle_, name);
   if (!created.IsOk()) return created;
   Discard(name);  // a file of the name begun earlier in this pass and never placed
   temporaries_[name] = file->Name();
   sink = std::make_unique<FileSink>(std::move(file), sync_);
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
-SaveStatus DiskFolder::Written(const std::string& name) { return sync_.Await(name); }
+Status DiskFolder::Written(const std::string& name) { return sync_.Await(name); }
 
-SaveStatus DiskFolder::Place(const std::string& name) {
+Status DiskFolder::Place(const std::string& name) {
   const auto found = temporaries_.find(name);
-  if (found == temporaries_.end()) return SaveStatus::Error("nothing to place as", folder_ / name);
+  if (found == temporaries_.end()) return Status::Error("nothing to place as", folder_ / name);
   // A file whose sync failed stays unplaced however often it is placed.
-  if (SaveStatus written = sync_.Await(name); !written.IsOk()) return written;
+  if (Status written = sync_.Await(name); !written.IsOk()) return written;
   HeldFile replaced = handle_->Hold(name);
-  SaveStatus placed = handle_->Rename(found->second, name);
+  Status placed = handle_->Rename(found->second, name);
   if (!placed.IsOk()) return placed;
   KeepReplaced(std::move(replaced));
   sync_.Forget(name);
   temporaries_.erase(found);
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
 void DiskFolder::Discard(const std::string& name) {
   const auto found = temporaries_.find(name);
   if (found == temporaries_.end()) return;
   sync_.Forget(name);
-  [[maybe_unused]] const SaveStatus removed = handle_->Remove(found->second);
+  [[maybe_unused]] const Status removed = handle_->Remove(found->second);
   temporaries_.erase(found);
 }
 
-SaveStatus DiskFolder::Remove(const std::string& name) {
-  SaveStatus ready = OpenFolder();
+Status DiskFolder::Remove(const std::string& name) {
+  Status ready = OpenFolder();
   if (!ready.IsOk()) return ready;
   HeldFile removed = handle_->Hold(name);
-  SaveStatus gone = handle_->Remove(name);
+  Status gone = handle_->Remove(name);
   if (gone.IsOk()) KeepReplaced(std::move(removed));
   return gone;
 }
@@ -175,15 +175,15 @@ void DiskFolder::ReleaseReplaced() {
   // Each file's data is freed as its hold ends, here.
 }
 
-SaveStatus DiskFolder::Sync() {
-  if (!ready_) return SaveStatus::Ok();
+Status DiskFolder::Sync() {
+  if (!ready_) return Status::Ok();
   return handle_->Sync();
 }
 
-SaveStatus DiskFolder::CheckInPlace() {
-  if (!ready_) return SaveStatus::Ok();
+Status DiskFolder::CheckInPlace() {
+  if (!ready_) return Status::Ok();
   if (!handle_->StillAt()) {
-    return SaveStatus::Error("cannot finish", folder_, "the run folder was moved or removed while the save ran");
+    return Status::Error("cannot finish", folder_, "the run folder was moved or removed while the save ran");
   }
   // The run folder's own name, made for this save, must be on the disk as well.
   return SyncFolderAt(folder_.parent_path());

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "platform/folder_handle.h"
 #include "save/background_sync.h"
-#include "save/save_status.h"
 
 // Where the writers put their bytes. A writer appends text with Write and ends with
 // Close; both report failure, and a sink whose Write or Close failed has lost data. Tests
@@ -18,11 +18,11 @@
 class OutputSink {
  public:
   virtual ~OutputSink() = default;
-  virtual SaveStatus Write(std::string_view text) = 0;
+  virtual Status Write(std::string_view text) = 0;
   // Flushes what is buffered and releases the file; its text is on the disk before the file
   // takes its name (OutputFolder::Place). Called once; after a failure of Write it still
   // releases the file (and reports the failure again).
-  virtual SaveStatus Close() = 0;
+  virtual Status Close() = 0;
 };
 
 // A folder that receives output files by name: what a writer sees. A file is whole or
@@ -33,13 +33,13 @@ class OutputFolder {
  public:
   virtual ~OutputFolder() = default;
   // Starts a file anew. On failure sink stays empty and the status says why.
-  virtual SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) = 0;
+  virtual Status Create(const std::string& name, std::unique_ptr<OutputSink>& sink) = 0;
   // Puts a created file, its sink closed, under its name.
-  virtual SaveStatus Place(const std::string& name) = 0;
+  virtual Status Place(const std::string& name) = 0;
   // Drops the new text of a created file that was not placed; nothing for other names.
   virtual void Discard(const std::string& name) = 0;
   // Removes the file that stands under the name (an earlier save's); a missing one is fine.
-  virtual SaveStatus Remove(const std::string& name) = 0;
+  virtual Status Remove(const std::string& name) = 0;
 };
 
 // The folder a whole save pass writes in, beneath the monitors' TrackedFolders, which place
@@ -49,18 +49,18 @@ class PassFolder : public OutputFolder {
  public:
   // Waits until the text of a created file, its sink closed, is on the disk: Ok, or why not
   // (Place would fail the same way). Place waits for it too.
-  virtual SaveStatus Written(const std::string& name) = 0;
+  virtual Status Written(const std::string& name) = 0;
   // Something stands under the name (an earlier save's file, most likely).
   virtual bool Holds(const std::string& name) = 0;
   // Forces the names placed and removed so far to the disk.
-  virtual SaveStatus Sync() = 0;
+  virtual Status Sync() = 0;
   // Frees the files that placing and removing took the names of. A folder may keep them
   // until this is called, since freeing a file's data can wait for the disk: a caller that
   // places under a lock calls this after letting it go.
   virtual void ReleaseReplaced() = 0;
   // After the last file: the folder still stands where it was named (and its name is on
   // the disk).
-  virtual SaveStatus CheckInPlace() = 0;
+  virtual Status CheckInPlace() = 0;
 };
 
 // Files in a folder of the file system. Each file collects its text in a buffer of
@@ -90,21 +90,21 @@ class DiskFolder final : public PassFolder {
   DiskFolder(const DiskFolder&) = delete;
   DiskFolder& operator=(const DiskFolder&) = delete;
 
-  SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
-  SaveStatus Written(const std::string& name) override;
-  SaveStatus Place(const std::string& name) override;
+  Status Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
+  Status Written(const std::string& name) override;
+  Status Place(const std::string& name) override;
   void Discard(const std::string& name) override;
-  SaveStatus Remove(const std::string& name) override;
+  Status Remove(const std::string& name) override;
   bool Holds(const std::string& name) override;
-  SaveStatus Sync() override;
+  Status Sync() override;
   void ReleaseReplaced() override;
-  SaveStatus CheckInPlace() override;
+  Status CheckInPlace() override;
 
  private:
   // Opens the folder once, for all files of the pass, and learns the input files.
-  SaveStatus OpenFolder();
+  Status OpenFolder();
   bool IsInputFile(const FileIdentity& id) const;
-  SaveStatus Refused(const std::string& name, const char* why) const;
+  Status Refused(const std::string& name, const char* why) const;
   void KeepReplaced(HeldFile file);
 
   std::filesystem::path folder_;

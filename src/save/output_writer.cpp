@@ -4,10 +4,10 @@
 
 #include "save/decimal_text.h"
 
-SaveStatus CloseSinks(std::vector<std::unique_ptr<OutputSink>>& sinks) {
-  SaveStatus result = SaveStatus::Ok();
+Status CloseSinks(std::vector<std::unique_ptr<OutputSink>>& sinks) {
+  Status result = Status::Ok();
   for (auto& sink : sinks) {
-    SaveStatus closed = sink->Close();
+    Status closed = sink->Close();
     if (result.IsOk() && !closed.IsOk()) result = std::move(closed);
   }
   sinks.clear();
@@ -16,7 +16,7 @@ SaveStatus CloseSinks(std::vector<std::unique_ptr<OutputSink>>& sinks) {
 
 void AbandonSinks(std::vector<std::unique_ptr<OutputSink>>& sinks) {
   for (auto& sink : sinks) {
-    [[maybe_unused]] const SaveStatus ignored = sink->Close();
+    [[maybe_unused]] const Status ignored = sink->Close();
   }
   sinks.clear();
 }

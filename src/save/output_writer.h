@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "save/bin_tables.h"
 #include "save/bin_writer.h"
 #include "save/output_sink.h"
 #include "save/save_context.h"
-#include "save/save_status.h"
 
 // What a writer of any output mode is made from: the pass's settings that shape the text
 // of its files. Fixed for a whole pass.
@@ -31,11 +31,11 @@ class OutputWriter : public BinWriter {
  public:
   // Creates the monitor's files anew (monitor: 1..120, or the light controller). On failure
   // the files created so far stay open for Abandon.
-  virtual SaveStatus Open(const std::string& baseName, int monitor) = 0;
+  virtual Status Open(const std::string& baseName, int monitor) = 0;
   // Flushes and closes every file, then removes the files the mode leaves out when they got
   // no line (seen: the rows of the bin tables that received a line). Reports the first
   // failure, but closes the other files all the same.
-  virtual SaveStatus Close(const TubeSeen& seen) = 0;
+  virtual Status Close(const TubeSeen& seen) = 0;
   // Releases the files without further checks; what was written so far stays, and buffered
   // text still goes out where it can.
   virtual void Abandon() = 0;
@@ -43,7 +43,7 @@ class OutputWriter : public BinWriter {
 
 // Closes every file of a writer that keeps several, then forgets them; reports the first
 // failure, but closes the others all the same.
-SaveStatus CloseSinks(std::vector<std::unique_ptr<OutputSink>>& sinks);
+Status CloseSinks(std::vector<std::unique_ptr<OutputSink>>& sinks);
 
 // Closes every file without further checks, then forgets them (Abandon of such a writer).
 void AbandonSinks(std::vector<std::unique_ptr<OutputSink>>& sinks);

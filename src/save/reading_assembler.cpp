@@ -72,7 +72,7 @@ void ReadingAssembler::Tap(const TableRow* values) {
   if (tap_ != nullptr) tap_->ReadingTaken({readingSeconds_, values, repeatedLines_, tubeLines_});
 }
 
-SaveStatus ReadingAssembler::Next(NextReading& reading) {
+Status ReadingAssembler::Next(NextReading& reading) {
   // A reading exists exactly when this call stages a line: of the held time stamp, or the
   // first chosen line of the file. A time stamp whose lines are all left unread is passed
   // over. Otherwise the file holds no further chosen line.
@@ -129,16 +129,16 @@ SaveStatus ReadingAssembler::Next(NextReading& reading) {
   reading.endOfData = !stagedAny;
   reading.seconds = stagedAny ? readingSeconds_ : 0;
   if (stagedAny && !reading.cancelled) Tap(&tables_.readingStage[0]);
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
-SaveStatus TapEveryReading(ChosenLines& lines, const SaveContext& context, BinTables& tables, SaveTally& tally,
-                           ReadingTap& tap) {
+Status TapEveryReading(ChosenLines& lines, const SaveContext& context, BinTables& tables, SaveTally& tally,
+                       ReadingTap& tap) {
   ReadingAssembler assembler(lines, context, tables, tally, &tap);
   NextReading reading;
   while (true) {
-    if (SaveStatus next = assembler.Next(reading); !next.IsOk()) return next;
-    if (reading.cancelled || reading.endOfData) return SaveStatus::Ok();
+    if (Status next = assembler.Next(reading); !next.IsOk()) return next;
+    if (reading.cancelled || reading.endOfData) return Status::Ok();
     assembler.ClearStagedRows();
   }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/status.h"
 #include "model/data_type.h"
 #include "model/held_text.h"
 #include "model/monitor_line.h"
@@ -14,7 +15,6 @@
 #include "save/reading_tap.h"
 #include "save/save_context.h"
 #include "save/save_line_parse.h"
-#include "save/save_status.h"
 
 // The next reading of a monitor file, staged into the reading stage.
 struct NextReading {
@@ -40,7 +40,7 @@ class ReadingAssembler {
 
   // Reads up to the first line of the following reading. Fails only when the file cannot
   // be read (the lines' reader's error says which file and why).
-  SaveStatus Next(NextReading& reading);
+  Status Next(NextReading& reading);
 
   // The rows staged since the last ClearStagedRows, each once.
   const std::vector<int>& StagedRows() const { return stagedRows_; }
@@ -98,5 +98,5 @@ class ReadingAssembler {
 // Assembles every reading of the lines to the end of the file for the tap alone, as a bin
 // loop's assembly would; tables and tally are the assembly's working room. Fails only when
 // the file cannot be read; stops quietly when the reader sees its cancel flag.
-SaveStatus TapEveryReading(ChosenLines& lines, const SaveContext& context, BinTables& tables, SaveTally& tally,
-                           ReadingTap& tap);
+Status TapEveryReading(ChosenLines& lines, const SaveContext& context, BinTables& tables, SaveTally& tally,
+                       ReadingTap& tap);

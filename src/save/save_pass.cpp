@@ -51,12 +51,12 @@ class MonitorSaver {
   MonitorSaver(const MonitorSaver&) = delete;
   MonitorSaver& operator=(const MonitorSaver&) = delete;
 
-  SaveStatus SaveMonitor(int monitor, const std::filesystem::path& inputFile, MonitorResult& result);
+  Status SaveMonitor(int monitor, const std::filesystem::path& inputFile, MonitorResult& result);
   void AbandonOutputs();
 
  private:
-  SaveStatus OpenOutputs(int monitor, const std::string& baseName, OutputFolder& folder);
-  SaveStatus CloseOutputs();
+  Status OpenOutputs(int monitor, const std::string& baseName, OutputFolder& folder);
+  Status CloseOutputs();
   std::string Summary(const SaveTally& tally) const;
 
   const SavePlan& plan_;
@@ -117,13 +117,13 @@ void SavePassFrame::WriteRunHeader() {
   output_.WriteLog(header);
 }
 
-SaveStatus MonitorSaver::OpenOutputs(int monitor, const std::string& baseName, OutputFolder& folder) {
+Status MonitorSaver::OpenOutputs(int monitor, const std::string& baseName, OutputFolder& folder) {
   writer_ = ModeRow(context_.mode).makeWriter(folder, plan_.writer);
   return writer_->Open(baseName, monitor);
 }
 
-SaveStatus MonitorSaver::CloseOutputs() {
-  SaveStatus closed = SaveStatus::Ok();
+Status MonitorSaver::CloseOutputs() {
+  Status closed = Status::Ok();
   if (writer_) closed = writer_->Close(tables_->tubeSeen);
   writer_.reset();
   return closed;
@@ -149,13 +149,13 @@ std::string MonitorSaver::Summary(const SaveTally& tally) const {
   return line;
 }
 
-SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& inputFile, MonitorResult& result) {
+Status MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& inputFile, MonitorResult& result) {
   // The file is closed however the monitor ends, a thrown exception included.
   struct ClosedAtEnd {
     LineReader& reader;
     ~ClosedAtEnd() { reader.Close(); }
   } closedAtEnd{reader_};
-  if (SaveStatus opened = reader_.Open(inputFile, &signals_.CancelFlag()); !opened.IsOk()) {
+  if (Status opened = reader_.Open(inputFile, &signals_.CancelFlag()); !opened.IsOk()) {
     return opened;
   }
   result.opened = true;
@@ -168,7 +168,7 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
   result.report.WriteLog(EscapeForDisplay(head) + ":  ");
 
   if (!plan_.preview) {
-    SaveStatus opened = OpenOutputs(monitor, baseName, result.files);
+    Status opened = OpenOutputs(monitor, baseName, result.files);
     if (!opened.IsOk()) {
       AbandonOutputs();
       return opened;
@@ -178,8 +178,7 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
                                  plan_.extraSum};
   SaveTally tally;
   FileChosenLines lines(reader_, context_.keys);
-  SaveStatus binned = BinMonitorFile(lines, context_, settings, *tables_, writer_.get(), signals_, result.report,
-                                     tally);
+  Status binned = BinMonitorFile(lines, context_, settings, *tables_, writer_.get(), signals_, result.report, tally);
   // What was read must still be what the file holds: a file rewritten meanwhile gave bins
   // of two recordings.
   if (binned.IsOk() && !reader_.Cancelled()) binned = reader_.CheckUnchanged();
@@ -188,10 +187,10 @@ SaveStatus MonitorSaver::SaveMonitor(int monitor, const std::filesystem::path& i
     AbandonOutputs();
     return binned;
   }
-  SaveStatus closed = CloseOutputs();
+  Status closed = CloseOutputs();
   if (!closed.IsOk()) return closed;
   if (!signals_.Cancelled()) result.summary = Summary(tally);
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
 // The end of a cut monitor's log line where the files of an earlier save stayed in place
@@ -253,7 +252,7 @@ PassEnd SavePassFrame::RunMonitors(const std::filesystem::path& inputFolder) {
     if (const std::optional<std::filesystem::path> file = inputs.FileOf(monitor)) {
       return savers[worker]->SaveMonitor(monitor, *file, result);
     }
-    return SaveStatus::Ok();
+    return Status::Ok();
   };
   items.abandon = [&](std::size_t worker) { savers[worker]->AbandonOutputs(); };
   items.watch = [&](std::size_t item) { display.Watch(results[item]->report); };

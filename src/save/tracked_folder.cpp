@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-SaveStatus TrackedFolder::Create(const std::string& name, std::unique_ptr<OutputSink>& sink) {
-  SaveStatus created = [&] {
+Status TrackedFolder::Create(const std::string& name, std::unique_ptr<OutputSink>& sink) {
+  Status created = [&] {
     std::lock_guard lock(guard_);
     return folder_.Create(name, sink);
   }();
@@ -15,7 +15,7 @@ SaveStatus TrackedFolder::Create(const std::string& name, std::unique_ptr<Output
   return created;
 }
 
-SaveStatus TrackedFolder::Place(const std::string& /*name*/) { return SaveStatus::Ok(); }
+Status TrackedFolder::Place(const std::string& /*name*/) { return Status::Ok(); }
 
 void TrackedFolder::Discard(const std::string& name) {
   if (std::find(created_.begin(), created_.end(), name) == created_.end()) return;
@@ -24,52 +24,52 @@ void TrackedFolder::Discard(const std::string& name) {
   std::erase(created_, name);
 }
 
-SaveStatus TrackedFolder::Remove(const std::string& name) {
+Status TrackedFolder::Remove(const std::string& name) {
   Discard(name);
   if (std::find(removals_.begin(), removals_.end(), name) == removals_.end()) removals_.push_back(name);
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
-SaveStatus TrackedFolder::PlaceAll() {
+Status TrackedFolder::PlaceAll() {
   int kept = 0;
   return PlaceWhole(false, kept);
 }
 
-SaveStatus TrackedFolder::PlaceCut(int& kept) {
+Status TrackedFolder::PlaceCut(int& kept) {
   kept = 0;
   return PlaceWhole(true, kept);
 }
 
-SaveStatus TrackedFolder::PlaceWhole(bool cut, int& kept) {
+Status TrackedFolder::PlaceWhole(bool cut, int& kept) {
   // Every file must be on the disk before the first takes its name: a monitor's files change
   // together or not at all. The wait holds no lock, so the workers go on creating files.
   for (const std::string& name : created_) {
-    if (SaveStatus written = folder_.Written(name); !written.IsOk()) return written;
+    if (Status written = folder_.Written(name); !written.IsOk()) return written;
   }
-  SaveStatus changed = PlaceAndRemove(cut, kept);
+  Status changed = PlaceAndRemove(cut, kept);
   // The files whose names were taken are freed once no worker waits for the guard: freeing
   // their data can take as long as the disk needs to hear of every block.
   folder_.ReleaseReplaced();
   return changed;
 }
 
-SaveStatus TrackedFolder::PlaceAndRemove(bool cut, int& kept) {
+Status TrackedFolder::PlaceAndRemove(bool cut, int& kept) {
   std::lock_guard lock(guard_);
   // A cut monitor's tubes without lines may yet have had them: their earlier files stay.
   if (cut) removals_.clear();
-  if (created_.empty() && removals_.empty()) return SaveStatus::Ok();  // a monitor without files
+  if (created_.empty() && removals_.empty()) return Status::Ok();  // a monitor without files
   while (!created_.empty()) {
     const std::string& name = created_.front();
     if (cut && folder_.Holds(name)) {
       folder_.Discard(name);
       ++kept;
-    } else if (SaveStatus placed = folder_.Place(name); !placed.IsOk()) {
+    } else if (Status placed = folder_.Place(name); !placed.IsOk()) {
       return placed;
     }
     created_.erase(created_.begin());
   }
   for (const std::string& name : removals_) {
-    SaveStatus removed = folder_.Remove(name);
+    Status removed = folder_.Remove(name);
     if (!removed.IsOk()) return removed;
   }
   removals_.clear();

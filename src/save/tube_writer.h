@@ -16,9 +16,9 @@ class TubeFileWriter final : public OutputWriter {
   TubeFileWriter(OutputFolder& folder, const WriterSettings& settings);
 
   // Creates the files in the order 1 to 32.
-  SaveStatus Open(const std::string& baseName, int monitor) override;
-  SaveStatus WriteBin(std::int64_t binEnd, const BinTable& bin) override;
-  SaveStatus Close(const TubeSeen& seen) override;
+  Status Open(const std::string& baseName, int monitor) override;
+  Status WriteBin(std::int64_t binEnd, const BinTable& bin) override;
+  Status Close(const TubeSeen& seen) override;
   void Abandon() override;
 
  private:

@@ -62,7 +62,7 @@ void MainWindow::GoScan() {
   }
   runControls_.PassStarted(RunningPass::kScan);
   ApplyRunControls();
-  SaveStatus->setText(QString());
+  Status->setText(QString());
   IntervalPopup->setEnabled(false);
   ScanButton->setText("Cancel");
   ScanRdgCountLabel->setVisible(true);

@@ -84,7 +84,7 @@ void MainWindow::VersionText_Open() {
 
 void MainWindow::ScanStatus_Open() { ScanStatus->setText(QString()); }
 
-void MainWindow::SaveStatus_Open() { SaveStatus->setText(QString()); }
+void MainWindow::SaveStatus_Open() { Status->setText(QString()); }
 
 void MainWindow::LogField_Open() {}
 

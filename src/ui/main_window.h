@@ -238,7 +238,7 @@ class MainWindow : public QMainWindow {
   QComboBox* MinPopup = nullptr;
   QLabel* ToLabel = nullptr;
   QComboBox* MaxPopup = nullptr;
-  QLabel* SaveStatus = nullptr;
+  QLabel* Status = nullptr;
   ScrollBar64* StartScroll = nullptr;
   QPushButton* ClearLogButton = nullptr;
   QGroupBox* StopBox = nullptr;

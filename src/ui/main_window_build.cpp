@@ -150,7 +150,7 @@ void MainWindow::BuildRangeControls() {
   ToLabel = MakeLabel("ToLabel", "to\r", {203, 59, 20, 20}, Qt::AlignHCenter);
   MaxPopup = MakePopup("MaxPopup", {225, 58, 60, 20}, false);
   MaxPopup->addItem("120");
-  SaveStatus = MakeLabel("SaveStatus", "Create Status", {70, 513, 200, 20}, Qt::AlignHCenter, {}, kStatusLine);
+  Status = MakeLabel("Status", "Create Status", {70, 513, 200, 20}, Qt::AlignHCenter, {}, kStatusLine);
   StartScroll = new ScrollBar64(area_);
   StartScroll->setObjectName("StartScroll");
   StartScroll->setEnabled(false);

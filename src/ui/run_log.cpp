@@ -66,7 +66,7 @@ void MainWindow::PublishPendingTexts() {
     ShowStatus(ScanStatus, pending.ScanStatusString, pending.ScanStatusColor);
   }
   if (!pending.SaveStatusString.empty()) {
-    ShowStatus(SaveStatus, pending.SaveStatusString, pending.SaveStatusColor);
+    ShowStatus(Status, pending.SaveStatusString, pending.SaveStatusColor);
   }
   if (!pending.ScanReadingCountString.empty()) {
     ScanRdgCountText->setText(FromCore(pending.ScanReadingCountString));
@@ -136,12 +136,12 @@ void MainWindow::SaveLogButton_Action() {
     // not look there.
     const QString folder = UserDataFolder();
     if (!folder.isEmpty() && AppendToFile(QDir(folder).filePath(kLogFileName), bytes) == AppendEnd::kDone) {
-      ShowStatus(SaveStatus, ("Log in " + ShortPath(folder)).toStdString(), kBlack);
+      ShowStatus(Status, ("Log in " + ShortPath(folder)).toStdString(), kBlack);
       return;
     }
   }
   // A log that could not be kept should not vanish without a word.
-  ShowStatus(SaveStatus, "Unable to save log", kRed);
+  ShowStatus(Status, "Unable to save log", kRed);
 }
 
 void MainWindow::LogPassFailure(const PassEnd& end) {

@@ -31,14 +31,14 @@ class RecordingWriter final : public BinWriter {
     BinTable table;
   };
   std::vector<Bin> bins;
-  SaveStatus WriteBin(std::int64_t binEnd, const BinTable& bin) override {
+  Status WriteBin(std::int64_t binEnd, const BinTable& bin) override {
     bins.push_back({binEnd, bin});
-    return SaveStatus::Ok();
+    return Status::Ok();
   }
 };
 
 struct LoopRun {
-  SaveStatus status = SaveStatus::Ok();
+  Status status = Status::Ok();
   SaveTally tally;
   RecordingWriter writer;
   TubeSeen seen{};

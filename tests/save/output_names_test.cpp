@@ -129,7 +129,7 @@ TEST(DistinctNamesFolder, RefusesASecondCreationAndNamesThatAreNoPlainFileName) 
   EXPECT_TRUE(folder.AnyPlaced());
 
   std::unique_ptr<OutputSink> again;
-  const SaveStatus twice = folder.Create("RunACtM001.txt", again);
+  const Status twice = folder.Create("RunACtM001.txt", again);
   EXPECT_EQ(twice.ToString(), "refused to create RunACtM001.txt: this save has created a file of that name already");
   EXPECT_EQ(again, nullptr);
   EXPECT_EQ(memory.files.at("RunACtM001.txt"), "first");
@@ -140,7 +140,7 @@ TEST(DistinctNamesFolder, RefusesASecondCreationAndNamesThatAreNoPlainFileName) 
   for (const std::string& name : {""s, "."s, ".."s, "RunACt/1M001.txt"s, "RunACt\0M001.txt"s}) {
     SCOPED_TRACE(EscapeForDisplay(name));
     std::unique_ptr<OutputSink> refused;
-    const SaveStatus created = folder.Create(name, refused);
+    const Status created = folder.Create(name, refused);
     EXPECT_FALSE(created.IsOk());
     EXPECT_TRUE(IsDisplaySafe(created.ToString())) << created.ToString();
     EXPECT_EQ(refused, nullptr);

@@ -45,12 +45,12 @@ struct Place {
   }
 };
 
-SaveStatus WriteFileThrough(OutputFolder& folder, const std::string& name, const std::string& text) {
+Status WriteFileThrough(OutputFolder& folder, const std::string& name, const std::string& text) {
   std::unique_ptr<OutputSink> sink;
-  SaveStatus created = folder.Create(name, sink);
+  Status created = folder.Create(name, sink);
   if (!created.IsOk()) return created;
-  SaveStatus written = sink->Write(text);
-  SaveStatus closed = sink->Close();
+  Status written = sink->Write(text);
+  Status closed = sink->Close();
   if (!written.IsOk()) return written;
   if (!closed.IsOk()) return closed;
   return folder.Place(name);
@@ -97,7 +97,7 @@ TEST(DiskFolder, CreatesEachFileFreshWhateverStandsInItsPlace) {
     const fs::path entry = place.Run() / "RunAM001.txt";
     const fs::file_type before = fs::symlink_status(entry).type();
     DiskFolder folder(place.Run(), place.In());
-    const SaveStatus status = WriteFileThrough(folder, "RunAM001.txt", "0\t5 Mar 24\r\n");
+    const Status status = WriteFileThrough(folder, "RunAM001.txt", "0\t5 Mar 24\r\n");
     EXPECT_EQ(status.IsOk(), row.written) << status.What();
     if (row.written) {
       EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(entry)));
@@ -142,7 +142,7 @@ TEST(DiskFolder, RefusesAFolderThatIsALinkOrTheInputFolder) {
     const fs::path runFolder = row.runFolder(place);
     DiskFolder folder(runFolder, place.In());
     // The light controller's output file in a run named "Monitor" would bear its input's name.
-    const SaveStatus status = WriteFileThrough(folder, "MonitorLC.txt", "0\r\n");
+    const Status status = WriteFileThrough(folder, "MonitorLC.txt", "0\r\n");
     EXPECT_FALSE(status.IsOk());
     EXPECT_EQ(status.What(), "refused to write into");
     EXPECT_EQ(status.File(), runFolder) << "the folder in the status's own field";
@@ -222,16 +222,16 @@ class ReleaseWatch final : public PassFolder {
  public:
   ReleaseWatch(DiskFolder& folder, std::mutex& guard, fs::path run)
       : folder_(folder), guard_(guard), run_(std::move(run)) {}
-  SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override {
+  Status Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override {
     return folder_.Create(name, sink);
   }
-  SaveStatus Written(const std::string& name) override { return folder_.Written(name); }
-  SaveStatus Place(const std::string& name) override { return folder_.Place(name); }
+  Status Written(const std::string& name) override { return folder_.Written(name); }
+  Status Place(const std::string& name) override { return folder_.Place(name); }
   void Discard(const std::string& name) override { folder_.Discard(name); }
-  SaveStatus Remove(const std::string& name) override { return folder_.Remove(name); }
+  Status Remove(const std::string& name) override { return folder_.Remove(name); }
   bool Holds(const std::string& name) override { return folder_.Holds(name); }
-  SaveStatus Sync() override { return folder_.Sync(); }
-  SaveStatus CheckInPlace() override { return folder_.CheckInPlace(); }
+  Status Sync() override { return folder_.Sync(); }
+  Status CheckInPlace() override { return folder_.CheckInPlace(); }
   void ReleaseReplaced() override {
     guardFree = guard_.try_lock();
     if (guardFree) guard_.unlock();
@@ -320,7 +320,7 @@ TEST(DiskFolder, AWriteThatFailsMidwayIsReported) {
   std::unique_ptr<OutputSink> sink;
   ASSERT_TRUE(folder.Create("RunAM001.txt", sink).IsOk());
   const std::string block(DiskFolder::kBufferBytes / 4, '0');
-  SaveStatus failed = SaveStatus::Ok();
+  Status failed = Status::Ok();
   {
     const FileSizeLimit limit(DiskFolder::kBufferBytes / 2);
     for (int i = 0; i < 8 && failed.IsOk(); ++i) failed = sink->Write(block);
@@ -362,7 +362,7 @@ TEST(DiskFolder, AFolderMovedDuringTheSaveIsNotInPlace) {
   std::unique_ptr<OutputSink> sink;
   ASSERT_TRUE(folder.Create("RunAM001.txt", sink).IsOk());
   fs::rename(place.Run(), place.dir.Path() / "Moved");
-  const SaveStatus status = folder.CheckInPlace();
+  const Status status = folder.CheckInPlace();
   EXPECT_FALSE(status.IsOk());
   EXPECT_EQ(status.ToString(),
             "cannot finish " + place.Run().string() + ": the run folder was moved or removed while the save ran");

@@ -7,13 +7,13 @@ namespace {
 class MemorySink final : public OutputSink {
  public:
   MemorySink(MemoryFolder& folder, std::string& text) : folder_(folder), text_(text) {}
-  SaveStatus Write(std::string_view text) override {
+  Status Write(std::string_view text) override {
     ++folder_.writes;
-    if (folder_.failAtWrite > 0 && folder_.writes >= folder_.failAtWrite) return SaveStatus::Error("full");
+    if (folder_.failAtWrite > 0 && folder_.writes >= folder_.failAtWrite) return Status::Error("full");
     text_.append(text);
-    return SaveStatus::Ok();
+    return Status::Ok();
   }
-  SaveStatus Close() override { return SaveStatus::Ok(); }
+  Status Close() override { return Status::Ok(); }
 
  private:
   MemoryFolder& folder_;
@@ -22,26 +22,26 @@ class MemorySink final : public OutputSink {
 
 }  // namespace
 
-SaveStatus MemoryFolder::Create(const std::string& name, std::unique_ptr<OutputSink>& sink) {
+Status MemoryFolder::Create(const std::string& name, std::unique_ptr<OutputSink>& sink) {
   pending[name].clear();
   sink = std::make_unique<MemorySink>(*this, pending[name]);
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
-SaveStatus MemoryFolder::Place(const std::string& name) {
+Status MemoryFolder::Place(const std::string& name) {
   const auto found = pending.find(name);
-  if (found == pending.end()) return SaveStatus::Error("nothing to place as", name);
+  if (found == pending.end()) return Status::Error("nothing to place as", name);
   files[name] = std::move(found->second);
   pending.erase(found);
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
 void MemoryFolder::Discard(const std::string& name) { pending.erase(name); }
 
-SaveStatus MemoryFolder::Remove(const std::string& name) {
+Status MemoryFolder::Remove(const std::string& name) {
   if (files.erase(name) == 0) ++removedUnknown;
   removed.push_back(name);
-  return SaveStatus::Ok();
+  return Status::Ok();
 }
 
 }  // namespace zfstest

@@ -25,15 +25,15 @@ class MemoryFolder final : public PassFolder {
   int failAtWrite = 0;
   std::atomic<int> writes = 0;
 
-  SaveStatus Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
-  SaveStatus Place(const std::string& name) override;
+  Status Create(const std::string& name, std::unique_ptr<OutputSink>& sink) override;
+  Status Place(const std::string& name) override;
   void Discard(const std::string& name) override;
-  SaveStatus Remove(const std::string& name) override;
-  SaveStatus Written(const std::string& /*name*/) override { return SaveStatus::Ok(); }
+  Status Remove(const std::string& name) override;
+  Status Written(const std::string& /*name*/) override { return Status::Ok(); }
   bool Holds(const std::string& name) override { return files.contains(name); }
-  SaveStatus Sync() override { return SaveStatus::Ok(); }
+  Status Sync() override { return Status::Ok(); }
   void ReleaseReplaced() override {}
-  SaveStatus CheckInPlace() override { return SaveStatus::Ok(); }
+  Status CheckInPlace() override { return Status::Ok(); }
 };
 
 }  // namespace zfstest

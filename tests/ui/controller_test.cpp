@@ -178,14 +178,14 @@ void ControllerTest::RequestsWithoutFolderAreRefused() {
   window->PreviewButton_Action();
   window->ThreadTimer_Action();
   window->ThreadTimer_Action();
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Select input data folder"));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("Select input data folder"));
   QCOMPARE(Find<QPushButton>(*window, "PreviewButton")->text(), QString("Preview"));
   QVERIFY(!window->SaveThreadRunning());
 
   window->SaveButton_Action();  // the run name is fine, the folder is missing
   window->ThreadTimer_Action();
   QCOMPARE(window->Own().ThreadState, std::string());
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Select input data folder"));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("Select input data folder"));
 }
 
 void ControllerTest::InputFolderStepPresetsTheRange() {
@@ -292,7 +292,7 @@ void ControllerTest::SaveAndPreviewStatesAndCaptions() {
   held.open = true;
   QVERIFY(TickUntilIdle(*window));
   ExpectControls(*window, kIdleAfterPass);
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Preview complete"));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("Preview complete"));
   QVERIFY(!QDir(root + "/MyRun").exists());
 
   held.open = false;
@@ -303,7 +303,7 @@ void ControllerTest::SaveAndPreviewStatesAndCaptions() {
   held.open = true;
   QVERIFY(TickUntilIdle(*window));
   ExpectControls(*window, kIdleAfterPass);
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save complete"));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("Save complete"));
   QVERIFY(!QDir(root + "/MyRun").entryList(QDir::Files).isEmpty());
 }
 
@@ -334,7 +334,7 @@ void ControllerTest::RunNameChecks() {
       continue;
     }
     QVERIFY2(window->Own().ThreadState != "GoSave", qPrintable(name));
-    QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Invalid RunName"));
+    QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("Invalid RunName"));
     QCOMPARE(TextColor(field, QPalette::Text), QColor(Qt::red));
     // Any key typed into the field turns its text black again.
     QTest::keyClick(field, Qt::Key_End);
@@ -350,7 +350,7 @@ void ControllerTest::ExistingRunFolderWarnsOnce() {
   window->State().InputFolder.Set(fixture.InputFolder().toStdString());
   window->SaveButton_Action();
   window->PublishPendingTexts();
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("RunName files already exist"));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("RunName files already exist"));
   QVERIFY(window->Own().ThreadState != "GoSave");
   QVERIFY(window->Own().UseOldRunName);
   // A key typed in between makes the next press warn again.
@@ -378,7 +378,7 @@ void ControllerTest::RunFolderThatCannotBeCreated() {
   window->State().InputFolder.Set("/proc/sys");
   window->SaveButton_Action();
   window->PublishPendingTexts();
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Unable to create folder"));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("Unable to create folder"));
   QVERIFY(window->Own().ThreadState != "GoSave");
   QCOMPARE(window->Own().RunName, std::string("MyRun"));
 }
@@ -390,7 +390,7 @@ void ControllerTest::UnsafeRunFoldersAndAFullDiskAreRefusedInRed() {
   QVERIFY(QDir().mkpath(fixture.Root() + "/elsewhere"));
   QVERIFY(QFile::link(fixture.Root() + "/elsewhere", fixture.Root() + "/LinkRun"));
   auto* field = Find<QLineEdit>(*window, "RunNameField");
-  auto* status = Find<QLabel>(*window, "SaveStatus");
+  auto* status = Find<QLabel>(*window, "Status");
   struct Row {
     const char* name;
     QString run;
@@ -523,7 +523,7 @@ void ControllerTest::ScanIsRefusedWhileASaveRuns() {
   // The save goes on and its end restores the controls.
   held.open = true;
   QVERIFY(TickUntilIdle(*window));
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save complete"));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("Save complete"));
   ExpectButton(*window, "ScanButton", "Scan");
   // The folder chosen during the save is not scanned yet: Save waits for its scan.
   ExpectButton(*window, "SaveButton", nullptr);
@@ -540,7 +540,7 @@ void ControllerTest::SaveIsRefusedWhileAScanRuns() {
   window->ThreadTimer_Action();
   window->PublishPendingTexts();
   QVERIFY(!window->SaveThreadRunning());
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Scan running"));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("Scan running"));
   QCOMPARE(window->Own().ThreadState, std::string("WatchScan"));
   held.open = true;
   QVERIFY(TickUntilIdle(*window));
@@ -568,7 +568,7 @@ void ControllerTest::CancelsSurviveAFolderChosenMidPass() {
   Click(*window, "ScanButton");
   QVERIFY(window->State().ThreadKill);
   QVERIFY(TickUntilIdle(*window));
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save cancel"));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("Save cancel"));
 }
 
 void ControllerTest::QuitCancelsARunningPassFirst() {
@@ -612,7 +612,7 @@ void ControllerTest::FailuresLogWhichFileAndWhy() {
 
   Click(*window, "SaveButton");
   QVERIFY(TickUntilIdle(*window));
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save error"));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("Save error"));
   QVERIFY2(window->LogText().endsWith("Ignored\rSave error\r" + reason), qPrintable(window->LogText().right(200)));
   QVERIFY(!QDir(fixture.Root() + "/MyRun").exists());
 
@@ -636,7 +636,7 @@ void ControllerTest::RunNameTooLongForTheFileSystem() {
   QVERIFY(ScanFolder(*window, root + "/input"));
   Click(*window, "SaveButton");
   window->PublishPendingTexts();
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("RunName too long"));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("RunName too long"));
   QCOMPARE(TextColor(Find<QLineEdit>(*window, "RunNameField"), QPalette::Text), QColor(Qt::red));
   QVERIFY(window->Own().ThreadState != "GoSave");
   QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"input"});
@@ -714,8 +714,8 @@ void ControllerTest::TypeTextsUnfitForNamesAreRefusedAndShownEscaped() {
   QVERIFY(ScanFolder(*window, input));
   Click(*window, "SaveButton");
   window->PublishPendingTexts();
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Data type unfit for file names"));
-  QCOMPARE(TextColor(Find<QLabel>(*window, "SaveStatus")), QColor(Qt::red));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("Data type unfit for file names"));
+  QCOMPARE(TextColor(Find<QLabel>(*window, "Status")), QColor(Qt::red));
   QVERIFY(window->Own().ThreadState != "GoSave");
   QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"input"});
 
@@ -727,7 +727,7 @@ void ControllerTest::TypeTextsUnfitForNamesAreRefusedAndShownEscaped() {
   Find<QCheckBox>(*window, "DataTypeInFileNameCheckBox")->setChecked(false);
   Click(*window, "SaveButton");
   QVERIFY(TickUntilIdle(*window));
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save complete"));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("Save complete"));
   QCOMPARE(QDir(root + "/MyRun").entryList(QDir::Files), (QStringList{"MyRunM001.txt"}));
 }
 

@@ -260,7 +260,7 @@ void ReportButtonTest::AStatusTooWideKeepsBothEnds() {
   auto window = MakeWindow();
   const QString wide = "Report: /home/someone/recordings/2026/laboratory-three/run-seven-report.html";
   const QString narrow = "Report cancel";
-  for (const char* name : {"ScanStatus", "SaveStatus"}) {
+  for (const char* name : {"ScanStatus", "Status"}) {
     auto* status = Find<StatusLabel>(*window, name);
     QVERIFY2(status->fontMetrics().horizontalAdvance(wide) > status->contentsRect().width(), name);
     for (const QString& text : {wide, narrow}) {

@@ -90,7 +90,7 @@ void RunLogTest::StatusLinesShowTheLatestTextAndColour() {
   auto window = MakeWindow();
   RunState& state = window->State();
   auto* scan = Find<QLabel>(*window, "ScanStatus");
-  auto* save = Find<QLabel>(*window, "SaveStatus");
+  auto* save = Find<QLabel>(*window, "Status");
   // Two writes within one tick: only the second text and its colour appear.
   state.WriteScanStatus("first", false);
   state.WriteScanStatus("Scan error", true);
@@ -189,7 +189,7 @@ void RunLogTest::SaveLogAppendsTheLogWithCrLf() {
   // A second save appends a second full copy; nothing reports it.
   Click(*window, "SaveLogButton");
   QCOMPARE(ReadAll(LogFilePath()), once + once);
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString());
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString());
 }
 
 void RunLogTest::SaveLogGoesToTheDataFolderWhenTheApplicationFolderCannotBeWritten() {
@@ -202,7 +202,7 @@ void RunLogTest::SaveLogGoesToTheDataFolderWhenTheApplicationFolderCannotBeWritt
   QCOMPARE(ReadAll(DataLogFilePath()), "\r\n" + log + "\r\n" + log);
   QVERIFY(!QFile::exists(LogFilePath()));
   // The status line tells where the log went, as a normal outcome.
-  auto* status = Find<QLabel>(*window, "SaveStatus");
+  auto* status = Find<QLabel>(*window, "Status");
   QVERIFY(DataFolder().startsWith(QDir::homePath() + "/"));
   QCOMPARE(status->text(), "Log in " + HomeRelative(DataFolder()));
   // The line is centred: a text wider than the label would lose both its ends.
@@ -218,7 +218,7 @@ void RunLogTest::SaveLogFailureShowsARedStatus() {
   QVERIFY(QDir().mkpath(DataLogFilePath()));
   const QString logBefore = window->LogText();
   Click(*window, "SaveLogButton");
-  auto* status = Find<QLabel>(*window, "SaveStatus");
+  auto* status = Find<QLabel>(*window, "Status");
   QCOMPARE(status->text(), QString("Unable to save log"));
   QCOMPARE(TextColor(status), QColor(Qt::red));
   QCOMPARE(window->LogText(), logBefore);
@@ -233,7 +233,7 @@ void RunLogTest::SaveLogOfAnInstalledProgramNeverWritesBesideIt() {
   Click(*window, "SaveLogButton");
   QCOMPARE(ReadAll(DataLogFilePath()), "\r\n" + log);
   QCOMPARE(QDir(installed.Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-  auto* status = Find<QLabel>(*window, "SaveStatus");
+  auto* status = Find<QLabel>(*window, "Status");
   QCOMPARE(status->text(), "Log in " + HomeRelative(DataFolder()));
   QCOMPARE(TextColor(status), QColor(Qt::black));
 }

@@ -69,7 +69,7 @@ void RunRoadTest::ScanChooseSaveMatchesTheBatchProgram() {
   Click(*window, "SaveButton");
   QVERIFY(TickUntilIdle(*window));
   window->ThreadTimer_Action();
-  QCOMPARE(Find<QLabel>(*window, "SaveStatus")->text(), QString("Save complete"));
+  QCOMPARE(Find<QLabel>(*window, "Status")->text(), QString("Save complete"));
   const WindowState& state = window->Own();
   QCOMPARE(state.StartTime, (first + 2) * 60);
   QCOMPARE(state.StopTime, (first + 8) * 60);

@@ -77,7 +77,7 @@ void WindowLayoutTest::ControlsStartAtTheirPlacesAndStates() {
       {"ChannelCheckBox", {86, 467, 140, 20}, true, true, "Make Channel Files"},
       {"SaveBinCountLabel", {112, 489, 50, 20}, true, false, "Bins:"},
       {"SaveBinCount", {169, 489, 80, 20}, true, false, "0000"},
-      {"SaveStatus", {70, 513, 200, 20}, true, true, ""},
+      {"Status", {70, 513, 200, 20}, true, true, ""},
       {"LogField", {340, 20, 490, 505}, true, true, nullptr},
       {"PreviewButton", {62, 540, 100, 30}, false, true, "Preview"},
       {"SaveButton", {178, 540, 100, 30}, false, true, "Save"},
@@ -184,7 +184,7 @@ void WindowLayoutTest::FontsAreSmallExceptTheLog() {
   auto window = MakeWindow();
   const QFont logFont = Find<QPlainTextEdit>(*window, "LogField")->font();
   for (const char* name : {"InputButton", "RangeLabel", "MinPopup", "ScanStatus", "VerifyCheck", "StartText",
-                           "IntervalPopup", "SaveStatus", "QuitButton", "VersionText"}) {
+                           "IntervalPopup", "Status", "QuitButton", "VersionText"}) {
     const QFont font = Find<QWidget>(*window, name)->font();
     QVERIFY2(font.pointSizeF() < logFont.pointSizeF(), name);
     QVERIFY(!font.bold() && !font.italic() && !font.underline());
@@ -294,7 +294,7 @@ void WindowLayoutTest::ResizeMovesAnchoredControls() {
       {"SaveButton", {178, 540, 100, 240}},     {"SaveLogButton", {350, 755, 80, 25}},
       {"ClearLogButton", {455, 755, 80, 25}},   {"QuitButton", {585, 755, 80, 25}},
       {"VersionText", {720, 753, 110, 30}},     {"InputButton", {70, 20, 200, 25}},
-      {"SaveStatus", {70, 513, 200, 20}},       {"RunNameField", {154, 389, 85, 20}},
+      {"Status", {70, 513, 200, 20}},           {"RunNameField", {154, 389, 85, 20}},
       {"ChannelCheckBox", {86, 467, 140, 20}},  {"StopScroll", {180, 254, 140, 16}},
       {"StopRectangleUp3", {303, 271, 10, 13}}, {"StartText", {28, 209, 120, 35}},
   };
