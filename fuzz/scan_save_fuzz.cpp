@@ -20,6 +20,7 @@
 #include "save/output_sink.h"
 #include "save/save_context.h"
 #include "save/save_pass.h"
+#include "save/save_plan.h"
 #include "scan/scan_pass.h"
 #include "support/memory_folder.h"
 
@@ -103,10 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RunState state;
   OpenRunState(state, "\n");
   state.InputFolder.Set(fuzz::ScratchFolder());
-  state.MonitorMin = 1;
-  state.MonitorMax = 2;
   state.VerifyFlag = settings.verify;
-  FUZZ_CHECK(ScanPass(state).result == PassResult::kComplete);
+  FUZZ_CHECK(ScanPass({.monitorMin = 1, .monitorMax = 2}, state).result == PassResult::kComplete);
   CheckScan(state);
   const PendingSnapshot scanned = state.Pending.Take();
 
@@ -115,24 +114,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                      ? LengthOfIntervalRow(static_cast<int>(scanned.IntervalPopupListIndex))
                                      : settings.binLength;
   FUZZ_CHECK(binLength >= 1);
-  state.SetSaveBins(BinRange::OfSpan(state.LatestAll == 0 ? 0 : state.EarliestAll.load(), state.LatestAll, binLength));
-  if (state.SaveBins().Count() > kMaxBins) {
-    state.StopTime = state.StartTime + (kMaxBins - 1) * binLength;
+  SaveChoices choices;
+  choices.inputFolder = fuzz::ScratchFolder();
+  choices.monitors = {1, 2};
+  choices.bins = BinRange::OfSpan(state.LatestAll == 0 ? 0 : state.EarliestAll.load(), state.LatestAll, binLength);
+  if (choices.bins.Count() > kMaxBins) {
+    choices.bins.stopTime = choices.bins.startTime + (kMaxBins - 1) * binLength;
   }
-  if (settings.tube) state.OutputTypes.insert(state.OutputTypes.begin(), "Ct tube");
-  state.ProduceChannelFilesFlag = settings.channel;
-  state.ExtraSum = settings.extraSum;
-  state.WriteCol8AsDataTypeFlag = settings.typeInColumn8;
-  state.DataTypeInFileNameFlag = settings.typeInName;
-  state.RunName = "RunF";
-  state.SaveFolder = fuzz::ScratchFolder() / "RunF";
+  choices.outputTypes = state.OutputTypes;
+  if (settings.tube) choices.outputTypes.insert(choices.outputTypes.begin(), "Ct tube");
+  choices.channelFiles = settings.channel;
+  choices.extraSum = settings.extraSum;
+  choices.typeInColumn8 = settings.typeInColumn8;
+  choices.typeInFileName = settings.typeInName;
+  SavePlan plan = MakeSavePlan(choices);
+  plan.runName = "RunF";
+  plan.runFolder = fuzz::ScratchFolder() / "RunF";
 
   // Both front ends refuse a save whose names would carry a type that cannot stand in a
   // file name; the pass refuses it as well, before it creates anything.
-  const bool unfitName =
-      UnfitNameTypeTag(state.OutputTypes, state.ProduceChannelFilesFlag, state.DataTypeInFileNameFlag).has_value();
+  const bool unfitName = UnfitNameTypeTag(plan.context, plan.typeInFileName).has_value();
   zfstest::MemoryFolder folder;
-  const PassEnd outcome = RunSavePass(state, folder);
+  const PassEnd outcome = RunSavePass(plan, PassSignals(state.ThreadKill), state.Output(), folder);
   if (unfitName) {
     FUZZ_CHECK(outcome.result == PassResult::kFailed && folder.files.empty());
     return 0;
@@ -142,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // are of names that are not there (a tube without lines clears the file that an earlier
   // save into the folder may have left).
   FUZZ_CHECK(folder.removedUnknown == static_cast<int>(folder.removed.size()));
-  const std::int64_t bins = state.SaveBins().Count();
+  const std::int64_t bins = plan.bins.Count();
   FUZZ_CHECK(bins >= 1 && bins <= kMaxBins);
   CheckSummaries(state.Pending.Take().WriteLogString, bins);
   for (const auto& [name, text] : folder.files) {
@@ -150,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!settings.tube && !settings.channel) {
       // One line per type and bin.
       const auto lines = static_cast<std::int64_t>(std::count(text.begin(), text.end(), '\n'));
-      FUZZ_CHECK(lines == bins * static_cast<std::int64_t>(state.OutputTypes.size()));
+      FUZZ_CHECK(lines == bins * static_cast<std::int64_t>(plan.context.types.size()));
     }
   }
   return 0;
