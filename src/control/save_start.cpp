@@ -65,7 +65,7 @@ SaveStart StartSave(const SaveSettings& settings, const SaveStartRequest& reques
     plan.folder.Abandon();
     return start;
   }
-  if (!existing && !Claim(start, log, runFolder, request)) return start;
+  if (!existing) Claim(start, log, runFolder, request);
   return start;
 }
 
